@@ -1,0 +1,17 @@
+// Test entry: every test program runs headless with a private home.
+#include "tests/support/TestEnvironment.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing tests for ctest needs no window system nor a home.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    pellor::test::TestEnvironment env;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pellor"));
+    return RUN_ALL_TESTS();
+}
