@@ -1,0 +1,111 @@
+#include "core/frmInput.h"
+
+#include "platform/prompt/Prompt.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+}
+
+frmInput::frmInput(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmInput"));
+    setWindowTitle(QStringLiteral("Dialog Caption"));
+    setModal(true);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    lblPrompt = new QLabel(QStringLiteral("Prompt"), this);
+    lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
+    lblPrompt->setWordWrap(true);
+    lblPrompt->setMinimumHeight(2 * lblPrompt->fontMetrics().lineSpacing());
+    lblPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    txtMain = new QLineEdit(this);
+    txtMain->setObjectName(QStringLiteral("txtMain"));
+    txtMain->installEventFilter(this);
+    lblPrompt->setBuddy(txtMain);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    OKButton->setAutoDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setAutoDefault(false);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(Image1, 0, 0, 2, 1);
+    layout->addWidget(lblPrompt, 0, 1);
+    layout->addWidget(txtMain, 1, 1);
+    layout->addWidget(OKButton, 0, 2);
+    layout->addWidget(CancelButton, 1, 2);
+    layout->setColumnStretch(1, 1);
+
+    connect(OKButton, &QPushButton::clicked, this, &frmInput::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &frmInput::CancelButton_Click);
+
+    const QSize designSize(5685 / kTwipsPerPixel, 1200 / kTwipsPerPixel);
+    // The design size is the floor; a larger system font must still fit.
+    setFixedSize(designSize.expandedTo(sizeHint()));
+    setTabOrder(txtMain, OKButton);
+    setTabOrder(OKButton, CancelButton);
+    txtMain->setFocus();
+}
+
+void frmInput::Prepare(const QString &Prompt, const QString &Title, const QString &DefaultVal,
+                       const QString &Status)
+{
+    m_result = QString();
+    m_accepted = false;
+    txtMain->setToolTip(Status);
+    lblPrompt->setText(Prompt);
+    setWindowTitle(Title);
+    txtMain->setText(DefaultVal);
+    txtMain->selectAll();
+    txtMain->setFocus();
+}
+
+void frmInput::OKButton_Click()
+{
+    m_result = txtMain->text();
+    m_accepted = true;
+    accept();
+}
+
+void frmInput::CancelButton_Click()
+{
+    m_result = QString();
+    m_accepted = false;
+    reject();
+}
+
+bool frmInput::eventFilter(QObject *watched, QEvent *event)
+{
+    // Whenever the box gains the focus its whole text is selected, so typing
+    // replaces the preset text. Deferred: a mouse click would otherwise place
+    // the cursor after the selection is made.
+    if (watched == txtMain && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtMain, [box = txtMain] { box->selectAll(); });
+    return QDialog::eventFilter(watched, event);
+}
+
+QString frmInput::GetInput(const QString &Prompt, const QString &Title, const QString &DefaultVal,
+                           const QString &Status)
+{
+    const std::optional<QString> text =
+        pellor::platform::PromptService::instance().inputText(Prompt, Title, DefaultVal, Status);
+    return text.value_or(QStringLiteral(""));
+}

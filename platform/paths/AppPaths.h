@@ -1,0 +1,58 @@
+#pragma once
+// Where Pellor's files live. The program folder holds the binaries, plug-ins
+// and components; the data folders live in a per-user data root that is seeded
+// once from the shipped data/ beside the binaries; settings live in a per-user
+// config root. Every program path is formed here and nowhere else.
+//
+// Folder names are case-sensitive on Linux and keep one spelling each.
+// lookupFolder(), languageFolder(), libraryFolder() and appDataFolder() end in
+// "/" because callers append file names to them directly; every other folder
+// has no trailing "/". Nothing here tests whether a path exists, except
+// seedDataRoot().
+
+#include <QString>
+
+namespace pellor::platform {
+
+class AppPaths
+{
+public:
+    static QString programFolder();   // folder of the running executable, no trailing "/"
+    static QString shippedData();     // programFolder() + "/data"
+    static QString dataRoot();        // $XDG_DATA_HOME/Pellor (default ~/.local/share/Pellor)
+    static QString configRoot();      // $XDG_CONFIG_HOME/Pellor (default ~/.config/Pellor)
+
+    // Copies shippedData() into dataRoot() the first time (a marker file in the
+    // root records that it was done) and makes sure every data folder exists.
+    // An existing file in the root is never overwritten. Returns false when a
+    // file or folder could not be made; start-up goes on regardless.
+    static bool seedDataRoot();
+    // Name of the marker file inside dataRoot().
+    static QString seedMarkerFile();
+
+    static QString lookupFolder();    // .../lookup/
+    static QString languageFolder();  // .../language/
+    static QString libraryFolder();   // .../library/
+    static QString appDataFolder();   // .../appdata/
+    static QString scriptsFolder();
+    static QString templatesFolder();
+    static QString templateFilesFolder();
+    static QString tempFolder();
+    static QString autosaveFolder();  // temp/autosave
+    static QString ftpFolder();
+    static QString consoleFolder();
+    static QString assistantsFolder();
+    static QString docsFolder();
+
+    static QString pluginsFolder();    // programFolder() + "/plugins"
+    static QString componentsFolder(); // programFolder() + "/components"
+
+    static QString noteCategoriesFile(); // appdata/categ.dat
+    static QString taskCategoriesFile(); // appdata/catnote.dat
+
+    // Tests and tools that do not run from the installed layout name the folder
+    // that stands for the executable's (an empty text returns to the real one).
+    static void setProgramFolder(const QString &folder);
+};
+
+} // namespace pellor::platform

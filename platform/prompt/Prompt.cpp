@@ -1,0 +1,360 @@
+#include "platform/prompt/Prompt.h"
+
+#include "core/frmInput.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace pellor::platform {
+
+namespace {
+
+std::unique_ptr<PromptService> &slot()
+{
+    static std::unique_ptr<PromptService> service;
+    return service;
+}
+
+QWidget *dialogParent() { return QApplication::activeWindow(); }
+
+QString titleOrAppName(const QString &title)
+{
+    if (!title.isEmpty())
+        return title;
+    const QString display = QGuiApplication::applicationDisplayName();
+    return display.isEmpty() ? QStringLiteral("Pellor") : display;
+}
+
+// The buttons of a message-box style, left to right, as answer codes.
+QList<int> buttonsOf(int style)
+{
+    switch (style & 0x7) {
+    case vbOKCancel: return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel: return {vbYes, vbNo, vbCancel};
+    case vbYesNo: return {vbYes, vbNo};
+    case vbRetryCancel: return {vbRetry, vbCancel};
+    default: return {vbOK};
+    }
+}
+
+QMessageBox::StandardButton standardButton(int code)
+{
+    switch (code) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request)
+{
+    dialog.setWindowTitle(request.title);
+    if (!request.initialDir.isEmpty())
+        dialog.setDirectory(request.initialDir);
+    const QString filters = toQtFilter(request.filter);
+    if (!filters.isEmpty()) {
+        const QStringList list = filters.split(QStringLiteral(";;"));
+        dialog.setNameFilters(list);
+        const int index = request.filterIndex - 1;
+        if (index >= 0 && index < list.size())
+            dialog.selectNameFilter(list.at(index));
+    }
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+}
+
+} // namespace
+
+PromptService::~PromptService() = default;
+
+PromptService &PromptService::instance()
+{
+    auto &service = slot();
+    if (!service)
+        service = std::make_unique<QtPrompts>();
+    return *service;
+}
+
+void PromptService::install(std::unique_ptr<PromptService> service) { slot() = std::move(service); }
+
+int MsgBox(const QString &text, int style, const QString &title)
+{
+    return PromptService::instance().messageBox(text, style, titleOrAppName(title));
+}
+
+QString toQtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString &p : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString pattern = p.trimmed();
+            if (pattern.isEmpty())
+                continue;
+            patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
+        }
+        if (patterns.isEmpty())
+            continue;
+        out << parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+// ---- QtPrompts ----
+
+int QtPrompts::messageBox(const QString &text, int style, const QString &title)
+{
+    QMessageBox box(iconOf(style), titleOrAppName(title), text, QMessageBox::NoButton, dialogParent());
+    const QList<int> codes = buttonsOf(style);
+    QList<QAbstractButton *> buttons;
+    for (int code : codes)
+        buttons << box.addButton(standardButton(code));
+    int defaultIndex = 0;
+    if (style & vbDefaultButton3)
+        defaultIndex = 2;
+    else if (style & vbDefaultButton2)
+        defaultIndex = 1;
+    if (defaultIndex < buttons.size())
+        box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(defaultIndex)));
+    box.exec();
+    const int index = buttons.indexOf(box.clickedButton());
+    if (index >= 0)
+        return codes.at(index);
+    // Closed without a button: Cancel where there is one, else the last button.
+    return codes.contains(vbCancel) ? int(vbCancel) : codes.last();
+}
+
+std::optional<QString> QtPrompts::inputText(const QString &prompt, const QString &title,
+                                            const QString &initial, const QString &status)
+{
+    frmInput form(dialogParent());
+    form.Prepare(prompt, title, initial, status);
+    form.exec();
+    if (!form.Accepted())
+        return std::nullopt;
+    return form.Result();
+}
+
+QStringList QtPrompts::openFileNames(const FileDialogRequest &request)
+{
+    QFileDialog dialog(dialogParent());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    prepareFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+QString QtPrompts::saveFileName(const FileDialogRequest &request)
+{
+    QFileDialog dialog(dialogParent());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    prepareFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> QtPrompts::color(const QColor &initial, const QString &title)
+{
+    const QColor chosen = QColorDialog::getColor(initial, dialogParent(), title);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QFont> QtPrompts::font(const QFont &initial, const QString &title)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, dialogParent(), title);
+    if (!ok)
+        return std::nullopt;
+    return chosen;
+}
+
+QString QtPrompts::folder(const QString &title, const QString &initialDir)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), title, initialDir);
+}
+
+bool QtPrompts::printSetup(QPrinter &printer, const QString &title)
+{
+    QPrintDialog dialog(&printer, dialogParent());
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// ---- ScriptedPrompts ----
+
+ScriptedPrompts &ScriptedPrompts::installNew()
+{
+    auto service = std::make_unique<ScriptedPrompts>();
+    ScriptedPrompts &ref = *service;
+    PromptService::install(std::move(service));
+    return ref;
+}
+
+void ScriptedPrompts::answer(int code) { m_codes.enqueue(code); }
+void ScriptedPrompts::answerText(std::optional<QString> text) { m_texts.enqueue(std::move(text)); }
+void ScriptedPrompts::answerFiles(QStringList files) { m_files.enqueue(std::move(files)); }
+void ScriptedPrompts::answerSaveName(QString fileName) { m_saveNames.enqueue(std::move(fileName)); }
+void ScriptedPrompts::answerColor(std::optional<QColor> color) { m_colors.enqueue(std::move(color)); }
+void ScriptedPrompts::answerFont(std::optional<QFont> font) { m_fonts.enqueue(std::move(font)); }
+void ScriptedPrompts::answerFolder(QString folder) { m_folders.enqueue(std::move(folder)); }
+void ScriptedPrompts::answerPrint(bool accepted) { m_prints.enqueue(accepted); }
+
+QList<ScriptedPrompts::Asked> ScriptedPrompts::askedOf(const QString &kind) const
+{
+    QList<Asked> out;
+    for (const Asked &a : asked) {
+        if (a.kind == kind)
+            out << a;
+    }
+    return out;
+}
+
+int ScriptedPrompts::pendingAnswers() const
+{
+    return int(m_codes.size() + m_texts.size() + m_files.size() + m_saveNames.size() + m_colors.size()
+               + m_fonts.size() + m_folders.size() + m_prints.size());
+}
+
+int ScriptedPrompts::messageBox(const QString &text, int style, const QString &title)
+{
+    Asked a;
+    a.kind = QStringLiteral("messageBox");
+    a.text = text;
+    a.title = title;
+    a.style = style;
+    asked << a;
+    if (!m_codes.isEmpty())
+        return m_codes.dequeue();
+    const QList<int> codes = buttonsOf(style);
+    if (codes.contains(vbCancel))
+        return vbCancel;
+    if (codes.contains(vbNo))
+        return vbNo;
+    return codes.constFirst();
+}
+
+std::optional<QString> ScriptedPrompts::inputText(const QString &prompt, const QString &title,
+                                                  const QString &initial, const QString &status)
+{
+    Asked a;
+    a.kind = QStringLiteral("inputText");
+    a.text = prompt;
+    a.title = title;
+    a.initial = initial;
+    a.status = status;
+    asked << a;
+    if (!m_texts.isEmpty())
+        return m_texts.dequeue();
+    return std::nullopt;
+}
+
+QStringList ScriptedPrompts::openFileNames(const FileDialogRequest &request)
+{
+    Asked a;
+    a.kind = QStringLiteral("openFileNames");
+    a.text = request.fileName;
+    a.title = request.title;
+    a.initial = request.initialDir;
+    a.file = request;
+    asked << a;
+    if (!m_files.isEmpty())
+        return m_files.dequeue();
+    return {};
+}
+
+QString ScriptedPrompts::saveFileName(const FileDialogRequest &request)
+{
+    Asked a;
+    a.kind = QStringLiteral("saveFileName");
+    a.text = request.fileName;
+    a.title = request.title;
+    a.initial = request.initialDir;
+    a.file = request;
+    asked << a;
+    if (!m_saveNames.isEmpty())
+        return m_saveNames.dequeue();
+    return {};
+}
+
+std::optional<QColor> ScriptedPrompts::color(const QColor &initial, const QString &title)
+{
+    Asked a;
+    a.kind = QStringLiteral("color");
+    a.text = initial.name();
+    a.title = title;
+    asked << a;
+    if (!m_colors.isEmpty())
+        return m_colors.dequeue();
+    return std::nullopt;
+}
+
+std::optional<QFont> ScriptedPrompts::font(const QFont &initial, const QString &title)
+{
+    Asked a;
+    a.kind = QStringLiteral("font");
+    a.text = initial.toString();
+    a.title = title;
+    asked << a;
+    if (!m_fonts.isEmpty())
+        return m_fonts.dequeue();
+    return std::nullopt;
+}
+
+QString ScriptedPrompts::folder(const QString &title, const QString &initialDir)
+{
+    Asked a;
+    a.kind = QStringLiteral("folder");
+    a.text = initialDir;
+    a.title = title;
+    a.initial = initialDir;
+    asked << a;
+    if (!m_folders.isEmpty())
+        return m_folders.dequeue();
+    return {};
+}
+
+bool ScriptedPrompts::printSetup(QPrinter &, const QString &title)
+{
+    Asked a;
+    a.kind = QStringLiteral("printSetup");
+    a.title = title;
+    asked << a;
+    if (!m_prints.isEmpty())
+        return m_prints.dequeue();
+    return false;
+}
+
+} // namespace pellor::platform
