@@ -1,6 +1,6 @@
-# pellor_library(target): a static library of every .cpp/.h below the current
-# source folder. Subsystem folders call it from their CMakeLists.txt; new files
-# are picked up without editing any list.
+# pellor_library(target [deps...]): a static library of every .cpp/.h below the
+# current source folder, linking deps publicly. New files are picked up
+# without editing any list (re-run cmake).
 function(pellor_library target)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -11,5 +11,12 @@ function(pellor_library target)
   endif()
   add_library(${target} STATIC ${srcs})
   target_link_libraries(${target} PUBLIC pellor_common ${ARGN})
-  set_property(GLOBAL APPEND PROPERTY PELLOR_LIBS ${target})
+endfunction()
+
+# pellor_app_library(target): a subsystem library of the main program. These
+# call each other the way the program's windows do, so every program and test
+# links them as one rescanned group (pellor_app).
+function(pellor_app_library target)
+  pellor_library(${target} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY PELLOR_APP_LIBS ${target})
 endfunction()
