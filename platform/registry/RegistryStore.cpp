@@ -1,0 +1,526 @@
+#include "platform/registry/RegistryStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtDebug>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace pellor::platform {
+
+namespace {
+
+// First line of every hive file; a file without it is not ours (or is damaged).
+constexpr QByteArrayView kHeader = "#PellorHive 1";
+// A writer holds the lock for one read-modify-write of a small file; waiting
+// this long means something is wrong, and the write then fails quietly.
+constexpr int kLockWaitMs = 10000;
+
+QString fold(const QString &s) { return s.toCaseFolded(); }
+
+QStringList splitPath(const QString &keyPath)
+{
+    return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+QString folded(const QString &keyPath) { return fold(splitPath(keyPath).join(QLatin1Char('\\'))); }
+
+bool startsWithKey(const QString &foldedPath, const QString &foldedParent)
+{
+    if (foldedParent.isEmpty())
+        return !foldedPath.isEmpty();
+    return foldedPath.size() > foldedParent.size() && foldedPath.startsWith(foldedParent)
+        && foldedPath.at(foldedParent.size()) == QLatin1Char('\\');
+}
+
+// First key below foldedParent, or end. Keys below one parent are contiguous
+// in the map only from parent + "\" on ("a b" sorts between "a" and "a\x").
+template<typename Map>
+auto firstBelow(Map &d, const QString &foldedParent)
+{
+    return foldedParent.isEmpty() ? d.upperBound(QString()) : d.lowerBound(foldedParent + QLatin1Char('\\'));
+}
+
+// The key path to store for a new key: components that already exist keep the
+// spelling they were first written with, so one key never shows two spellings.
+QString spellingFor(const RegistryStore::Data &d, const QStringList &parts)
+{
+    for (qsizetype n = parts.size(); n > 0; --n) {
+        const QString prefix = fold(parts.first(n).join(QLatin1Char('\\')));
+        auto it = d.constFind(prefix);
+        if (it == d.cend())
+            it = firstBelow(d, prefix);
+        if (it == d.cend() || !(it.key() == prefix || startsWithKey(it.key(), prefix)))
+            continue;
+        QStringList spelled = splitPath(it->path).first(n);
+        spelled += parts.mid(n);
+        return spelled.join(QLatin1Char('\\'));
+    }
+    return parts.join(QLatin1Char('\\'));
+}
+
+// Bytes outside printable ASCII structure are written as %XX; everything else,
+// including UTF-8 sequences, stays as it is so the file remains readable.
+QByteArray escape(const QByteArray &in, QByteArrayView special)
+{
+    QByteArray out;
+    out.reserve(in.size());
+    for (char c : in) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || b == '%' || special.contains(c)) {
+            out += '%';
+            out += QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<QByteArray> unescape(QByteArrayView in)
+{
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '%') {
+            out += in[i];
+            continue;
+        }
+        if (i + 2 >= in.size())
+            return std::nullopt;
+        const int hi = hexDigit(in[i + 1]), lo = hexDigit(in[i + 2]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        out += char(hi * 16 + lo);
+        i += 2;
+    }
+    return out;
+}
+
+std::optional<QByteArray> fromStrictHex(QByteArrayView in)
+{
+    if (in.size() % 2)
+        return std::nullopt;
+    QByteArray out;
+    out.reserve(in.size() / 2);
+    for (qsizetype i = 0; i < in.size(); i += 2) {
+        const int hi = hexDigit(in[i]), lo = hexDigit(in[i + 1]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        out += char(hi * 16 + lo);
+    }
+    return out;
+}
+
+constexpr QByteArrayView kPathSpecial = "[]";
+constexpr QByteArrayView kNameSpecial = "=[]@#";
+
+QByteArray typeTag(RegValue::Type t)
+{
+    switch (t) {
+    case RegValue::Type::Text: return "sz";
+    case RegValue::Type::ExpandText: return "expand_sz";
+    case RegValue::Type::Dword: return "dword";
+    case RegValue::Type::Binary: return "binary";
+    }
+    return "binary";
+}
+
+std::optional<RegValue::Type> typeFromTag(QByteArrayView tag)
+{
+    if (tag == "sz")
+        return RegValue::Type::Text;
+    if (tag == "expand_sz")
+        return RegValue::Type::ExpandText;
+    if (tag == "dword")
+        return RegValue::Type::Dword;
+    if (tag == "binary")
+        return RegValue::Type::Binary;
+    return std::nullopt;
+}
+
+bool isTextType(RegValue::Type t) { return t == RegValue::Type::Text || t == RegValue::Type::ExpandText; }
+
+QString configFolder()
+{
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + QStringLiteral("/Pellor");
+}
+
+QMutex s_instancesMutex;
+std::map<QString, std::unique_ptr<RegistryStore>> &instances()
+{
+    static std::map<QString, std::unique_ptr<RegistryStore>> map;
+    return map;
+}
+
+RegistryStore &instanceFor(const QString &path)
+{
+    QMutexLocker locker(&s_instancesMutex);
+    auto &slot = instances()[path];
+    if (!slot)
+        slot = std::make_unique<RegistryStore>(path);
+    return *slot;
+}
+
+} // namespace
+
+RegValue RegValue::dword(quint32 v)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char((v >> (8 * i)) & 0xFF);
+    return {Type::Dword, bytes};
+}
+
+RegistryStore &RegistryStore::hive(Hive h)
+{
+    const QString file = h == Hive::CurrentUser ? QStringLiteral("user.reg") : QStringLiteral("classes.reg");
+    return instanceFor(configFolder() + QLatin1Char('/') + file);
+}
+
+RegistryStore &RegistryStore::programStore(const QString &programName)
+{
+    QString name = programName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("_");
+    return instanceFor(configFolder() + QStringLiteral("/run-") + name + QStringLiteral(".reg"));
+}
+
+void RegistryStore::resetForTests()
+{
+    QMutexLocker locker(&s_instancesMutex);
+    instances().clear();
+}
+
+RegistryStore::RegistryStore(const QString &filePath) : m_path(filePath) {}
+
+// ---- file form ---------------------------------------------------------------
+
+QByteArray RegistryStore::serialize(const Data &data)
+{
+    QByteArray out(kHeader.data(), kHeader.size());
+    out += '\n';
+    for (const Key &key : data) {
+        out += '[' + escape(key.path.toUtf8(), kPathSpecial) + "]\n";
+        for (const Entry &e : key.values) {
+            out += e.name.isEmpty() ? QByteArray("@") : escape(e.name.toUtf8(), kNameSpecial);
+            out += '=' + typeTag(e.value.type) + ':';
+            out += isTextType(e.value.type) ? escape(e.value.data, {}) : e.value.data.toHex().toUpper();
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+std::optional<RegistryStore::Data> RegistryStore::parse(const QByteArray &bytes)
+{
+    Data data;
+    if (bytes.isEmpty())
+        return data;
+    const QList<QByteArray> lines = bytes.split('\n');
+    auto chomp = [](QByteArrayView l) { return l.endsWith('\r') ? l.chopped(1) : l; };
+    if (chomp(lines.first()) != kHeader)
+        return std::nullopt;
+
+    Key *current = nullptr;
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        const QByteArrayView line = chomp(lines.at(n));
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            if (!line.endsWith(']'))
+                return std::nullopt;
+            const auto raw = unescape(line.sliced(1, line.size() - 2));
+            if (!raw)
+                return std::nullopt;
+            const QStringList parts = splitPath(QString::fromUtf8(*raw));
+            const QString path = parts.join(QLatin1Char('\\'));
+            auto it = data.find(fold(path));
+            if (it == data.end())
+                it = data.insert(fold(path), Key{spellingFor(data, parts), {}});
+            current = &*it;
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        const qsizetype colon = eq < 0 ? -1 : line.indexOf(':', eq + 1);
+        if (!current || eq < 0 || colon < 0)
+            return std::nullopt;
+        const QByteArrayView rawName = line.first(eq);
+        const auto type = typeFromTag(line.sliced(eq + 1, colon - eq - 1));
+        if (!type)
+            return std::nullopt;
+        std::optional<QByteArray> name = rawName == "@" ? QByteArray() : unescape(rawName);
+        const QByteArrayView rawData = line.sliced(colon + 1);
+        std::optional<QByteArray> value = isTextType(*type) ? unescape(rawData) : fromStrictHex(rawData);
+        if (!name || !value)
+            return std::nullopt;
+        const QString nameText = QString::fromUtf8(*name);
+        current->values.insert(fold(nameText), Entry{nameText, RegValue{*type, *value}});
+    }
+    return data;
+}
+
+// ---- reading -------------------------------------------------------------------
+
+RegistryStore::Fingerprint RegistryStore::fingerprintOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, qint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// False when the file exists but cannot be read or is not a hive.
+bool RegistryStore::loadFile(Data &out, Fingerprint &fp) const
+{
+    QFile f(m_path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(m_path)) {  // removed under us: an empty hive
+            out.clear();
+            fp = {};
+            return true;
+        }
+        return false;
+    }
+    // The fingerprint of the very file we read, so a replacement racing with
+    // this read is seen as a change next time.
+    struct stat st {};
+    if (::fstat(f.handle(), &st) != 0)
+        return false;
+    fp = {true, qint64(st.st_ino), qint64(st.st_size),
+          qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+          qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    auto parsed = parse(bytes);
+    if (!parsed)
+        return false;
+    out = std::move(*parsed);
+    return true;
+}
+
+// Moves a damaged hive aside so that the next write starts a fresh one and the
+// user's old file stays for inspection. Caller holds the lock file.
+void RegistryStore::quarantine() const
+{
+    QString target = m_path + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = m_path + QStringLiteral(".damaged.") + QString::number(n);
+    if (QFile::rename(m_path, target))
+        qWarning("Settings file %s could not be read; moved to %s", qPrintable(m_path), qPrintable(target));
+    else
+        qWarning("Settings file %s could not be read nor moved aside", qPrintable(m_path));
+}
+
+void RegistryStore::refresh(bool holdingLock) const
+{
+    const Fingerprint now = fingerprintOf(m_path);
+    if (m_everLoaded && now == m_loaded)
+        return;
+    m_everLoaded = true;
+    Data d;
+    Fingerprint fp;
+    if (loadFile(d, fp)) {
+        m_data = std::move(d);
+        m_loaded = fp;
+        return;
+    }
+    // Damaged or unreadable: its values read as missing whatever happens next.
+    m_data.clear();
+    m_loaded = now;
+    std::unique_ptr<QLockFile> lock;
+    if (!holdingLock) {
+        lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+        if (!lock->tryLock(kLockWaitMs))
+            return;  // try again at the next read
+        // Another process may have replaced or moved it meanwhile.
+        if (loadFile(d, fp)) {
+            m_data = std::move(d);
+            m_loaded = fp;
+            return;
+        }
+    }
+    quarantine();
+    m_loaded = fingerprintOf(m_path);
+}
+
+std::optional<RegValue> RegistryStore::value(const QString &keyPath, const QString &name) const
+{
+    QMutexLocker locker(&m_mutex);
+    refresh(false);
+    const auto key = m_data.constFind(folded(keyPath));
+    if (key == m_data.cend())
+        return std::nullopt;
+    const auto entry = key->values.constFind(fold(name));
+    if (entry == key->values.cend())
+        return std::nullopt;
+    return entry->value;
+}
+
+QStringList RegistryStore::subKeys(const QString &keyPath) const
+{
+    QMutexLocker locker(&m_mutex);
+    refresh(false);
+    const QString parent = folded(keyPath);
+    const qsizetype depth = parent.isEmpty() ? 0 : splitPath(parent).size();
+    QStringList names;
+    QStringList seen;
+    for (auto it = firstBelow(std::as_const(m_data), parent); it != m_data.cend(); ++it) {
+        if (!startsWithKey(it.key(), parent))
+            break;
+        const QString child = splitPath(it->path).at(depth);
+        if (!seen.contains(fold(child))) {
+            seen += fold(child);
+            names += child;
+        }
+    }
+    // By name, as a listing shows them, not by the order of whole paths.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) { return fold(a) < fold(b); });
+    return names;
+}
+
+QStringList RegistryStore::valueNames(const QString &keyPath) const
+{
+    QMutexLocker locker(&m_mutex);
+    refresh(false);
+    QStringList names;
+    const auto key = m_data.constFind(folded(keyPath));
+    if (key != m_data.cend())
+        for (const Entry &e : key->values)
+            names += e.name;
+    return names;
+}
+
+bool RegistryStore::keyExists(const QString &keyPath) const
+{
+    QMutexLocker locker(&m_mutex);
+    refresh(false);
+    const QString path = folded(keyPath);
+    if (path.isEmpty() || m_data.contains(path))
+        return true;
+    const auto it = firstBelow(std::as_const(m_data), path);
+    return it != m_data.cend() && startsWithKey(it.key(), path);
+}
+
+// ---- writing -------------------------------------------------------------------
+
+bool RegistryStore::change(const std::function<bool(Data &)> &apply)
+{
+    QMutexLocker locker(&m_mutex);
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        if (!QDir().mkpath(folder))
+            return false;
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return false;
+    refresh(true);  // merge: apply our one change to what is on disk now
+    Data next = m_data;
+    if (!apply(next))
+        return false;
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(serialize(next));
+    if (!out.commit())
+        return false;
+    m_data = std::move(next);
+    m_loaded = fingerprintOf(m_path);
+    m_everLoaded = true;
+    return true;
+}
+
+bool RegistryStore::setValue(const QString &keyPath, const QString &name, const RegValue &v)
+{
+    return change([&](Data &d) {
+        const QStringList parts = splitPath(keyPath);
+        const QString path = fold(parts.join(QLatin1Char('\\')));
+        auto key = d.find(path);
+        if (key == d.end())
+            key = d.insert(path, Key{spellingFor(d, parts), {}});
+        auto entry = key->values.find(fold(name));
+        if (entry == key->values.end())
+            key->values.insert(fold(name), Entry{name, v});
+        else
+            entry->value = v;  // the name keeps the spelling it was created with
+        return true;
+    });
+}
+
+bool RegistryStore::removeValue(const QString &keyPath, const QString &name)
+{
+    return change([&](Data &d) {
+        auto key = d.find(folded(keyPath));
+        return key != d.end() && key->values.remove(fold(name)) > 0;
+    });
+}
+
+bool RegistryStore::removeKey(const QString &keyPath)
+{
+    return change([&](Data &d) {
+        const QStringList parts = splitPath(keyPath);
+        const QString path = fold(parts.join(QLatin1Char('\\')));
+        if (path.isEmpty())
+            return false;
+        const QStringList parentParts = parts.first(parts.size() - 1);
+        const QString parent = fold(parentParts.join(QLatin1Char('\\')));
+        const QString parentSpelling = spellingFor(d, parentParts);
+        bool removed = d.remove(path) > 0;
+        for (auto it = firstBelow(d, path); it != d.end() && startsWithKey(it.key(), path);) {
+            it = d.erase(it);
+            removed = true;
+        }
+        if (!removed)
+            return false;
+        // The parent stays, as it would if it had been created on its own.
+        if (!parent.isEmpty() && !d.contains(parent)) {
+            const auto sibling = firstBelow(d, parent);
+            if (sibling == d.end() || !startsWithKey(sibling.key(), parent))
+                d.insert(parent, Key{parentSpelling, {}});
+        }
+        return true;
+    });
+}
+
+bool RegistryStore::createKey(const QString &keyPath)
+{
+    if (keyExists(keyPath))
+        return true;
+    return change([&](Data &d) {
+        const QStringList parts = splitPath(keyPath);
+        const QString path = fold(parts.join(QLatin1Char('\\')));
+        if (!d.contains(path))
+            d.insert(path, Key{spellingFor(d, parts), {}});
+        return true;
+    });
+}
+
+} // namespace pellor::platform
