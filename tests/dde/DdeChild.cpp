@@ -43,13 +43,13 @@ void useRuntime(const QString &folder)
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
 }
 
-bool rawSend(const QString &path, const QString &command)
+void rawSend(const QString &path, const QString &command)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(3000)) {
         say("not-connected");
-        return false;
+        return;
     }
     say("connected");
     const QByteArray payload = command.toUtf8();
@@ -59,7 +59,6 @@ bool rawSend(const QString &path, const QString &command)
     socket.waitForBytesWritten(3000);
     const bool acked = socket.waitForReadyRead(3000) && socket.bytesAvailable() > 0;
     say(acked ? "ack" : "no-ack");
-    return acked;
 }
 
 // Runs before any test once QApplication exists; in child mode it does the
@@ -80,8 +79,8 @@ public:
             useRuntime(rest[1]);
             ok = pellor::platform::DdeClient::execute(rest[2], rest[3], rest[4]);
         } else if (mode == QLatin1String("raw") && rest.size() == 3) {
-            ok = rawSend(rest[1], rest[2]);
-            ok = true; // the parent judges by what was printed
+            rawSend(rest[1], rest[2]);
+            ok = true; // the parent judges by what was said
         } else if (mode == QLatin1String("hold") && rest.size() == 3) {
             useRuntime(rest[1]);
             say(pellor::platform::anotherInstanceRunning(rest[2]) ? "busy" : "held");

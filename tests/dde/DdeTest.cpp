@@ -20,7 +20,6 @@
 #include <memory>
 #include <vector>
 
-#include <csignal>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
