@@ -375,6 +375,24 @@ TEST_F(ServerFixture, OversizedHeaderDropsConnectionAtOnce)
     EXPECT_TRUE(received.isEmpty());
 }
 
+TEST_F(ServerFixture, CloseDropsConversationsNotYetReadWhole)
+{
+    QLocalSocket partial;
+    partial.connectToServer(server->socketPath());
+    ASSERT_TRUE(partial.waitForConnected(1000));
+    QByteArray header(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(10, header.data());
+    partial.write(header + "op:");
+    partial.flush();
+    waitFor([&] { return false; }, 100); // let the server read what was sent
+
+    server->close();
+    EXPECT_TRUE(waitFor([&] { return partial.state() == QLocalSocket::UnconnectedState; }, 1000));
+    EXPECT_EQ(partial.bytesAvailable(), 0);
+    EXPECT_FALSE(DdeClient::execute(kApp, kTopic, QStringLiteral("op:late"), 500));
+    EXPECT_TRUE(received.isEmpty());
+}
+
 TEST_F(ServerFixture, ModalHandlerServesOthersAndSurvivesClientsThatGaveUp)
 {
     // The first request holds the handler in a nested loop (as a modal message
