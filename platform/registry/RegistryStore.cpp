@@ -1,11 +1,12 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/paths/AppPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QtDebug>
 
 #include <algorithm>
@@ -160,13 +161,7 @@ std::optional<RegValue::Type> typeFromTag(QByteArrayView tag)
 
 bool isTextType(RegValue::Type t) { return t == RegValue::Type::Text || t == RegValue::Type::ExpandText; }
 
-QString configFolder()
-{
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (base.isEmpty())
-        base = QDir::homePath() + QStringLiteral("/.config");
-    return base + QStringLiteral("/Pellor");
-}
+QString configFolder() { return AppPaths::configRoot(); }
 
 QMutex s_instancesMutex;
 std::map<QString, std::unique_ptr<RegistryStore>> &instances()

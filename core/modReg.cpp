@@ -1,0 +1,286 @@
+#include "core/modReg.h"
+
+#include "platform/paths/AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <limits>
+
+using pellor::platform::Hive;
+using pellor::platform::RegistryStore;
+using pellor::platform::RegValue;
+
+QString SettingsRootKey = QStringLiteral("Software\\Corvane\\Pellor");
+
+namespace {
+
+// Settings written by this program are UTF-8; text put there by another tool
+// may be in the old 8-bit code page.
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder cp1252("windows-1252");
+    if (cp1252.isValid())
+        return cp1252(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+QVariant readText(const RegistryStore &store, const QString &key, const QString &name, const QVariant &def)
+{
+    const std::optional<RegValue> v = store.value(key, name);
+    if (!v || v->type != RegValue::Type::Text || v->data.isEmpty())
+        return def;
+    QByteArray bytes = v->data;
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0)
+        bytes.truncate(nul);
+    return decodeText(bytes);
+}
+
+QString windowKey() { return SettingsRootKey + QStringLiteral("\\Window\\"); }
+QString settingsKey() { return SettingsRootKey + QStringLiteral("\\Settings\\"); }
+QString infoKey() { return SettingsRootKey + QStringLiteral("\\Info"); }
+
+QString programName()
+{
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return exe.isEmpty() ? QStringLiteral("pellor") : exe;
+}
+
+bool isIntegerType(int id)
+{
+    switch (id) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatType(int id) { return id == QMetaType::Double || id == QMetaType::Float; }
+
+// A number written as text: decimal (with fraction or exponent) or "&H"/"&O".
+std::optional<double> parseNumber(const QString &raw)
+{
+    const QString s = raw.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    if (s.startsWith(QLatin1String("&h"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("&o"), Qt::CaseInsensitive)) {
+        const int base = s.at(1).toLower() == QLatin1Char('h') ? 16 : 8;
+        const qlonglong n = s.mid(2).toLongLong(&ok, base);
+        return ok ? std::optional<double>(double(n)) : std::nullopt;
+    }
+    const double d = QLocale::c().toDouble(s, &ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<bool> parseBoolWord(const QString &raw)
+{
+    const QString s = raw.trimmed();
+    if (s.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (s.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+std::optional<int> roundToInt(double d)
+{
+    const double r = std::nearbyint(d);  // ties to even under the default rounding mode
+    if (r < double(std::numeric_limits<int>::min()) || r > double(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return int(r);
+}
+
+// The value, or fallback when the stored text does not convert.
+int readInt(const QString &key, const QString &name, int fallback)
+{
+    bool ok = false;
+    const int n = VarToInt(GetRegString(Hive::CurrentUser, key, name, fallback), &ok);
+    return ok ? n : fallback;
+}
+
+bool readBool(const QString &key, const QString &name, bool fallback)
+{
+    bool ok = false;
+    const bool b = VarToBool(GetRegString(Hive::CurrentUser, key, name, fallback), &ok);
+    return ok ? b : fallback;
+}
+
+} // namespace
+
+QVariant GetRegString(Hive root, const QString &key, const QString &name, const QVariant &def)
+{
+    return readText(RegistryStore::hive(root), key, name, def);
+}
+
+void SaveRegString(Hive root, const QString &key, const QString &name, const QString &text)
+{
+    RegistryStore::hive(root).setValue(key, name, RegValue::text(text));  // failure is silent
+}
+
+QVariant GetInterfaceSetting(const QString &section, const QString &name, const QVariant &def)
+{
+    return GetRegString(Hive::CurrentUser, SettingsRootKey + QStringLiteral("\\Interface\\") + section + QLatin1Char('\\'),
+                        name, def);
+}
+
+void SaveInterfaceSetting(const QString &section, const QString &name, const QVariant &value)
+{
+    SaveRegString(Hive::CurrentUser, SettingsRootKey + QStringLiteral("\\Interface\\") + section + QLatin1Char('\\'),
+                  name, SettingText(value));
+}
+
+QString SettingText(const QVariant &value)
+{
+    const int id = value.typeId();
+    if (id == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (isIntegerType(id))
+        return value.toString();
+    if (isFloatType(id)) {
+        const double d = value.toDouble();
+        if (d == std::trunc(d) && std::abs(d) < 1e15)
+            return QString::number(qlonglong(d));
+        return QString::number(d, 'g', 15);
+    }
+    return value.toString();
+}
+
+bool VarToBool(const QVariant &value, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    const int id = value.typeId();
+    if (!value.isValid())
+        return false;
+    if (id == QMetaType::Bool)
+        return value.toBool();
+    if (isIntegerType(id) || isFloatType(id))
+        return value.toDouble() != 0;
+    const QString s = value.toString();
+    if (auto b = parseBoolWord(s))
+        return *b;
+    if (auto d = parseNumber(s))
+        return *d != 0;
+    if (ok)
+        *ok = false;
+    return false;
+}
+
+int VarToInt(const QVariant &value, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    const int id = value.typeId();
+    if (!value.isValid())
+        return 0;
+    if (id == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    std::optional<int> n;
+    if (isIntegerType(id) || isFloatType(id)) {
+        n = roundToInt(value.toDouble());
+    } else {
+        const QString s = value.toString();
+        if (auto b = parseBoolWord(s))
+            n = *b ? -1 : 0;
+        else if (auto d = parseNumber(s))
+            n = roundToInt(*d);
+    }
+    if (n)
+        return *n;
+    if (ok)
+        *ok = false;
+    return 0;
+}
+
+WindowSettings LoadWindowSettings(bool currentIndentCheck)
+{
+    WindowSettings w;
+    const QString key = windowKey();
+
+    // A minimised frame comes back maximised; an unknown state is no state at all.
+    int state = readInt(key, QStringLiteral("windowstate"), 2);
+    if (state == 1 || state < 0 || state > 2)
+        state = 2;
+    w.windowState = state;
+
+    if (state == 0) {
+        w.left = readInt(key, QStringLiteral("left"), w.left);
+        w.top = readInt(key, QStringLiteral("top"), w.top);
+        // A frame cannot be given a negative size; such a value is skipped.
+        if (const int width = readInt(key, QStringLiteral("width"), w.width); width >= 0)
+            w.width = width;
+        if (const int height = readInt(key, QStringLiteral("height"), w.height); height >= 0)
+            w.height = height;
+    }
+
+    w.statusBar = readBool(key, QStringLiteral("statusbar"), true);
+    if (const int tabs = readInt(key, QStringLiteral("tabs"), 360); tabs >= 0)
+        w.tabs = tabs;
+    w.indent = readBool(key, QStringLiteral("indent"), currentIndentCheck);
+    w.windowTabsChecked = w.tabs != 0;
+    return w;
+}
+
+void SaveWindowSettings(const WindowSettings &settings)
+{
+    const QString key = windowKey();
+    const auto save = [&](const char *name, const QVariant &v) {
+        SaveRegString(Hive::CurrentUser, key, QString::fromLatin1(name), SettingText(v));
+    };
+    save("windowstate", settings.windowState);
+    if (settings.windowState == 0) {
+        save("left", settings.left);
+        save("top", settings.top);
+        save("width", settings.width);
+        save("height", settings.height);
+    }
+    save("statusbar", settings.statusBar);
+    save("tabs", settings.tabs);
+    save("indent", settings.indent);
+}
+
+bool LoadWhitespaceSetting() { return readBool(settingsKey(), QStringLiteral("whitespace"), false); }
+
+bool LoadHighlightLineSetting() { return readBool(settingsKey(), QStringLiteral("hlline"), false); }
+
+void SaveWhitespaceSetting(bool checked)
+{
+    SaveRegString(Hive::CurrentUser, settingsKey(), QStringLiteral("whitespace"), SettingText(checked));
+}
+
+void SaveRunInfo(int lastError)
+{
+    const QString key = infoKey();
+    SaveRegString(Hive::CurrentUser, key, QStringLiteral("Path"), pellor::platform::AppPaths::programFolder());
+    SaveRegString(Hive::CurrentUser, key, QStringLiteral("Lastrun"),
+                  QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    SaveRegString(Hive::CurrentUser, key, QStringLiteral("LastErr"), QString::number(lastError));
+}
+
+QString ReadFirstRunMarker()
+{
+    return readText(RegistryStore::programStore(programName()), QStringLiteral("Info"), QStringLiteral("Times"),
+                    QStringLiteral("0"))
+        .toString();
+}
+
+void WriteFirstRunMarker(const QString &value)
+{
+    RegistryStore::programStore(programName()).setValue(QStringLiteral("Info"), QStringLiteral("Times"),
+                                                         RegValue::text(value));
+}
