@@ -1,0 +1,512 @@
+#include "panes/frmOutput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace pellor::panes {
+
+OutputLayout layoutOutputPane(const OutputLayoutInput &in)
+{
+    const int SW = in.innerWidth;
+    const int SH = in.innerHeight;
+    const int L = in.L, T = in.T, W = in.W, H = in.H;
+    OutputLayout o;
+
+    o.toolbars = {L, T, in.toolbarWidth, SH - H};
+    if (in.listToolbarShown)
+        o.tabStrip = {L + in.toolbarWidth, T, SW - in.toolbarWidth - 10 - W, SH - H};
+    else
+        o.tabStrip = {L, T, SW - 10 - W, SH - H};
+
+    // The height is taken from the box's top before it moves: the first layout
+    // after load measures from the design top, later ones from T + 50.
+    o.output = {o.tabStrip.left + 60, T + 50, SW - o.tabStrip.left - 200, SH - in.outputTop - 800};
+    o.command = {o.output.left, o.output.top + o.output.height + 50, o.output.width - in.runWidth - 100,
+                 in.commandHeight};
+    o.run = {o.command.left + o.command.width + 50, o.command.top, in.runWidth, in.runHeight};
+    // A list also covers the command line's band.
+    o.lists = {o.output.left, o.output.top, o.output.width, o.output.height + 380};
+    return o;
+}
+
+} // namespace pellor::panes
+
+using namespace pellor::panes;
+
+namespace {
+
+constexpr int kToolbarWidthTwips = 330;
+constexpr int kRunWidthTwips = 405;
+constexpr int kRunHeightTwips = 300;
+
+int toPixels(int twips) { return (twips >= 0 ? twips + kTwipsPerPixel / 2 : twips - kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+// A number as the start-tab setting holds it: the leading digits, 0 when there are none.
+int leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    while (i < t.size() && t.at(i).isDigit())
+        ++i;
+    bool ok = false;
+    const int n = t.left(i).toInt(&ok);
+    return ok ? n : 0;
+}
+
+QTreeWidget *makeList(QWidget *parent, const char *name, const QStringList &columns, const QString &tip)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setColumnCount(int(columns.size()));
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setToolTip(tip);
+    return list;
+}
+
+QToolBar *makeToolbar(QWidget *parent, const char *name,
+                      const std::vector<std::pair<const char *, const char *>> &buttons)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setOrientation(Qt::Vertical);
+    bar->setIconSize(QSize(16, 16));
+    bar->setFixedWidth(toPixels(kToolbarWidthTwips));
+    // Keys and tool tips only: what each button does belongs to its list's owner,
+    // who finds a button by its key (objectName).
+    for (const auto &[key, tip] : buttons) {
+        if (!*key) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction *a = bar->addAction(QString::fromLatin1(key));
+        a->setObjectName(QString::fromLatin1(key));
+        a->setToolTip(QString::fromLatin1(tip));
+    }
+    return bar;
+}
+
+} // namespace
+
+frmOutput::frmOutput(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmOutput"));
+    setWindowTitle(QStringLiteral("Assistant Pane"));
+    buildControls();
+    buildMenu();
+    Form_Load();
+}
+
+frmOutput::~frmOutput() = default;
+
+void frmOutput::buildControls()
+{
+    QStyle *st = style();
+
+    tbMain = new QTabBar(this);
+    tbMain->setObjectName(QStringLiteral("tbMain"));
+    tbMain->setShape(QTabBar::RoundedSouth);
+    tbMain->setExpanding(false);
+    tbMain->setDrawBase(true);
+    const struct { const char *caption; const char *tip; QStyle::StandardPixmap icon; } tabs[] = {
+        {"Output", "Output Window", QStyle::SP_ComputerIcon},
+        {"Tasks", "Tasks Pane", QStyle::SP_DialogApplyButton},
+        {"Notes", "Notes Pane", QStyle::SP_FileDialogContentsView},
+        {"Recent", "Recent Files", QStyle::SP_FileDialogDetailedView},
+    };
+    {
+        // The tabs are added before the view switch is connected: the load
+        // applies the first view itself.
+        const QSignalBlocker block(tbMain);
+        for (const auto &t : tabs) {
+            const int i = tbMain->addTab(st->standardIcon(t.icon), QString::fromLatin1(t.caption));
+            tbMain->setTabToolTip(i, QString::fromLatin1(t.tip));
+        }
+    }
+    connect(tbMain, &QTabBar::currentChanged, this, [this] { tbMain_Click(); });
+    tbMain->installEventFilter(this);
+
+    txtOp = new QPlainTextEdit(this);
+    txtOp->setObjectName(QStringLiteral("txtOp"));
+    txtOp->setReadOnly(true);
+    txtOp->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtOp->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtOp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The log grows for as long as the program runs: no undo history, and a
+    // line limit that drops the oldest lines.
+    txtOp->setUndoRedoEnabled(false);
+    txtOp->setMaximumBlockCount(kOutputLineLimit);
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(8.25);
+    txtOp->setFont(font);
+    QPalette pal = txtOp->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    txtOp->setPalette(pal);
+
+    txtCom = new QComboBox(this);
+    txtCom->setObjectName(QStringLiteral("txtCom"));
+    txtCom->setEditable(true);
+    txtCom->setToolTip(QStringLiteral("You can execute console commands here.  eg: dir c:\\"));
+
+    cmdRun = new QPushButton(QStringLiteral(">"), this);
+    cmdRun->setObjectName(QStringLiteral("cmdRun"));
+    cmdRun->setToolTip(QStringLiteral("Click here to run this command"));
+    cmdRun->resize(toPixels(kRunWidthTwips), toPixels(kRunHeightTwips));
+
+    const QString listTip =
+        QStringLiteral(" Double Click An Item To Edit. Click A Column To Sort. Right Click For Context Menu");
+    lstTodo = makeList(this, "lstTodo",
+                       {QStringLiteral("Task"), QStringLiteral("Status"), QStringLiteral("Progress"),
+                        QStringLiteral("Details"), QStringLiteral("Category"), QStringLiteral("Modified At")},
+                       listTip);
+    lstNotes = makeList(this, "lstNotes",
+                        {QStringLiteral("Subject"), QStringLiteral("Category"), QStringLiteral("Notes"),
+                         QStringLiteral("Date")},
+                        listTip);
+    lstRec = makeList(this, "lstRec",
+                      {QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")},
+                      QStringLiteral(" Double Click A File To Open."));
+
+    tbTasks = makeToolbar(this, "tbTasks",
+                          {{"new", "New Task"}, {"", ""}, {"edit", "Open Task"}, {"", ""}, {"del", "Delete Task"}});
+    tbNotes = makeToolbar(this, "tbNotes",
+                          {{"new", "New Note"}, {"", ""}, {"edit", "Open Note"}, {"", ""}, {"del", "Delete Note"}});
+    tbRec = makeToolbar(this, "tbRec",
+                        {{"open", "Open Selected File"}, {"rem", "Remove Selected File"},
+                         {"remall", "Remove All Entries"}});
+
+    picFocus = new QWidget(this);
+    picFocus->setObjectName(QStringLiteral("picFocus"));
+    picFocus->setFocusPolicy(Qt::StrongFocus);
+    picFocus->setGeometry(0, 0, toPixels(30), toPixels(270));
+    picFocus->installEventFilter(this);
+    picFocus->lower();
+}
+
+void frmOutput::buildMenu()
+{
+    mnuView = new QMenu(this);
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+
+    const char *views[] = {"&Output", "&Tasks", "&Notes"};
+    for (int i = 0; i < 3; ++i) {
+        QAction *a = mnuView->addAction(QString::fromLatin1(views[i]));
+        a->setObjectName(QStringLiteral("mnuV"));
+        a->setProperty("index", i);
+        connect(a, &QAction::triggered, this, [this, i] { mnuV_Click(i); });
+        mnuV.push_back(a);
+    }
+    mnuBreak2 = mnuView->addSeparator();
+    mnuBreak2->setObjectName(QStringLiteral("mnuBreak2"));
+
+    mnuListView = mnuView->addMenu(QStringLiteral("&View"));
+    mnuListView->setObjectName(QStringLiteral("mnuListView"));
+    mnuDetails = mnuListView->addAction(QStringLiteral("&View Item Details"));
+    mnuDetails->setObjectName(QStringLiteral("mnuDetails"));
+    connect(mnuDetails, &QAction::triggered, this, [this] { mnuDetails_Click(); });
+    mnuList = mnuListView->addAction(QStringLiteral("&View Item List"));
+    mnuList->setObjectName(QStringLiteral("mnuList"));
+    connect(mnuList, &QAction::triggered, this, [this] { mnuList_Click(); });
+
+    mnuBreak = mnuView->addSeparator();
+    mnuBreak->setObjectName(QStringLiteral("mnuBreak"));
+
+    // The task and note entries belong to the lists' owner, who connects them.
+    mnuSTasks = mnuView->addMenu(QStringLiteral("&Tasks"));
+    mnuSTasks->setObjectName(QStringLiteral("mnuSTasks"));
+    for (const char *c : {"&Add Task", "&Open && Edit Task", "&Delete Task"}) {
+        QAction *a = mnuSTasks->addAction(QString::fromLatin1(c));
+        a->setObjectName(QStringLiteral("mnuT"));
+        a->setProperty("index", int(mnuT.size()));
+        mnuT.push_back(a);
+    }
+    mnuSNotes = mnuView->addMenu(QStringLiteral("&Notes"));
+    mnuSNotes->setObjectName(QStringLiteral("mnuSNotes"));
+    for (const char *c : {"&Add Note", "&Open &&Edit Note", "&Delete Note"}) {
+        QAction *a = mnuSNotes->addAction(QString::fromLatin1(c));
+        a->setObjectName(QStringLiteral("mnuN"));
+        a->setProperty("index", int(mnuN.size()));
+        mnuN.push_back(a);
+    }
+}
+
+void frmOutput::Form_Load()
+{
+    // The view of the tab the design selects.
+    tbMain->setCurrentIndex(0);
+    tbMain_Click();
+
+    // The start tab. The assistant tabs do not exist yet, so a saved assistant
+    // tab selects nothing and the Output tab stays.
+    const int start = leadingNumber(readStartTabSetting());
+    if (start >= 1 && start <= tabCount())
+        selectTab(start);
+
+    lstNotes->header()->setSortIndicator(lstNotes->header()->sortIndicatorSection(), Qt::DescendingOrder);
+    lstTodo->header()->setSortIndicator(lstTodo->header()->sortIndicatorSection(), Qt::DescendingOrder);
+
+    m_assistants.clear();
+    Form_Resize();
+}
+
+void frmOutput::Form_Activate()
+{
+    Form_Resize();
+    if (updateColors)
+        updateColors();
+}
+
+void frmOutput::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (execM)
+        execM(QStringLiteral("assistant_pane"));
+    saveStartTabSetting(selectedTab());
+    for (QWidget *w : m_assistants)
+        delete w;
+    m_assistants.clear();
+}
+
+int frmOutput::selectedTab() const { return tbMain->currentIndex() + 1; }
+
+int frmOutput::tabCount() const { return tbMain->count(); }
+
+void frmOutput::selectTab(int tab)
+{
+    if (tab < 1 || tab > tabCount())
+        return;
+    if (tab == selectedTab())
+        tbMain_Click(); // selecting in code applies the view even when it is already selected
+    else
+        tbMain->setCurrentIndex(tab - 1);
+}
+
+void frmOutput::tbMain_Click()
+{
+    for (QWidget *w : {static_cast<QWidget *>(tbNotes), static_cast<QWidget *>(tbTasks),
+                       static_cast<QWidget *>(tbRec), static_cast<QWidget *>(txtCom),
+                       static_cast<QWidget *>(cmdRun), static_cast<QWidget *>(lstTodo),
+                       static_cast<QWidget *>(lstNotes), static_cast<QWidget *>(lstRec),
+                       static_cast<QWidget *>(txtOp)})
+        w->hide();
+    for (QWidget *w : m_assistants)
+        w->hide();
+
+    switch (selectedTab()) {
+    case TabOutput:
+        txtOp->show();
+        txtCom->show();
+        cmdRun->show();
+        break;
+    case TabTasks:
+        lstTodo->show();
+        tbTasks->show();
+        break;
+    case TabNotes:
+        lstNotes->show();
+        tbNotes->show();
+        break;
+    case TabRecent:
+        lstRec->show();
+        tbRec->show();
+        break;
+    default: {
+        const QString tag = tbMain->tabData(tbMain->currentIndex()).toString();
+        if (QWidget *w = assistant(QString(tag).remove(QLatin1Char('k')).toInt())) {
+            w->show();
+            w->raise();
+        }
+        break;
+    }
+    }
+    Form_Resize();
+}
+
+void frmOutput::Form_Resize()
+{
+    if (!tbMain)
+        return;
+    const QRect insets = panelInsets ? panelInsets() : QRect();
+
+    OutputLayoutInput in;
+    in.innerWidth = width() * kTwipsPerPixel;
+    in.innerHeight = height() * kTwipsPerPixel;
+    in.L = qint16(insets.x());
+    in.T = qint16(insets.y());
+    in.W = qint16(insets.width());
+    in.H = qint16(insets.height());
+    in.listToolbarShown = !tbNotes->isHidden() || !tbTasks->isHidden() || !tbRec->isHidden();
+    in.toolbarWidth = kToolbarWidthTwips;
+    in.outputTop = m_outputTopTwips;
+    in.commandHeight = txtCom->height() * kTwipsPerPixel;
+    in.runWidth = kRunWidthTwips;
+    in.runHeight = kRunHeightTwips;
+    const OutputLayout o = layoutOutputPane(in);
+
+    for (QWidget *bar : {static_cast<QWidget *>(tbNotes), static_cast<QWidget *>(tbTasks),
+                         static_cast<QWidget *>(tbRec)})
+        place(bar, o.toolbars);
+
+    // The tab strip's area is the whole working area; its tabs run along the bottom edge.
+    const int tabHeight = tbMain->sizeHint().height();
+    const int stripBottom = toPixels(o.tabStrip.top + o.tabStrip.height);
+    tbMain->setGeometry(toPixels(o.tabStrip.left), qMax(toPixels(o.tabStrip.top), stripBottom - tabHeight),
+                        qMax(0, toPixels(o.tabStrip.width)), tabHeight);
+
+    place(txtOp, o.output);
+    m_outputTopTwips = o.output.top;
+    place(txtCom, o.command);
+    place(cmdRun, o.run);
+    for (QTreeWidget *list : {lstTodo, lstNotes, lstRec})
+        place(list, o.lists);
+    for (QWidget *w : m_assistants)
+        place(w, o.lists);
+    lstRec->raise();
+}
+
+void frmOutput::place(QWidget *w, const TwipsRect &r)
+{
+    w->setGeometry(toPixels(r.left), toPixels(r.top), qMax(0, toPixels(r.width)), qMax(0, toPixels(r.height)));
+}
+
+void frmOutput::ExecuteCommand(const QString &line)
+{
+    if (consoleRunner)
+        consoleRunner(line);
+}
+
+void frmOutput::appendOutput(const QString &text)
+{
+    QTextCursor cursor(txtOp->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+    txtOp->moveCursor(QTextCursor::End);
+}
+
+QString frmOutput::outputText() const
+{
+    QString text = txtOp->toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+int frmOutput::addAssistant(const QString &caption, QWidget *control)
+{
+    if (!control)
+        return 0;
+    control->setParent(this);
+    control->hide();
+    m_assistants.push_back(control);
+    const int number = int(m_assistants.size());
+    const QSignalBlocker block(tbMain);
+    const int i = tbMain->addTab(caption);
+    tbMain->setTabData(i, QStringLiteral("k%1").arg(number));
+    return number;
+}
+
+QWidget *frmOutput::assistant(int number) const
+{
+    if (number < 1 || number > assistantCount())
+        return nullptr;
+    return m_assistants[size_t(number - 1)];
+}
+
+void frmOutput::mnuV_Click(int index) { selectTab(index + 1); }
+
+void frmOutput::setListDetails(QTreeWidget *list, bool details)
+{
+    // A list view's plain list mode: the first column alone, without headers.
+    list->setHeaderHidden(!details);
+    for (int c = 1; c < list->columnCount(); ++c)
+        list->setColumnHidden(c, !details);
+}
+
+void frmOutput::mnuDetails_Click()
+{
+    setListDetails(lstTodo, true);
+    setListDetails(lstNotes, true);
+}
+
+void frmOutput::mnuList_Click()
+{
+    setListDetails(lstTodo, false);
+    setListDetails(lstNotes, false);
+}
+
+void frmOutput::picFocus_GotFocus()
+{
+    if (!txtCom->isHidden())
+        txtCom->setFocus(Qt::OtherFocusReason);
+}
+
+void frmOutput::tbMain_MouseDown(Qt::MouseButton button, const QPoint &globalPos)
+{
+    if (button != Qt::RightButton)
+        return;
+    mnuSTasks->menuAction()->setVisible(false);
+    mnuSNotes->menuAction()->setVisible(false);
+    mnuBreak->setVisible(false);
+    mnuView->popup(globalPos);
+}
+
+void frmOutput::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmOutput::closeEvent(QCloseEvent *event)
+{
+    // The user cannot close the pane; the program closes it at exit.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+bool frmOutput::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && isWindow())
+        Form_Activate();
+    return QWidget::event(event);
+}
+
+bool frmOutput::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == picFocus && event->type() == QEvent::FocusIn)
+        picFocus_GotFocus();
+    else if (watched == tbMain && event->type() == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        tbMain_MouseDown(me->button(), me->globalPosition().toPoint());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString frmOutput::readStartTabSetting()
+{
+    return QString();
+}
+
+void frmOutput::saveStartTabSetting(int tab)
+{
+    Q_UNUSED(tab);
+}

@@ -1,0 +1,178 @@
+#pragma once
+// The assistant pane: the tool window docked as the panel "outpanel". A tab
+// strip chooses the view that fills the pane: the output box with the console
+// line ("Output"), the task, note and recent-file lists, and one tab per
+// assistant control. The lists' contents, the console and the assistants are
+// filled in by their own owners through the hooks below.
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+class QToolBar;
+class QTreeWidget;
+
+namespace pellor::panes {
+
+// A rectangle in twips.
+struct TwipsRect
+{
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const TwipsRect &, const TwipsRect &) = default;
+};
+
+// What the pane's layout reads, all in twips.
+struct OutputLayoutInput
+{
+    int innerWidth = 0;  // SW
+    int innerHeight = 0; // SH
+    // The panel's client left, top, width allowance and height allowance, each
+    // taken as a 16-bit integer.
+    qint16 L = 0, T = 0, W = 0, H = 0;
+    bool listToolbarShown = false; // one of tbTasks, tbNotes, tbRec is shown
+    int toolbarWidth = 0;          // width of tbNotes
+    int outputTop = 0;             // top of txtOp as it stands before the layout
+    int commandHeight = 0;         // height of txtCom (unchanged by the layout)
+    int runWidth = 0;              // size of cmdRun (unchanged by the layout)
+    int runHeight = 0;
+};
+
+struct OutputLayout
+{
+    TwipsRect tabStrip; // the whole area of tbMain; its tabs sit along its bottom edge
+    TwipsRect output;
+    TwipsRect command;
+    TwipsRect run;
+    TwipsRect lists;    // lstTodo, lstNotes, lstRec and every assistant control
+    TwipsRect toolbars; // tbTasks, tbNotes, tbRec
+};
+
+// The pane's layout rule as plain arithmetic.
+OutputLayout layoutOutputPane(const OutputLayoutInput &in);
+
+inline constexpr int kTwipsPerPixel = 15;
+// Most lines the output box keeps; the oldest lines go first.
+inline constexpr int kOutputLineLimit = 100000;
+
+} // namespace pellor::panes
+
+class frmOutput : public QWidget
+{
+    Q_OBJECT
+public:
+    // Builds the controls and runs the window's load.
+    explicit frmOutput(QWidget *parent = nullptr);
+    ~frmOutput() override;
+
+    // Tab numbers are 1-based: 1 Output, 2 Tasks, 3 Notes, 4 Recent, 5 and on the assistants.
+    enum Tab { TabOutput = 1, TabTasks = 2, TabNotes = 3, TabRecent = 4 };
+
+    // --- hooks the frame and the later owners set ---
+    // Client left, top, width allowance and height allowance (twips) of the
+    // panel "outpanel", as QRect(L, T, W, H); without it the pane lays itself
+    // out over its whole window.
+    std::function<QRect()> panelInsets;
+    // The frame's ExecM (the unload toggles the panel through "assistant_pane").
+    std::function<QString(const QString &)> execM;
+    // The console line runner: macros, menu-command and script prefixes, shell commands.
+    std::function<void(const QString &line)> consoleRunner;
+    // Console colours and font, applied at every activation.
+    std::function<void()> updateColors;
+
+    // --- the window's own members ---
+    Q_INVOKABLE void Form_Resize();
+    Q_INVOKABLE void tbMain_Click();
+    // Activation: lay out, then apply the console colours and font. The frame
+    // calls it when the pane's panel becomes active; a floating pane's own
+    // window activation calls it too.
+    void Form_Activate();
+    // Unload steps: run at a close by the program (the frame's exit).
+    void Form_Unload();
+
+    int selectedTab() const;          // 1-based, 0 when none
+    void selectTab(int tab);          // selecting applies the tab's view
+    int tabCount() const;
+
+    // Hands a console line to the console runner (nothing while there is none).
+    Q_INVOKABLE void ExecuteCommand(const QString &line);
+
+    // Appends text to the output box without touching what is there; CR LF,
+    // CR and LF each end a line. The caret moves to the end.
+    void appendOutput(const QString &text);
+    // The output box's text with CR LF line ends.
+    QString outputText() const;
+
+    // An assistant control gets its own tab (tag "k" + its number) and is laid
+    // out like the lists. Returns its number, counted from 1.
+    int addAssistant(const QString &caption, QWidget *control);
+    int assistantCount() const { return int(m_assistants.size()); }
+    QWidget *assistant(int number) const;
+
+    // Controls.
+    QTabBar *tbMain = nullptr;
+    QPlainTextEdit *txtOp = nullptr;
+    QComboBox *txtCom = nullptr;
+    QPushButton *cmdRun = nullptr;
+    QTreeWidget *lstTodo = nullptr;
+    QTreeWidget *lstNotes = nullptr;
+    QTreeWidget *lstRec = nullptr;
+    QToolBar *tbTasks = nullptr;
+    QToolBar *tbNotes = nullptr;
+    QToolBar *tbRec = nullptr;
+    QWidget *picFocus = nullptr;
+
+    // The pop-up menu and its items.
+    QMenu *mnuView = nullptr;
+    std::vector<QAction *> mnuV;
+    QAction *mnuBreak2 = nullptr;
+    QMenu *mnuListView = nullptr;
+    QAction *mnuDetails = nullptr;
+    QAction *mnuList = nullptr;
+    QAction *mnuBreak = nullptr;
+    QMenu *mnuSTasks = nullptr;
+    std::vector<QAction *> mnuT;
+    QMenu *mnuSNotes = nullptr;
+    std::vector<QAction *> mnuN;
+
+    void mnuV_Click(int index);
+    void mnuDetails_Click();
+    void mnuList_Click();
+    void picFocus_GotFocus();
+    // A right press on the tab strip: the view entries only, at the pointer.
+    void tbMain_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
+
+    // The start tab kept between runs (setting "Pane" of section "outpanel").
+    static QString readStartTabSetting();
+    static void saveStartTabSetting(int tab);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void Form_Load();
+    void place(QWidget *w, const pellor::panes::TwipsRect &r);
+    void setListDetails(QTreeWidget *list, bool details);
+
+    std::vector<QWidget *> m_assistants;
+    int m_outputTopTwips = 120; // the design top of txtOp until the first layout
+    bool m_unloaded = false;
+    bool m_inTabClick = false;
+};
