@@ -1,46 +1,4 @@
 #pragma once
-// The one-line input prompt: a small modal dialog with a caption, a prompt,
-// a preset text and a tool tip on its text box. Callers use
-// frmInput::GetInput, which asks through the prompt service, so that tests
-// can answer it; the real service shows this window.
-
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class frmInput : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit frmInput(QWidget *parent = nullptr);
-
-    QLabel *lblPrompt = nullptr;
-    QLineEdit *txtMain = nullptr;
-    QPushButton *OKButton = nullptr;
-    QPushButton *CancelButton = nullptr;
-    QLabel *Image1 = nullptr;
-
-    // Starts a prompt: empties the result, sets the tool tip, prompt, caption
-    // and preset text.
-    void Prepare(const QString &Prompt, const QString &Title, const QString &DefaultVal, const QString &Status);
-    // The text box's text when OK was pressed (untrimmed), else "".
-    QString Result() const { return m_result; }
-    // Whether the prompt ended with OK (an empty text with OK is still OK).
-    bool Accepted() const { return m_accepted; }
-
-    // Asks for one line of text; returns it, or "" when cancelled or closed.
-    static QString GetInput(const QString &Prompt = QString(), const QString &Title = QString(),
-                            const QString &DefaultVal = QString(), const QString &Status = QString());
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void OKButton_Click();
-    void CancelButton_Click();
-
-    QString m_result;
-    bool m_accepted = false;
-};
+// The input prompt window lives with the prompt service that shows it; this
+// header keeps it reachable where the program's other modules live.
+#include "platform/prompt/frmInput.h"

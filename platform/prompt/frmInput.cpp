@@ -1,4 +1,4 @@
-#include "core/frmInput.h"
+#include "platform/prompt/frmInput.h"
 
 #include "platform/prompt/Prompt.h"
 

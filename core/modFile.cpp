@@ -1,0 +1,256 @@
+#include "core/modFile.h"
+
+#include "platform/prompt/Prompt.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace pellor {
+
+namespace {
+
+// Address named in the generator tag of saved pages.
+const QString kProductWebAddress = QStringLiteral("https://pellor.example.org");
+
+bool isPathDelimiter(const QString &delimiter)
+{
+    return delimiter == QLatin1String("/") || delimiter == QLatin1String("\\");
+}
+
+// Where the last part begins when the text is split at every occurrence of
+// the delimiter, left to right without overlaps: {start of last delimiter,
+// its length}, or {-1, 0} when the text has none.
+std::pair<qsizetype, qsizetype> lastDelimiter(const QString &text, const QString &delimiter)
+{
+    if (delimiter.isEmpty())
+        return {-1, 0};
+    if (isPathDelimiter(delimiter)) {
+        const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+        const qsizetype backslash = text.lastIndexOf(QLatin1Char('\\'));
+        return {std::max(slash, backslash), 1};
+    }
+    qsizetype last = -1;
+    for (qsizetype from = 0;;) {
+        const qsizetype at = text.indexOf(delimiter, from);
+        if (at < 0)
+            break;
+        last = at;
+        from = at + delimiter.size();
+    }
+    return {last, delimiter.size()};
+}
+
+// Windows-1252 0x80..0x9F; the five unassigned bytes keep their own value.
+const char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Lines of a text as this program reads them: ends at CR LF, lone CR, lone LF.
+// A final line end does not start another line.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+std::optional<QString> readDecoded(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return DecodeText(bytes);
+}
+
+QString trimSpaces(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+QString GetLastPart(const QString &text, const QString &delimiter)
+{
+    if (text.isEmpty())
+        return QString(); // nothing
+    const auto [at, length] = lastDelimiter(text, delimiter);
+    if (at < 0)
+        return text;
+    return text.mid(at + length);
+}
+
+QString StripLastPart(const QString &text, const QString &delimiter)
+{
+    const auto [at, length] = lastDelimiter(text, delimiter);
+    if (at < 0)
+        return QStringLiteral("");
+    return text.left(at);
+}
+
+std::optional<QString> CutAtNull(const QString &text)
+{
+    const qsizetype at = text.indexOf(QChar(u'\0'));
+    if (at < 0)
+        return std::nullopt;
+    return text.left(at);
+}
+
+QString DecodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    text.clear();
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        text += (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QString ReadTextFile(const QString &path)
+{
+    const std::optional<QString> text = readDecoded(path);
+    if (!text)
+        return QStringLiteral("");
+    QString result;
+    result.reserve(text->size() + 16);
+    for (const QString &line : splitLines(*text))
+        result += line + QStringLiteral("\r\n");
+    return result;
+}
+
+QString EditingControlGeneratorTag()
+{
+    return QStringLiteral("<meta name=\"GENERATOR\" content=\"Microsoft DHTML Editing Control\">");
+}
+
+QString ProgramGeneratorTag()
+{
+    return QStringLiteral("<meta name=\"GENERATOR\" content=\"Pellor - ") + kProductWebAddress
+           + QStringLiteral("\">");
+}
+
+bool WriteTextFile(const QString &path, QString &text)
+{
+    text.replace(EditingControlGeneratorTag(), ProgramGeneratorTag(), Qt::CaseSensitive);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size())
+        return false; // QSaveFile drops the temporary file: the old file stays
+    return file.commit();
+}
+
+bool WriteTextFile(const QString &path, const QString &text)
+{
+    QString copy = text;
+    return WriteTextFile(path, copy);
+}
+
+bool LoadComboFromFile(const QString &path, QComboBox *combo)
+{
+    const std::optional<QString> text = readDecoded(path);
+    if (!text)
+        return false;
+    if (!combo)
+        return true;
+    combo->clear();
+    for (const QString &line : splitLines(*text)) {
+        const QString entry = trimSpaces(line);
+        if (!entry.isEmpty())
+            combo->addItem(entry);
+    }
+    return true;
+}
+
+bool CreatePath(QString &path, QString *error)
+{
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    // Part 0 of an absolute path is the empty root, never tested or made; a
+    // relative path has no root, so its first part is a folder like the others.
+    const QStringList parts = path.split(QLatin1Char('/'));
+    QString level;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        level = i == 0 ? parts.at(0) : level + QLatin1Char('/') + parts.at(i);
+        if (i == 0 && parts.size() == 1)
+            break; // a path without "/" makes nothing
+        if (level.isEmpty())
+            continue;
+        const QFileInfo info(level);
+        if (info.isDir())
+            continue;
+        if (info.exists() || !QDir().mkdir(level)) {
+            if (error)
+                *error = ErrPathNotFound + QStringLiteral(": ") + level;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CreatePath(const QString &path, QString *error)
+{
+    QString copy = path;
+    return CreatePath(copy, error);
+}
+
+std::optional<QString> GetLongPath(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return std::nullopt;
+    return path;
+}
+
+QString GetShortPath(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return QStringLiteral("");
+    return path;
+}
+
+QString ShowOpenDialog(const QString &title, const QString &filter)
+{
+    platform::FileDialogRequest request;
+    request.title = title;
+    request.filter = filter;
+    const QStringList chosen = platform::PromptService::instance().openFileNames(request);
+    if (chosen.isEmpty() || chosen.constFirst().trimmed().isEmpty())
+        return QStringLiteral("");
+    return chosen.constFirst();
+}
+
+} // namespace pellor

@@ -1,0 +1,42 @@
+#pragma once
+// Prefix tests for typed commands, the "cd" command, quoting, combo selection.
+//
+// StartsWith, StripPrefix, ChangeDirFromCommand and SelectComboItem normalise
+// their text argument in the caller's variable (trimmed, or lower-cased for
+// SelectComboItem) when it is a modifiable QString; temporaries and const
+// texts are left alone. Trimming removes blanks (spaces) only.
+
+#include <QString>
+
+class QComboBox;
+
+namespace pellor {
+
+// Whether `text` begins with `prefix`; an empty prefix always matches.
+// `trim` trims the text first; without `matchCase` both are compared in lower case.
+bool StartsWith(QString &text, const QString &prefix, bool trim, bool matchCase);
+bool StartsWith(const QString &text, const QString &prefix, bool trim, bool matchCase);
+
+// The text after the prefix when the text begins with it and is longer than
+// it (the rest keeps its own case and leading blanks); else "".
+QString StripPrefix(QString &text, const QString &prefix, bool trim, bool matchCase);
+QString StripPrefix(const QString &text, const QString &prefix, bool trim, bool matchCase);
+
+// For "cd <folder>" or "chdir <folder>" (any case, no word boundary: "cdrom"
+// enters "rom") changes the process's current folder; any other text changes
+// nothing and succeeds. Linux has no drives: a "X:" head is not treated
+// specially and such a folder is simply not found. False with `error` set
+// when the folder cannot be entered.
+bool ChangeDirFromCommand(QString &command, QString *error = nullptr);
+bool ChangeDirFromCommand(const QString &command, QString *error = nullptr);
+
+// The text wrapped in one double quote at each end; inner quotes stay.
+// Not a shell quoting: never use it to build a command line for a shell.
+QString AddQuotes(const QString &text);
+
+// Selects the first entry equal to `text` ignoring case, else entry 0 (if
+// any), and raises the combo's activated signals as a user's choice does.
+void SelectComboItem(QComboBox *combo, QString &text);
+void SelectComboItem(QComboBox *combo, const QString &text);
+
+} // namespace pellor
