@@ -24,6 +24,8 @@ constexpr QByteArrayView kHeader = "#PellorHive 1";
 // A writer holds the lock for one read-modify-write of a small file; waiting
 // this long means something is wrong, and the write then fails quietly.
 constexpr int kLockWaitMs = 10000;
+// A read only takes the lock to move a damaged file aside; it does not wait long.
+constexpr int kReadLockWaitMs = 1000;
 
 QString fold(const QString &s) { return s.toCaseFolded(); }
 
@@ -322,21 +324,24 @@ bool RegistryStore::loadFile(Data &out, Fingerprint &fp) const
 
 // Moves a damaged hive aside so that the next write starts a fresh one and the
 // user's old file stays for inspection. Caller holds the lock file.
-void RegistryStore::quarantine() const
+bool RegistryStore::quarantine() const
 {
     QString target = m_path + QStringLiteral(".damaged");
     for (int n = 2; QFileInfo::exists(target); ++n)
         target = m_path + QStringLiteral(".damaged.") + QString::number(n);
-    if (QFile::rename(m_path, target))
+    if (QFile::rename(m_path, target)) {
         qWarning("Settings file %s could not be read; moved to %s", qPrintable(m_path), qPrintable(target));
-    else
-        qWarning("Settings file %s could not be read nor moved aside", qPrintable(m_path));
+        return true;
+    }
+    qWarning("Settings file %s could not be read nor moved aside", qPrintable(m_path));
+    return false;
 }
 
 void RegistryStore::refresh(bool holdingLock) const
 {
     const Fingerprint now = fingerprintOf(m_path);
-    if (m_everLoaded && now == m_loaded)
+    // A damaged file still in place is moved aside before anything is written.
+    if (m_everLoaded && now == m_loaded && !(holdingLock && m_damaged))
         return;
     m_everLoaded = true;
     Data d;
@@ -344,24 +349,28 @@ void RegistryStore::refresh(bool holdingLock) const
     if (loadFile(d, fp)) {
         m_data = std::move(d);
         m_loaded = fp;
+        m_damaged = false;
         return;
     }
     // Damaged or unreadable: its values read as missing whatever happens next.
     m_data.clear();
     m_loaded = now;
+    m_damaged = true;
     std::unique_ptr<QLockFile> lock;
     if (!holdingLock) {
         lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
-        if (!lock->tryLock(kLockWaitMs))
-            return;  // try again at the next read
+        if (!lock->tryLock(kReadLockWaitMs))
+            return;  // the next write moves it aside
         // Another process may have replaced or moved it meanwhile.
         if (loadFile(d, fp)) {
             m_data = std::move(d);
             m_loaded = fp;
+            m_damaged = false;
             return;
         }
     }
-    quarantine();
+    if (quarantine())
+        m_damaged = false;
     m_loaded = fingerprintOf(m_path);
 }
 
@@ -438,6 +447,8 @@ bool RegistryStore::change(const std::function<bool(Data &)> &apply)
     if (!lock.tryLock(kLockWaitMs))
         return false;
     refresh(true);  // merge: apply our one change to what is on disk now
+    if (m_damaged)
+        return false;  // never write over a file that could not be moved aside
     Data next = m_data;
     if (!apply(next))
         return false;

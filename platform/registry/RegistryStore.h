@@ -105,7 +105,7 @@ private:
     static Fingerprint fingerprintOf(const QString &path);
     void refresh(bool holdingLock) const;
     bool loadFile(Data &out, Fingerprint &fp) const;
-    void quarantine() const;
+    bool quarantine() const;
     bool change(const std::function<bool(Data &)> &apply);
 
     QString m_path;
@@ -113,6 +113,7 @@ private:
     mutable Data m_data;
     mutable Fingerprint m_loaded;
     mutable bool m_everLoaded = false;
+    mutable bool m_damaged = false;  // the file in place could not be read
 };
 
 } // namespace pellor::platform

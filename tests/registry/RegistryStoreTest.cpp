@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -206,6 +208,23 @@ TEST_F(RegistryStoreTest, DamagedHiveReadsEmptyAndIsMovedAsideNotOverwritten)
     EXPECT_FALSE(store.value(QStringLiteral("Software"), QStringLiteral("tabs")).has_value());
     EXPECT_EQ(readAll(hivePath() + ".damaged"), garbage);
     EXPECT_EQ(readAll(hivePath() + ".damaged.2"), "junk");
+}
+
+TEST_F(RegistryStoreTest, DamagedHiveFoundWhileLockedIsStillMovedAsideBeforeTheNextWrite)
+{
+    const QByteArray garbage("not a hive at all");
+    ASSERT_TRUE(writeAll(hivePath(), garbage));
+    RegistryStore &store = RegistryStore::hive(Hive::CurrentUser);
+    {
+        QLockFile other(hivePath() + QStringLiteral(".lock"));  // another writer is busy
+        ASSERT_TRUE(other.tryLock(0));
+        EXPECT_FALSE(store.value(QStringLiteral("K"), QStringLiteral("n")).has_value());
+        EXPECT_EQ(readAll(hivePath()), garbage);  // could not be moved yet
+    }
+    ASSERT_TRUE(store.setValue(QStringLiteral("K"), QStringLiteral("n"), RegValue::text(QStringLiteral("v"))));
+    EXPECT_EQ(readAll(hivePath() + ".damaged"), garbage);
+    RegistryStore::resetForTests();
+    EXPECT_EQ(RegistryStore::hive(Hive::CurrentUser).value(QStringLiteral("k"), QStringLiteral("N"))->data, "v");
 }
 
 TEST_F(RegistryStoreTest, FailedWriteReportsFalseAndChangesNothing)
