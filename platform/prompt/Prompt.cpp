@@ -1,6 +1,6 @@
 #include "platform/prompt/Prompt.h"
 
-#include "core/frmInput.h"
+#include "platform/prompt/frmInput.h"
 
 #include <QApplication>
 #include <QColorDialog>
