@@ -1,5 +1,7 @@
 #include "panes/frmOutput.h"
 
+#include "core/modReg.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,18 +54,6 @@ constexpr int kRunWidthTwips = 405;
 constexpr int kRunHeightTwips = 300;
 
 int toPixels(int twips) { return (twips >= 0 ? twips + kTwipsPerPixel / 2 : twips - kTwipsPerPixel / 2) / kTwipsPerPixel; }
-
-// A number as the start-tab setting holds it: the leading digits, 0 when there are none.
-int leadingNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    while (i < t.size() && t.at(i).isDigit())
-        ++i;
-    bool ok = false;
-    const int n = t.left(i).toInt(&ok);
-    return ok ? n : 0;
-}
 
 QTreeWidget *makeList(QWidget *parent, const char *name, const QStringList &columns, const QString &tip)
 {
@@ -253,7 +243,7 @@ void frmOutput::Form_Load()
 
     // The start tab. The assistant tabs do not exist yet, so a saved assistant
     // tab selects nothing and the Output tab stays.
-    const int start = leadingNumber(readStartTabSetting());
+    const int start = readStartTabSetting();
     if (start >= 1 && start <= tabCount())
         selectTab(start);
 
@@ -364,11 +354,14 @@ void frmOutput::Form_Resize()
                          static_cast<QWidget *>(tbRec)})
         place(bar, o.toolbars);
 
-    // The tab strip's area is the whole working area; its tabs run along the bottom edge.
-    const int tabHeight = tbMain->sizeHint().height();
+    // The tab strip's area is the whole working area; its tabs run along the
+    // bottom edge, in the band the lists leave free (a tall style's tabs are
+    // cut rather than drawn over the views).
     const int stripBottom = toPixels(o.tabStrip.top + o.tabStrip.height);
-    tbMain->setGeometry(toPixels(o.tabStrip.left), qMax(toPixels(o.tabStrip.top), stripBottom - tabHeight),
-                        qMax(0, toPixels(o.tabStrip.width)), tabHeight);
+    const int freeTop = qMax(toPixels(o.tabStrip.top), toPixels(o.lists.top + o.lists.height));
+    const int tabTop = qMax(freeTop, stripBottom - tbMain->sizeHint().height());
+    tbMain->setGeometry(toPixels(o.tabStrip.left), tabTop, qMax(0, toPixels(o.tabStrip.width)),
+                        qMax(0, stripBottom - tabTop));
 
     place(txtOp, o.output);
     m_outputTopTwips = o.output.top;
@@ -501,12 +494,14 @@ bool frmOutput::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-QString frmOutput::readStartTabSetting()
+int frmOutput::readStartTabSetting()
 {
-    return QString();
+    bool ok = false;
+    const int tab = VarToInt(GetInterfaceSetting(QStringLiteral("outpanel"), QStringLiteral("Pane"), 1), &ok);
+    return ok ? tab : 0;
 }
 
 void frmOutput::saveStartTabSetting(int tab)
 {
-    Q_UNUSED(tab);
+    SaveInterfaceSetting(QStringLiteral("outpanel"), QStringLiteral("Pane"), tab);
 }

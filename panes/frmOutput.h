@@ -154,8 +154,9 @@ public:
     // A right press on the tab strip: the view entries only, at the pointer.
     void tbMain_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
 
-    // The start tab kept between runs (setting "Pane" of section "outpanel").
-    static QString readStartTabSetting();
+    // The start tab kept between runs (setting "Pane" of section "outpanel");
+    // 0 when the stored value is not a number.
+    static int readStartTabSetting();
     static void saveStartTabSetting(int tab);
 
 protected:
