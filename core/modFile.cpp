@@ -1,5 +1,7 @@
 #include "core/modFile.h"
 
+#include "core/modMain.h"
+
 #include "platform/prompt/Prompt.h"
 
 #include <QComboBox>
@@ -14,7 +16,7 @@ namespace pellor {
 namespace {
 
 // Address named in the generator tag of saved pages.
-const QString kProductWebAddress = QStringLiteral("https://pellor.example.org");
+const QString &kProductWebAddress = ProductWebAddress;
 
 bool isPathDelimiter(const QString &delimiter)
 {

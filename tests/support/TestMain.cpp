@@ -1,4 +1,5 @@
 // Test entry: every test program runs headless with a private home.
+#include "platform/prompt/Prompt.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -13,5 +14,8 @@ int main(int argc, char **argv)
     pellor::test::TestEnvironment env;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellor"));
+    // No test may wait on a real dialog: questions get the scripted answers
+    // (or their defaults) unless a test installs its own.
+    pellor::platform::ScriptedPrompts::installNew();
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,85 @@
+#include "core/frmSplash.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QVBoxLayout>
+
+frmSplash *frmSplash::s_current = nullptr;
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+}
+
+frmSplash::frmSplash(const QString &appDataFolder, QWidget *parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFixedSize(6930 / kTwipsPerPixel, 4890 / kTwipsPerPixel);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setEnabled(false); // takes no input
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+
+    lblMember = new QLabel(QStringLiteral("A PROGRAMMER'S AND WEB AUTHOR'S EDITOR"), this);
+    lblMember->setObjectName(QStringLiteral("lblMember"));
+    lblMember->setStyleSheet(QStringLiteral("background:black;color:white;font:bold 8pt 'Verdana';padding:3px"));
+    layout->addWidget(lblMember);
+
+    auto *middle = new QHBoxLayout;
+    imgHead = new QLabel(this);
+    imgHead->setObjectName(QStringLiteral("imgHead"));
+    QPixmap head;
+    if (head.load(appDataFolder + QStringLiteral("splinfo.dat"))) // a missing picture leaves it empty
+        imgHead->setPixmap(head);
+    middle->addWidget(imgHead);
+    auto *name = new QLabel(QStringLiteral("Pellor"), this);
+    name->setStyleSheet(QStringLiteral("font:bold 12pt 'Arial'"));
+    middle->addWidget(name, 1, Qt::AlignCenter);
+    layout->addLayout(middle, 1);
+
+    lblInfo = new QLabel(QStringLiteral("Pellor Is Initializing. Please Wait...."), this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setAlignment(Qt::AlignCenter);
+    lblInfo->setStyleSheet(QStringLiteral("color:grey;font:8pt 'Verdana'"));
+    layout->addWidget(lblInfo);
+    auto *rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color:grey"));
+    layout->addWidget(rule);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    s_current = this;
+}
+
+frmSplash::~frmSplash()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+frmSplash *frmSplash::current() { return s_current; }
+
+void frmSplash::setInfo(const QString &info)
+{
+    m_history.append(info);
+    lblInfo->setText(info);
+    lblInfo->repaint();
+}
+
+void frmSplash::closeEvent(QCloseEvent *event)
+{
+    if (s_current == this)
+        s_current = nullptr;
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The splash window shown while the frame builds its interface.
+
+#include <QWidget>
+
+class QLabel;
+
+class frmSplash : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmSplash(const QString &appDataFolder, QWidget *parent = nullptr);
+    ~frmSplash() override;
+
+    QLabel *lblInfo = nullptr;
+    QLabel *lblMember = nullptr;
+    QLabel *imgHead = nullptr;
+
+    // Shows one load phase in the status line at once.
+    void setInfo(const QString &info);
+    // Every phase shown so far, in order.
+    QStringList infoHistory() const { return m_history; }
+
+    // The window that PutSplashInfo writes to while it exists.
+    static frmSplash *current();
+
+private:
+    static frmSplash *s_current;
+    QStringList m_history;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};

@@ -1,0 +1,205 @@
+// The start procedure: one instance per user, folders and filters, the splash
+// while the frame builds itself, first-run registration, then the welcome
+// page or the file named on the command line, then the queued hand-overs.
+
+#include "core/modMain.h"
+
+#include "core/frmSplash.h"
+#include "core/modReg.h"
+#include "core/modShellTypes.h"
+#include "documents/DocumentSlots.h"
+#include "languages/frmLookup.h"
+#include "languages/ProgramFilters.h"
+#include "mainwindow/frmMain.h"
+#include "panes/frmOutput.h"
+#include "panes/frmWelcome.h"
+#include "panes/frmWork.h"
+#include "platform/dde/Dde.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcStartup, "pellor.startup")
+
+using pellor::platform::AppPaths;
+
+bool StartupDone = false;
+QStringList PendingOpenFiles;
+QPointer<QObject> MainHost;
+bool ShowWhiteSpaces = false;
+bool HighlightCurrentLine = false;
+
+QString LookupFolder;
+QString LanguageFolder;
+QString LibraryFolder;
+QString AppDataFolder;
+QString NoteCategoriesFile;
+QString TaskCategoriesFile;
+QString PluginsFolder;
+QString ScriptsFolder;
+QString TemplatesFolder;
+
+extern bool SkipTabClick;
+
+namespace pellor {
+
+StartAction ClassifyCommandLine(const QString &commandLine)
+{
+    if (commandLine.isEmpty())
+        return StartAction::Welcome;
+    if (commandLine == NoIntroSwitch)
+        return StartAction::NoIntro;
+    return StartAction::OpenFile;
+}
+
+QString RawCommandLine(const QStringList &arguments)
+{
+    return arguments.mid(1).join(QLatin1Char(' '));
+}
+
+QString CommandLineFileName(const QString &commandLine)
+{
+    QString name = commandLine;
+    name.remove(QLatin1Char('"'));
+    return name;
+}
+
+int SecondStart(const QString &commandLine)
+{
+    using namespace pellor::platform;
+    if (commandLine.isEmpty()) {
+        MsgBox(QStringLiteral("Another instance of Pellor is already running"), vbInformation | vbOKOnly, ProgramTitle);
+        return 0;
+    }
+    // The hand-over window's job: one "op:" request to the running frame.
+    if (DdeClient::execute(ProgramTitle, QStringLiteral("Wnd"), QStringLiteral("op:") + commandLine))
+        return 0;
+    MsgBox(QStringLiteral("Unable to open file(s) this time. Possible reasons are - \r\n\r\n"
+                          "Pellor has a busy dialog box. If so, kindly close it and try again later.\r\n"
+                          "-Pellor is either initializing or closing."),
+           vbInformation | vbOKOnly, ProgramTitle);
+    return 1;
+}
+
+void SetProgramFolders()
+{
+    LookupFolder = AppPaths::lookupFolder();
+    LanguageFolder = AppPaths::languageFolder();
+    LibraryFolder = AppPaths::libraryFolder();
+    AppDataFolder = AppPaths::appDataFolder();
+    NoteCategoriesFile = AppPaths::noteCategoriesFile();
+    TaskCategoriesFile = AppPaths::taskCategoriesFile();
+    PluginsFolder = AppPaths::pluginsFolder();
+    ScriptsFolder = AppPaths::scriptsFolder();
+    TemplatesFolder = AppPaths::templatesFolder();
+}
+
+int ShowCriticalError(const QString &description, int number)
+{
+    using namespace pellor::platform;
+    SaveRunInfo(number);
+    MsgBox(QStringLiteral("Pellor cannot start because some critical system files are missing or corrupt. "
+                          "Either Re-install the software or visit ")
+               + ProductWebAddress
+               + QStringLiteral(" to report the following error. \r\n\r\nError:") + description,
+           vbCritical | vbOKOnly, QStringLiteral("Critical Error"));
+    return 1;
+}
+
+int Main(int argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto phase = [&clock](const char *name) { qCDebug(lcStartup, "%s at %lld ms", name, clock.elapsed()); };
+    QApplication app(argc, argv);
+    phase("application");
+    QApplication::setApplicationName(ProgramTitle);
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    StartupDone = false;
+    const QString commandLine = RawCommandLine(QCoreApplication::arguments());
+
+    if (platform::anotherInstanceRunning(ProgramTitle))
+        return SecondStart(commandLine);
+
+    phase("instance test");
+    const StartAction action = ClassifyCommandLine(commandLine);
+    ClosingAllWindows = false;
+    AppPaths::seedDataRoot(); // a failure leaves the folders to be made on first use
+    phase("seeded");
+    SetProgramFolders();
+    SettingsRootKey = QStringLiteral("Software\\Corvane\\Pellor");
+    SaveRunInfo(0);
+    phase("run info");
+    ResetProgramFilters();
+    SkipTabClick = false;
+
+    phase("settings");
+    auto splash = std::make_unique<frmSplash>(AppDataFolder);
+    splash->show();
+    splash->repaint();
+
+    phase("splash");
+    auto frame = std::make_unique<frmMain>();
+    phase("frame created");
+    frame->StartDdeServer(); // requests that arrive now are queued until start-up ends
+    try {
+        frame->Form_Load();
+    } catch (const std::exception &error) {
+        splash.reset();
+        return ShowCriticalError(QString::fromLocal8Bit(error.what()), 1);
+    }
+
+    phase("frame loaded");
+    DocumentSlots::SlotHighWater = 0;
+    splash->repaint();
+    splash.reset();
+
+    DocumentSlots::FreeAll();
+    frame->workDesk->Form_Resize();
+    frame->lookupToolbox->Form_Resize();
+
+    if (ReadFirstRunMarker() == QLatin1String("0")) {
+        WriteFirstRunMarker(QStringLiteral("1"));
+        RegisterFileTypes();
+    }
+
+    phase("registration");
+    frame->show();
+    phase("frame show");
+    QTimer::singleShot(0, [] { qCInfo(lcStartup) << "frame shown"; });
+    switch (action) {
+    case StartAction::Welcome:
+        frmWelcome::ShowNewProj(false);
+        break;
+    case StartAction::OpenFile:
+        OpenDocumentFile(CommandLineFileName(commandLine));
+        break;
+    case StartAction::NoIntro:
+        break;
+    }
+
+    frame->activateWindow();
+    if (QMdiSubWindow *child = frame->mdiArea->activeSubWindow())
+        child->setFocus();
+
+    StartupDone = true;
+    for (const QString &file : std::as_const(PendingOpenFiles))
+        OpenDocumentFile(file);
+
+    MainHost = new QObject(frame.get());
+    MainHost->setObjectName(QStringLiteral("IConnect"));
+
+    const int code = QApplication::exec();
+    frame.reset();
+    return code;
+}
+
+} // namespace pellor

@@ -1,0 +1,63 @@
+#pragma once
+// Program-wide state set by the start procedure, and the start procedure itself.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+// While false, files handed over by a second start are queued, not opened.
+extern bool StartupDone;
+// Files handed over while StartupDone was false, in arrival order.
+extern QStringList PendingOpenFiles;
+// The program's own host object; created last at start, released at unload.
+extern QPointer<QObject> MainHost;
+
+// White space and the caret line in every editor (read from the settings).
+extern bool ShowWhiteSpaces;
+extern bool HighlightCurrentLine;
+
+// Data folders, fixed at start (see AppPaths for where they live).
+extern QString LookupFolder;
+extern QString LanguageFolder;
+extern QString LibraryFolder;
+extern QString AppDataFolder;
+extern QString NoteCategoriesFile;
+extern QString TaskCategoriesFile;
+extern QString PluginsFolder;
+extern QString ScriptsFolder;
+extern QString TemplatesFolder;
+
+namespace pellor {
+
+inline const QString ProgramTitle = QStringLiteral("Pellor");
+inline const QString NoIntroSwitch = QStringLiteral("/nointro");
+// Address named in the critical-error message.
+inline const QString ProductWebAddress = QStringLiteral("https://pellor.example.org");
+
+// What a start does with its command line when it is the only instance.
+enum class StartAction { Welcome, NoIntro, OpenFile };
+StartAction ClassifyCommandLine(const QString &commandLine);
+
+// Linux hands over arguments, not a raw line: the arguments joined with single
+// blanks stand for it, so quotes the user typed inside an argument stay.
+QString RawCommandLine(const QStringList &arguments);
+
+// The one file named on a command line: the whole line, every double quote removed.
+QString CommandLineFileName(const QString &commandLine);
+
+// Second start: hands a non-empty command line to the running instance
+// ("op:" + line) or says that another instance runs. Returns the exit code.
+int SecondStart(const QString &commandLine);
+
+// Sets the nine folder paths of the program-wide state.
+void SetProgramFolders();
+
+// Records the error, shows the "Critical Error" box and returns the exit code
+// the process ends with.
+int ShowCriticalError(const QString &description, int number);
+
+// The program's entry; returns the process exit code.
+int Main(int argc, char **argv);
+
+} // namespace pellor

@@ -1,0 +1,120 @@
+#pragma once
+// The frame window: menus, bars, docked panes, window tabs, status bar and
+// every document window as a child. This file declares the whole frame; its
+// members are implemented in frmMain_*.cpp by concern.
+
+#include "mainwindow/CommandTable.h"
+#include "mainwindow/OutputServices.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+class QMdiArea;
+class QStatusBar;
+class QTabBar;
+class frmWork;
+struct WindowSettings;
+class frmLookup;
+class frmOutput;
+
+namespace pellor::platform {
+class DdeServer;
+class Panel;
+class PanelContainer;
+} // namespace pellor::platform
+
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The one frame window while it exists.
+    static frmMain *instance();
+
+    // --- life (frmMain_lifecycle.cpp) ---
+    // Builds the interface in its fixed order while the splash is shown.
+    void Form_Load();
+    Q_INVOKABLE void PutSplashInfo(const QString &info);
+    Q_INVOKABLE void FlushTemp();
+    // The gate before documents close in bulk: false when the user cancelled.
+    bool Close_All_Windows();
+
+    // --- hand-over from other processes (frmMain_dde.cpp) ---
+    bool StartDdeServer();
+    // One execute string from another process; every string is accepted.
+    void DdeExecute(const QString &command);
+    // Files that arrived while a modal window was open, opened when it closes.
+    QStringList heldOpenFiles() const { return m_heldOpenFiles; }
+
+    // --- bars and panels (frmMain_panels.cpp) ---
+    void ms_ControlSize();
+    Q_INVOKABLE void SetMenuChecks();
+    void TTSavePanels();
+    void TTLoadPanels();
+    void LoadToolBars();
+    void SaveToolBars();
+    Q_INVOKABLE void RefreshPanel(const QString &key);
+    void CheckIfEditor() {}
+    // Reads the white-space and caret-line settings into ShowWhiteSpaces and
+    // HighlightCurrentLine and checks "&White Spaces".
+    void LoadViewSettings();
+
+    // --- design view set-up, filled in by the design view ---
+    void Inithtml() {}
+
+    // --- the one command path and the output box ---
+    Q_INVOKABLE QString ExecM(const QString &MenuText) { return dispatcher.ExecM(MenuText); }
+    Q_INVOKABLE void PutStatus(const QString &mStatus, bool IfBreak = false, bool IfPrompt = false)
+    {
+        output.PutStatus(mStatus, IfBreak, IfPrompt);
+    }
+    pellor::mainwindow::CommandDispatcher dispatcher;
+    pellor::mainwindow::OutputServices output;
+
+    // A menu item by its name (QAction objectName); null when it is absent.
+    QAction *menuItem(const QString &name) const;
+
+    // Controls.
+    pellor::platform::PanelContainer *ttMain = nullptr;
+    QMdiArea *mdiArea = nullptr;
+    QWidget *picFiles = nullptr;
+    QTabBar *tbFiles = nullptr;
+    QStatusBar *stBar = nullptr;
+    QTimer timAutosave;
+    frmWork *workDesk = nullptr;
+    frmLookup *lookupToolbox = nullptr;
+    frmOutput *assistantPane = nullptr;
+
+    bool WindowFlag = false;
+    QString curCom;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void Form_Activate();
+    void Form_Resize();
+    void Form_Unload();
+    void buildControls();
+    void applyWindowSettings();
+    WindowSettings currentWindowSettings() const;
+    void loadLanguageDefinitions();
+    void openHeldFilesWhenFree();
+    void ownMenuAction(const QString &name, int index);
+
+    int m_activations = 0;
+    bool m_unloaded = false;
+    QStringList m_heldOpenFiles;
+    QTimer m_heldFilesTimer;
+    std::unique_ptr<pellor::platform::DdeServer> m_dde;
+};

@@ -1,0 +1,65 @@
+// Requests from other processes: files to open ("op:") and output lines
+// ("st:", "sn:") for the assistant pane.
+
+#include "mainwindow/frmMain.h"
+
+#include "core/modMain.h"
+#include "documents/DocumentSlots.h"
+#include "mainwindow/DdeRequests.h"
+#include "platform/dde/Dde.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDde, "pellor.dde")
+
+bool frmMain::StartDdeServer()
+{
+    m_dde = std::make_unique<pellor::platform::DdeServer>(pellor::ProgramTitle, QStringLiteral("Wnd"));
+    m_dde->setExecuteHandler([this](const QString &command) { DdeExecute(command); });
+    const bool listening = m_dde->listen();
+    if (!listening)
+        qCWarning(lcDde) << "cannot serve hand-over requests";
+    return listening;
+}
+
+void frmMain::DdeExecute(const QString &command)
+{
+    const pellor::DdeRequest request = pellor::ParseDdeRequest(command);
+    switch (request.kind) {
+    case pellor::DdeRequest::Open:
+        if (!StartupDone) {
+            qCInfo(lcDde).noquote() << "op: queued" << request.argument;
+            PendingOpenFiles.append(request.argument);
+        } else if (QApplication::activeModalWidget()) {
+            // A modal window owns the user's attention: open the file when it closes.
+            qCInfo(lcDde).noquote() << "op: held" << request.argument;
+            m_heldOpenFiles.append(request.argument);
+            m_heldFilesTimer.start();
+        } else {
+            qCInfo(lcDde).noquote() << "op: open" << request.argument;
+            OpenDocumentFile(request.argument);
+        }
+        break;
+    case pellor::DdeRequest::Status:
+        PutStatus(request.argument, false, true);
+        break;
+    case pellor::DdeRequest::StatusPlain:
+        PutStatus(request.argument, false, false);
+        break;
+    case pellor::DdeRequest::Ignored:
+        break;
+    }
+}
+
+void frmMain::openHeldFilesWhenFree()
+{
+    if (QApplication::activeModalWidget())
+        return;
+    m_heldFilesTimer.stop();
+    const QStringList files = std::exchange(m_heldOpenFiles, {});
+    for (const QString &file : files) {
+        qCInfo(lcDde).noquote() << "op: open" << file;
+        OpenDocumentFile(file);
+    }
+}

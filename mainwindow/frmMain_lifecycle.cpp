@@ -1,0 +1,400 @@
+// The frame's life: load order under the splash, activation, resize, the
+// close question, the unload order, the temp folder and dropped files.
+
+#include "mainwindow/frmMain.h"
+
+#include "automation/modPlugins.h"
+#include "core/frmSplash.h"
+#include "core/modMain.h"
+#include "core/modReg.h"
+#include "core/modShellTypes.h"
+#include "documents/DocumentSlots.h"
+#include "languages/frmLookup.h"
+#include "mainwindow/MenuTree.h"
+#include "panes/frmOutput.h"
+#include "panes/frmWork.h"
+#include "platform/dde/Dde.h"
+#include "platform/panels/PanelContainer.h"
+#include "platform/paths/AppPaths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+using pellor::platform::AppPaths;
+using pellor::platform::PanelContainer;
+
+bool SkipTabClick = false;
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+frmMain *s_frame = nullptr;
+
+QRect panelInsets(const PanelContainer *container, const QString &key)
+{
+    if (!container)
+        return {};
+    return QRect(container->PanelInsetLeft(key), container->PanelInsetTop(key),
+                 container->PanelInsetWidth(key), container->PanelInsetHeight(key));
+}
+
+// Windows docked as panels, with the side each is docked on.
+constexpr int kSideBottom = 2, kSideLeft = 3, kSideRight = 4;
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    s_frame = this;
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(pellor::ProgramTitle);
+    setAcceptDrops(true);
+    timAutosave.setInterval(10000);
+    buildControls();
+}
+
+frmMain::~frmMain()
+{
+    if (s_frame == this)
+        s_frame = nullptr;
+}
+
+frmMain *frmMain::instance() { return s_frame; }
+
+void frmMain::buildControls()
+{
+    // Restored bounds until the stored window settings are applied.
+    setGeometry(1335 / kTwipsPerPixel, 900 / kTwipsPerPixel, 9810 / kTwipsPerPixel, 6630 / kTwipsPerPixel);
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    picFiles = new QWidget(central);
+    picFiles->setObjectName(QStringLiteral("picFiles"));
+    // The tab strip is placed by hand (ms_ControlSize) so that its width
+    // follows the frame without holding the frame's minimum width up.
+    tbFiles = new QTabBar(picFiles);
+    tbFiles->setObjectName(QStringLiteral("tbFiles"));
+    tbFiles->setDocumentMode(true);
+    tbFiles->setExpanding(false);
+    picFiles->setFixedHeight(360 / kTwipsPerPixel);
+    column->addWidget(picFiles);
+    mdiArea = new QMdiArea(central);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    column->addWidget(mdiArea, 1);
+    setCentralWidget(central);
+
+    pellor::mainwindow::buildMenuBar(menuBar(), {
+        [this](const QString &text) { ExecM(text); },
+        [this](const QString &name, int index) { ownMenuAction(name, index); },
+    });
+
+    stBar = new QStatusBar(this);
+    stBar->setObjectName(QStringLiteral("stBar"));
+    setStatusBar(stBar);
+
+    workDesk = new frmWork;
+    lookupToolbox = new frmLookup;
+    assistantPane = new frmOutput;
+    assistantPane->execM = [this](const QString &command) { return ExecM(command); };
+    output.setHooks({
+        [this] { return assistantPane; },
+        [this] { return ttMain && ttMain->Panels(QStringLiteral("outpanel")) && ttMain->Panels(QStringLiteral("outpanel"))->Visible(); },
+        [this] {
+            if (ttMain)
+                ttMain->ShowPanel(QStringLiteral("outpanel"));
+            SetMenuChecks();
+        },
+    });
+
+    m_heldFilesTimer.setInterval(200);
+    connect(&m_heldFilesTimer, &QTimer::timeout, this, &frmMain::openHeldFilesWhenFree);
+}
+
+QAction *frmMain::menuItem(const QString &name) const
+{
+    return pellor::mainwindow::findMenuItem(this, name);
+}
+
+void frmMain::ownMenuAction(const QString &name, int index)
+{
+    // Items that act by themselves get their handlers with the work that
+    // owns them (panes, languages, scripts); until then they do nothing.
+    Q_UNUSED(name);
+    Q_UNUSED(index);
+}
+
+void frmMain::PutSplashInfo(const QString &info)
+{
+    frmSplash *splash = frmSplash::current();
+    if (!splash || !splash->lblInfo)
+        return;
+    splash->setInfo(info);
+}
+
+void frmMain::FlushTemp()
+{
+    // Normal files only: the autosave folder inside and hidden files stay.
+    const QDir temp(AppPaths::tempFolder());
+    const QFileInfoList files = temp.entryInfoList(QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo &file : files)
+        QFile::remove(file.absoluteFilePath()); // a file that cannot be deleted is skipped
+}
+
+void frmMain::Form_Load()
+{
+    m_activations = 0;
+
+    ttMain = new PanelContainer(this);
+    ttMain->setObjectName(QStringLiteral("ttMain"));
+    ttMain->AttachFrame(this);
+    connect(ttMain, &PanelContainer::PanelShown, this, [this] { SetMenuChecks(); });
+    connect(ttMain, &PanelContainer::PanelHidden, this, [this] { SetMenuChecks(); });
+    connect(ttMain, &PanelContainer::PanelMouseDown, this,
+            [this](pellor::platform::Panel *panel, int button, int, int) {
+                if (button == 2 && panel && panel->State() == pellor::platform::Panel::Docked) {
+                    if (QMenu *view = pellor::mainwindow::findMenu(this, QStringLiteral("view")))
+                        view->popup(QCursor::pos());
+                }
+            });
+    WindowFlag = false;
+
+    PutSplashInfo(QStringLiteral("Loading Toolbars.."));
+    LoadToolBars();
+
+    PutSplashInfo(QStringLiteral("Initializing Editor Components.."));
+    FlushTemp();
+    Inithtml();
+
+    PutSplashInfo(QStringLiteral("Loading Available Plugins.."));
+    LoadPlugins(*this);
+    LoadScripts(*this);
+    LoadMenuScripts(*this);
+
+    PutSplashInfo(QStringLiteral("Reading Settings And Options.."));
+    applyWindowSettings();
+    LoadViewSettings();
+
+    workDesk->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("workpanel")); };
+    lookupToolbox->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("lookpanel")); };
+    assistantPane->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("outpanel")); };
+    ttMain->DockForm(workDesk, 1, kSideRight, QStringLiteral("workpanel"), 62);
+    ttMain->DockForm(lookupToolbox, 1, kSideLeft, QStringLiteral("lookpanel"), 62);
+    ttMain->DockForm(assistantPane, 1, kSideBottom, QStringLiteral("outpanel"), 62);
+
+    ttMain->ArrangePanels();
+    bool known = false;
+    int first = VarToInt(GetInterfaceSetting(QStringLiteral("Times"), QStringLiteral("First"), 1), &known);
+    if (!known)
+        first = 1;
+    SaveInterfaceSetting(QStringLiteral("Times"), QStringLiteral("First"), 0);
+    if (first == 1) {
+        if (auto *outpanel = ttMain->Panels(QStringLiteral("outpanel")))
+            outpanel->Layout().setSize(2100);
+    }
+
+    PutSplashInfo(QStringLiteral("Loading Language Definitions.."));
+    loadLanguageDefinitions();
+
+    PutSplashInfo(QStringLiteral("Initializing The Interface.."));
+    TTLoadPanels();
+    UpdateViewMenus(false, -1);
+    while (tbFiles->count() > 0)
+        tbFiles->removeTab(0);
+
+    curCom.clear();
+    ttMain->PanelGap = 10;
+
+    bool autosave = VarToBool(GetInterfaceSetting(QStringLiteral("Autosave"), QStringLiteral("value"), true), &known);
+    if (!known)
+        autosave = true;
+    if (QAction *item = menuItem(QStringLiteral("mnuAutosave")))
+        item->setChecked(autosave);
+    const QAction *autosaveItem = menuItem(QStringLiteral("mnuAutosave"));
+    if (autosaveItem ? autosaveItem->isChecked() : autosave)
+        timAutosave.start();
+    else
+        timAutosave.stop();
+
+    Form_Resize();
+    RecoverAutosaves();
+}
+
+void frmMain::applyWindowSettings()
+{
+    QAction *indent = menuItem(QStringLiteral("mnuViewIndentation"));
+    const WindowSettings settings = LoadWindowSettings(indent && indent->isChecked());
+    if (settings.windowState == 0) {
+        setGeometry(settings.left / kTwipsPerPixel, settings.top / kTwipsPerPixel,
+                    settings.width / kTwipsPerPixel, settings.height / kTwipsPerPixel);
+        setWindowState(Qt::WindowNoState);
+    } else {
+        // Without a window manager a maximise request is ignored: take the
+        // screen's work area first so the frame fills it either way.
+        if (const QScreen *display = screen())
+            setGeometry(display->availableGeometry());
+        setWindowState(Qt::WindowMaximized);
+    }
+    stBar->setVisible(settings.statusBar);
+    if (QAction *item = menuItem(QStringLiteral("statusbar2")))
+        item->setChecked(settings.statusBar);
+    picFiles->setFixedHeight(qMax(0, settings.tabs / kTwipsPerPixel));
+    picFiles->setVisible(settings.tabs > 0);
+    if (indent)
+        indent->setChecked(settings.indent);
+    if (QAction *item = menuItem(QStringLiteral("mnuWindowTabs")))
+        item->setChecked(settings.windowTabsChecked);
+}
+
+WindowSettings frmMain::currentWindowSettings() const
+{
+    WindowSettings settings;
+    if (isMinimized())
+        settings.windowState = 1;
+    else if (isMaximized())
+        settings.windowState = 2;
+    else
+        settings.windowState = 0;
+    const QRect bounds = normalGeometry().isValid() ? normalGeometry() : geometry();
+    settings.left = bounds.x() * kTwipsPerPixel;
+    settings.top = bounds.y() * kTwipsPerPixel;
+    settings.width = bounds.width() * kTwipsPerPixel;
+    settings.height = bounds.height() * kTwipsPerPixel;
+    settings.statusBar = !stBar->isHidden();
+    settings.tabs = picFiles->isHidden() ? 0 : picFiles->height() * kTwipsPerPixel;
+    const QAction *indent = menuItem(QStringLiteral("mnuViewIndentation"));
+    settings.indent = indent && indent->isChecked();
+    return settings;
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmMain::Form_Activate()
+{
+    if (focusWidget() != tbFiles) {
+        if (QMdiSubWindow *child = mdiArea->activeSubWindow()) {
+            child->setFocus();
+            if (QWidget *inner = child->widget())
+                inner->setFocus();
+        }
+        dispatcher.setCommandGuard(false);
+    }
+    if (m_activations < 2) {
+        ++m_activations;
+        // Lay the docked panels and bars out anew, as a resize would.
+        if (QLayout *frameLayout = layout())
+            frameLayout->activate();
+    }
+    update();
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize()
+{
+    ms_ControlSize();
+    SetMenuChecks();
+}
+
+bool frmMain::Close_All_Windows()
+{
+    // No document window can be open before the documents work lands; with
+    // documents this asks the save prompt about every changed one.
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    if (!Close_All_Windows()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void frmMain::Form_Unload()
+{
+    m_unloaded = true;
+    setWindowTitle(QStringLiteral("Closing - ") + windowTitle());
+    timAutosave.stop();
+    SaveToolBars();
+    SaveWindowSettings(currentWindowSettings());
+    const QAction *whitespace = menuItem(QStringLiteral("whitespace"));
+    SaveWhitespaceSetting(whitespace && whitespace->isChecked());
+    TTSavePanels();
+    if (ttMain)
+        ttMain->SaveSizes();
+    lookupToolbox->hide();
+    assistantPane->hide();
+    workDesk->hide();
+    if (m_dde)
+        m_dde->close();
+    hide();
+    RegisterFileTypes();
+    // Every other top-level window of the program goes with the frame.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        if (window != this && window->isVisible())
+            window->close();
+    if (MainHost)
+        delete MainHost.data();
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Only a list of files may be dropped.
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->setDropAction(Qt::IgnoreAction), event->ignore();
+}
+
+void frmMain::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void frmMain::dropEvent(QDropEvent *event)
+{
+    const QMimeData *data = event->mimeData();
+    if (!data->hasUrls())
+        return;
+    const QList<QUrl> urls = data->urls();
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile())
+            continue; // only local files can be opened
+        setEnabled(false);
+        OpenDocumentFile(url.toLocalFile());
+        setEnabled(true);
+    }
+    event->acceptProposedAction();
+}

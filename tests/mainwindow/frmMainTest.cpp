@@ -1,0 +1,239 @@
+// The frame's life: load order, first start, settings across restarts,
+// the temp folder, hand-over requests and the close question.
+
+#include "core/frmSplash.h"
+#include "core/modMain.h"
+#include "core/modReg.h"
+#include "mainwindow/frmMain.h"
+#include "panes/frmOutput.h"
+#include "platform/panels/PanelContainer.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompt/Prompt.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+using pellor::platform::AppPaths;
+
+namespace {
+
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SettingsRootKey = QStringLiteral("Software\\Corvane\\Pellor");
+        StartupDone = false;
+        PendingOpenFiles.clear();
+        pellor::platform::ScriptedPrompts::installNew();
+    }
+
+    std::unique_ptr<frmMain> load()
+    {
+        auto frame = std::make_unique<frmMain>();
+        frame->Form_Load();
+        return frame;
+    }
+
+    static void showAndSettle(frmMain &frame)
+    {
+        frame.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QTest::qWait(50);
+    }
+
+    static QString interfaceValue(const QString &section, const QString &name)
+    {
+        return GetInterfaceSetting(section, name, QStringLiteral("<missing>")).toString();
+    }
+};
+
+} // namespace
+
+TEST_F(FrameTest, SplashShowsEveryLoadPhaseInOrder)
+{
+    frmSplash splash(AppPaths::appDataFolder());
+    auto frame = load();
+    const QStringList expected = {
+        "Loading Toolbars..",
+        "Initializing Editor Components..",
+        "Loading Available Plugins..",
+        "Reading Settings And Options..",
+        "Loading Language Definitions..",
+        "Initializing The Interface..",
+    };
+    EXPECT_EQ(splash.infoHistory(), expected);
+    EXPECT_EQ(splash.lblInfo->text(), expected.last());
+}
+
+TEST_F(FrameTest, PanesAreDockedUnderTheirKeysOnTheirSides)
+{
+    auto frame = load();
+    ASSERT_EQ(frame->ttMain->count(), 3);
+    EXPECT_EQ(frame->ttMain->Panels(1)->Key(), "workpanel");
+    EXPECT_EQ(frame->ttMain->Panels(2)->Key(), "lookpanel");
+    EXPECT_EQ(frame->ttMain->Panels(3)->Key(), "outpanel");
+    EXPECT_EQ(frame->dockWidgetArea(frame->ttMain->Panels(1)->dock()), Qt::RightDockWidgetArea);
+    EXPECT_EQ(frame->dockWidgetArea(frame->ttMain->Panels(2)->dock()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(frame->dockWidgetArea(frame->ttMain->Panels(3)->dock()), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(frame->ttMain->PanelGap, 10);
+}
+
+TEST_F(FrameTest, FirstStartSizesTheAssistantPaneOnce)
+{
+    {
+        auto frame = load();
+        EXPECT_EQ(frame->ttMain->Panels(QStringLiteral("outpanel"))->Layout().Size().toInt(), 2100);
+        EXPECT_EQ(interfaceValue("Times", "First"), "0");
+        showAndSettle(*frame);
+        // The user makes it taller; the next start must keep that.
+        frame->ttMain->Panels(QStringLiteral("outpanel"))->Layout().setSize(3000);
+        QTest::qWait(50);
+        frame->close();
+    }
+    auto again = load();
+    showAndSettle(*again);
+    EXPECT_NEAR(again->ttMain->Panels(QStringLiteral("outpanel"))->Layout().Size().toInt(), 3000, 30);
+}
+
+TEST_F(FrameTest, PanelVisibilityAndPlacementComeBackAfterARestart)
+{
+    QSize placed;
+    {
+        auto frame = load();
+        frame->setWindowState(Qt::WindowNoState);
+        frame->setGeometry(40, 50, 1500, 900);
+        showAndSettle(*frame);
+        placed = frame->geometry().size();
+        frame->ttMain->HidePanel(QStringLiteral("lookpanel"));
+        frame->close();
+    }
+    EXPECT_EQ(interfaceValue("QvBars", "lookpanel"), "False");
+    EXPECT_EQ(interfaceValue("QvBars", "outpanel"), "True");
+    EXPECT_EQ(GetRegString(pellor::platform::Hive::CurrentUser, SettingsRootKey + "\\Window\\", "windowstate", "x").toString(), "0");
+
+    auto again = load();
+    EXPECT_FALSE(again->ttMain->Panels(QStringLiteral("lookpanel"))->Visible());
+    EXPECT_TRUE(again->ttMain->Panels(QStringLiteral("workpanel"))->Visible());
+    EXPECT_FALSE(again->isMaximized());
+    EXPECT_EQ(again->geometry().size(), placed);
+}
+
+TEST_F(FrameTest, NoStoredSettingsOpensMaximisedWithStatusBar)
+{
+    auto frame = load();
+    EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(frame->stBar->isHidden());
+    EXPECT_EQ(frame->picFiles->height(), 360 / 15);
+    EXPECT_TRUE(frame->timAutosave.isActive());
+    EXPECT_EQ(frame->timAutosave.interval(), 10000);
+}
+
+TEST_F(FrameTest, AutosaveSettingOffLeavesTheTimerStopped)
+{
+    SaveInterfaceSetting(QStringLiteral("Autosave"), QStringLiteral("Value"), false);
+    auto frame = load();
+    EXPECT_FALSE(frame->timAutosave.isActive());
+}
+
+TEST_F(FrameTest, FlushTempKeepsHiddenFilesAndTheAutosaveFolder)
+{
+    QDir().mkpath(AppPaths::autosaveFolder());
+    const QString temp = AppPaths::tempFolder();
+    for (const QString &name : {QStringLiteral("a.txt"), QStringLiteral("b.tmp"), QStringLiteral(".hidden")}) {
+        QFile file(temp + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QFile kept(AppPaths::autosaveFolder() + QStringLiteral("/doc.auto"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+
+    frmMain frame;
+    frame.FlushTemp();
+    EXPECT_FALSE(QFile::exists(temp + QStringLiteral("/a.txt")));
+    EXPECT_FALSE(QFile::exists(temp + QStringLiteral("/b.tmp")));
+    EXPECT_TRUE(QFile::exists(temp + QStringLiteral("/.hidden")));
+    EXPECT_TRUE(QFile::exists(kept.fileName()));
+}
+
+TEST_F(FrameTest, OpenRequestsBeforeStartupEndAreQueuedInOrder)
+{
+    auto frame = load();
+    frame->DdeExecute(QStringLiteral("op:\"/tmp/one file.txt\""));
+    frame->DdeExecute(QStringLiteral("op:/tmp/two.txt"));
+    frame->DdeExecute(QStringLiteral(" op:/tmp/ignored.txt"));
+    EXPECT_EQ(PendingOpenFiles, QStringList({"/tmp/one file.txt", "/tmp/two.txt"}));
+
+    StartupDone = true;
+    frame->DdeExecute(QStringLiteral("op:/tmp/three.txt"));
+    EXPECT_EQ(PendingOpenFiles.size(), 2); // opened at once, not queued
+}
+
+TEST_F(FrameTest, OpenRequestsDuringAModalWindowWaitForItToClose)
+{
+    auto frame = load();
+    showAndSettle(*frame);
+    StartupDone = true;
+    QDialog modal(frame.get());
+    QTimer::singleShot(0, &modal, [&] {
+        frame->DdeExecute(QStringLiteral("op:/tmp/held.txt"));
+        EXPECT_EQ(frame->heldOpenFiles(), QStringList({"/tmp/held.txt"}));
+        modal.accept();
+    });
+    modal.exec();
+    QTest::qWait(400);
+    EXPECT_TRUE(frame->heldOpenFiles().isEmpty());
+}
+
+TEST_F(FrameTest, StatusRequestsWriteTheOutputBoxAtOnce)
+{
+    auto frame = load();
+    frame->ttMain->HidePanel(QStringLiteral("outpanel"));
+    frame->DdeExecute(QStringLiteral("st:compiling"));
+    frame->DdeExecute(QStringLiteral("sn:plain line"));
+    frame->DdeExecute(QStringLiteral("st:"));
+    const QString text = frame->assistantPane->outputText();
+    EXPECT_TRUE(text.contains(QStringLiteral("-> compiling"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("plain line")));
+    EXPECT_FALSE(text.contains(QStringLiteral("-> plain line")));
+    EXPECT_TRUE(frame->ttMain->Panels(QStringLiteral("outpanel"))->Visible());
+}
+
+TEST_F(FrameTest, ClosingSavesSettingsAndStopsTheTimer)
+{
+    auto frame = load();
+    showAndSettle(*frame);
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Closing - ")));
+    EXPECT_FALSE(frame->timAutosave.isActive());
+    EXPECT_EQ(interfaceValue("QvBars", "workpanel"), "True");
+    EXPECT_EQ(GetRegString(pellor::platform::Hive::CurrentUser, SettingsRootKey + "\\Settings\\", "whitespace", "x").toString(), "False");
+    EXPECT_TRUE(QFile::exists(pellor::platform::PanelContainer::sizesFile()));
+}
+
+TEST_F(FrameTest, DragWithoutFilesIsRefused)
+{
+    auto frame = load();
+    QMimeData text;
+    text.setText(QStringLiteral("not a file"));
+    QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    QDragEnterEvent accepted(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.get(), &accepted);
+    EXPECT_TRUE(accepted.isAccepted());
+}
