@@ -317,13 +317,6 @@ void frmMain::Form_Resize()
     SetMenuChecks();
 }
 
-bool frmMain::Close_All_Windows()
-{
-    // No document window can be open before the documents work lands; with
-    // documents this asks the save prompt about every changed one.
-    return true;
-}
-
 void frmMain::closeEvent(QCloseEvent *event)
 {
     if (m_unloaded) {
