@@ -1,0 +1,982 @@
+#include "platform/editor/CodeEditor.h"
+
+#include "platform/editor/CodeLexer.h"
+#include "platform/editor/EditorDialogs.h"
+#include "platform/prompt/Prompt.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qsciprinter.h>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFile>
+#include <functional>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace pellor::platform {
+
+// Scintilla's document loader, as SCI_CREATELOADER hands it out. It must not
+// have internal linkage: the compiler would then see no implementation of it
+// and turn the calls into pure-virtual traps.
+class SciLoader
+{
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char *data, ptrdiff_t length) = 0;
+    virtual void *ConvertToDocument() = 0;
+
+protected:
+    ~SciLoader() = default;
+};
+
+namespace {
+
+constexpr int MarkerBookmark = 1;
+constexpr int MarkerHighlight = 2;
+constexpr int MarginNumbers = 0;
+constexpr int MarginSymbols = 1;
+
+// While no assistive technology is active the editor gets a plain accessible
+// object: QScintilla's own one counts characters from the document's start on
+// every repaint, which makes each keystroke cost time in proportion to the
+// caret's offset.
+QAccessibleInterface *plainEditorAccessible(const QString &, QObject *object)
+{
+    if (QAccessible::isActive())
+        return nullptr;
+    if (auto *editor = qobject_cast<QsciScintillaBase *>(object))
+        return new QAccessibleWidget(editor, QAccessible::EditableText);
+    return nullptr;
+}
+
+constexpr int kDefaultColors[EditorColorCount] = {
+    -1, 8421504, -1, -1, 0, -1, 0, -1, 16711680, -1, 255, -1, 16711680, -1, 32768, -1,
+    8388736, -1, 0, -1, 16711680, -1, 128, -1, 16711680, -1, 16777215, 8421504, -1, -1, 65535};
+constexpr int kDefaultFontStyles[EditorFontStyleCount] = {0, 0, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0};
+
+QsciCommand::Command qsciCommandOf(int command)
+{
+    switch (command) {
+    case CmdCut: return QsciCommand::SelectionCut;
+    case CmdPaste: return QsciCommand::Paste;
+    case CmdCopy: return QsciCommand::SelectionCopy;
+    case CmdLineCut: return QsciCommand::LineCut;
+    case CmdUndo: return QsciCommand::Undo;
+    case CmdRedo: return QsciCommand::Redo;
+    case CmdLineDelete: return QsciCommand::LineDelete;
+    case CmdSelectAll: return QsciCommand::SelectAll;
+    default: return QsciCommand::Command(0);
+    }
+}
+
+const QList<int> kMappedCommands = {CmdCut, CmdPaste, CmdCopy, CmdLineCut, CmdUndo, CmdRedo, CmdLineDelete, CmdSelectAll};
+
+} // namespace
+
+// Finishes an edit made through the editor's own API: Change is raised
+// before the call returns.
+class ChangeScope
+{
+public:
+    explicit ChangeScope(std::function<void()> flush) : m_flush(std::move(flush)) {}
+    ~ChangeScope() { m_flush(); }
+
+private:
+    std::function<void()> m_flush;
+};
+
+// ---- key map ----
+
+EditorKeyMap::EditorKeyMap()
+{
+    // The defaults are QScintilla's own; read once from a throw-away command set.
+    QsciScintilla probe;
+    for (int command : kMappedCommands) {
+        QList<int> keys;
+        if (QsciCommand *c = probe.standardCommands()->find(qsciCommandOf(command))) {
+            if (c->key())
+                keys << c->key();
+            if (c->alternateKey())
+                keys << c->alternateKey();
+        }
+        m_bindings.insert(command, keys);
+    }
+}
+
+EditorKeyMap &EditorKeyMap::instance()
+{
+    static EditorKeyMap map;
+    return map;
+}
+
+int EditorKeyMap::count(int command) const { return int(m_bindings.value(command).size()); }
+
+int EditorKeyMap::binding(int command, int index) const { return m_bindings.value(command).value(index, 0); }
+
+bool EditorKeyMap::unregisterBinding(int command, int key)
+{
+    auto it = m_bindings.find(command);
+    if (it == m_bindings.end() || !it->removeOne(key))
+        return false;
+    emit changed();
+    return true;
+}
+
+QList<int> EditorKeyMap::commands() const { return m_bindings.keys(); }
+
+// ---- editor ----
+
+CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
+{
+    static bool factoryInstalled = false;
+    if (!factoryInstalled) {
+        // Installed after QScintilla's own factory, so it is asked first.
+        QAccessible::installFactory(plainEditorAccessible);
+        factoryInstalled = true;
+    }
+    // Inserts and deletes are reported only before they happen: QScintilla
+    // answers every after-the-fact report by counting characters from the
+    // document's start. The before-reports still raise SCEN_CHANGE; Change
+    // itself is raised once the edit is done (flushChange).
+    SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD));
+    SendScintilla(SCI_SETIDLESTYLING, long(SC_IDLESTYLING_TOVISIBLE));
+    SendScintilla(SCI_SETLAYOUTCACHE, long(SC_CACHE_PAGE));
+    setUtf8(true);
+    setEolMode(EolWindows);
+    setWrapMode(WrapNone);
+
+    std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), m_colors.begin());
+    std::copy(std::begin(kDefaultFontStyles), std::end(kDefaultFontStyles), m_fontStyles.begin());
+    m_fontName = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+
+    // The lexer is set before any text arrives and stays: setting a lexer on
+    // a loaded document styles all of it at once.
+    m_lexer = new CodeLexer(this);
+    setLexer(m_lexer);
+
+    setMarginType(MarginNumbers, NumberMargin);
+    setMarginType(MarginSymbols, SymbolMargin);
+    SendScintilla(SCI_SETMARGINMASKN, MarginNumbers, 0L);
+    SendScintilla(SCI_SETMARGINMASKN, MarginSymbols, long(1 << MarkerBookmark));
+    SendScintilla(SCI_MARKERDEFINE, MarkerBookmark, long(SC_MARK_ROUNDRECT));
+    SendScintilla(SCI_MARKERDEFINE, MarkerHighlight, long(SC_MARK_BACKGROUND));
+    setMarginSensitivity(MarginSymbols, true);
+    connect(this, &QsciScintilla::marginClicked, this, [this](int, int line, Qt::KeyboardModifiers) { ToggleBookmark(line); });
+
+    applyStyles();
+    SetLineNumbering(true);
+    SetDisplayLeftMargin(true);
+    SetSelBounds(true);
+
+    connect(this, &QsciScintillaBase::SCEN_CHANGE, this, [this] {
+        if (m_suppressChange || m_changePending)
+            return;
+        m_changePending = true;
+        // Edits that no handler below finishes are reported from the event loop.
+        QMetaObject::invokeMethod(this, &CodeEditor::flushChange, Qt::QueuedConnection);
+    });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::onUpdateUi);
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &CodeEditor::onCharAdded);
+    connect(&LanguageRegistry::instance(), &LanguageRegistry::languageChanged, this, [this](const QString &lower) {
+        if (!m_language.isEmpty() && m_language.toLower() == lower)
+            applyLexerLanguage();
+    });
+    connect(&EditorKeyMap::instance(), &EditorKeyMap::changed, this, &CodeEditor::applyKeyBindings);
+    applyKeyBindings();
+    updateLineNumberWidth();
+}
+
+CodeEditor::~CodeEditor() = default;
+
+QColor CodeEditor::toQColor(int color)
+{
+    if (color < 0)
+        return QColor();
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+int CodeEditor::fromQColor(const QColor &color)
+{
+    if (!color.isValid())
+        return -1;
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+// ---- text ----
+
+QByteArray CodeEditor::utf8Bytes() const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    return QByteArray(data, length);
+}
+
+QString CodeEditor::Text() const { return QString::fromUtf8(utf8Bytes()); }
+
+void CodeEditor::SetText(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    ++m_suppressChange;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, long(bytes.size()), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    --m_suppressChange;
+    SendScintilla(SCI_GOTOPOS, 0L);
+}
+
+QString CodeEditor::SelText() const
+{
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    const auto *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    return QString::fromUtf8(data, end - start);
+}
+
+void CodeEditor::SetSelText(const QString &text)
+{
+    const ChangeScope scope([this] { flushChange(); });
+    const QByteArray bytes = text.toUtf8();
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    SendScintilla(SCI_REPLACETARGET, long(bytes.size()), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_GOTOPOS, start + long(bytes.size()));
+}
+
+int CodeEditor::LineCount() const { return int(SendScintilla(SCI_GETLINECOUNT)); }
+
+// ---- language ----
+
+bool CodeEditor::SetLanguage(const QString &name)
+{
+    std::shared_ptr<const CodeLanguage> object;
+    if (!name.isEmpty()) {
+        object = LanguageRegistry::instance().language(name);
+        if (!object)
+            return false;
+    }
+    m_language = name;
+    applyLexerLanguage();
+    return true;
+}
+
+void CodeEditor::applyLexerLanguage()
+{
+    m_languageObject = m_language.isEmpty() ? nullptr : LanguageRegistry::instance().language(m_language);
+    auto compiled = (m_colorSyntax && !m_plainOnly && !m_language.isEmpty())
+        ? LanguageRegistry::instance().compiled(m_language)
+        : nullptr;
+    if (compiled == m_lexer->compiledLanguage())
+        return;
+    m_lexer->setLanguage(std::move(compiled));
+    restyle();
+}
+
+void CodeEditor::restyle()
+{
+    // Everything after position 0 counts as unstyled again; what is shown is
+    // styled on the next paint and the rest only when it is shown.
+    SendScintilla(SCI_STARTSTYLING, 0L, 0L);
+    viewport()->update();
+}
+
+int CodeEditor::styleAt(int position)
+{
+    if (SendScintilla(SCI_GETENDSTYLED) <= position)
+        SendScintilla(SCI_COLOURISE, long(SendScintilla(SCI_GETENDSTYLED)), long(position + 1));
+    return int(SendScintilla(SCI_GETSTYLEAT, long(position)));
+}
+
+// ---- selection and caret ----
+
+long CodeEditor::positionOf(int line, int column) const
+{
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    line = std::clamp(line, 0, int(lines - 1));
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    // Columns count characters, not bytes.
+    long pos = SendScintilla(SCI_POSITIONRELATIVE, start, long(std::max(column, 0)));
+    if (pos == 0 && column > 0)
+        pos = end;
+    return std::min(pos, end);
+}
+
+EditorRange CodeEditor::GetSel(bool normalized) const
+{
+    long anchor = SendScintilla(SCI_GETANCHOR);
+    long caret = SendScintilla(SCI_GETCURRENTPOS);
+    if (normalized && anchor > caret)
+        std::swap(anchor, caret);
+    auto lineCol = [this](long pos, int &line, int &col) {
+        line = int(SendScintilla(SCI_LINEFROMPOSITION, pos));
+        col = int(SendScintilla(SCI_COUNTCHARACTERS, SendScintilla(SCI_POSITIONFROMLINE, long(line)), pos));
+    };
+    EditorRange range;
+    lineCol(anchor, range.startLine, range.startColumn);
+    lineCol(caret, range.endLine, range.endColumn);
+    return range;
+}
+
+void CodeEditor::SetSel(const EditorRange &range)
+{
+    SendScintilla(SCI_SETSEL, positionOf(range.startLine, range.startColumn), positionOf(range.endLine, range.endColumn));
+}
+
+void CodeEditor::SetCaretPos(int line, int column)
+{
+    SendScintilla(SCI_GOTOPOS, positionOf(line, column));
+}
+
+int CodeEditor::CaretLine() const { return int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))); }
+
+int CodeEditor::CaretColumn() const
+{
+    const long pos = SendScintilla(SCI_GETCURRENTPOS);
+    return int(SendScintilla(SCI_COUNTCHARACTERS, SendScintilla(SCI_POSITIONFROMLINE, long(CaretLine())), pos));
+}
+
+int CodeEditor::HighlightedLine() const
+{
+    return int(SendScintilla(SCI_MARKERNEXT, 0L, long(1 << MarkerHighlight)));
+}
+
+void CodeEditor::SetHighlightedLine(int line)
+{
+    SendScintilla(SCI_MARKERDELETEALL, long(MarkerHighlight));
+    if (line >= 0 && line < LineCount())
+        SendScintilla(SCI_MARKERADD, long(line), long(MarkerHighlight));
+}
+
+bool CodeEditor::DisplayWhitespace() const { return whitespaceVisibility() != WsInvisible; }
+
+void CodeEditor::SetDisplayWhitespace(bool show) { setWhitespaceVisibility(show ? WsVisible : WsInvisible); }
+
+void CodeEditor::SetAutoIndentMode(int mode)
+{
+    m_autoIndentMode = std::clamp(mode, 0, 2);
+    setAutoIndent(m_autoIndentMode != 0);
+}
+
+void CodeEditor::onCharAdded(int ch)
+{
+    if (ch != '\n' && ch != '\r')
+        return;
+    if (ch == '\r' && SendScintilla(SCI_GETEOLMODE) == SC_EOL_CRLF)
+        return; // the LF that follows does the work
+    if (m_autoIndentMode != 1 || !m_languageObject)
+        return;
+    // Language indentation: one more level after a line that ends with a
+    // scope-opening keyword.
+    const int line = CaretLine();
+    if (line == 0)
+        return;
+    const QString previous = text(line - 1).trimmed();
+    const Qt::CaseSensitivity cs = m_languageObject->caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    bool opens = false;
+    for (const QString &mark : m_languageObject->lists[ListScopeOpen].split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (previous.endsWith(mark, cs)) {
+            const qsizetype before = previous.size() - mark.size() - 1;
+            const bool wordMark = mark.front().isLetterOrNumber();
+            if (!wordMark || before < 0 || !previous.at(before).isLetterOrNumber()) {
+                opens = true;
+                break;
+            }
+        }
+    }
+    if (!opens)
+        return;
+    const int indent = indentation(line - 1) + indentationWidth();
+    setIndentation(line, indent);
+    SendScintilla(SCI_GOTOPOS, SendScintilla(SCI_GETLINEINDENTPOSITION, long(line)));
+}
+
+void CodeEditor::onUpdateUi(int updated)
+{
+    if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
+        emit SelChange();
+}
+
+// ---- files ----
+
+bool CodeEditor::OpenFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    m_encoding = DetectEncoding(bytes);
+    const QByteArray utf8 = m_encoding == TextEncoding::Utf8 ? bytes : Cp1252ToUtf8(bytes);
+
+    // New lines take the file's first line end; a file without one keeps the
+    // editor's setting.
+    const qsizetype firstEol = utf8.indexOf('\n') >= 0 || utf8.indexOf('\r') >= 0
+        ? std::min<qsizetype>(utf8.indexOf('\n') < 0 ? utf8.size() : utf8.indexOf('\n'),
+                              utf8.indexOf('\r') < 0 ? utf8.size() : utf8.indexOf('\r'))
+        : -1;
+    if (firstEol >= 0) {
+        if (utf8.at(firstEol) == '\n')
+            setEolMode(EolUnix);
+        else if (firstEol + 1 < utf8.size() && utf8.at(firstEol + 1) == '\n')
+            setEolMode(EolWindows);
+        else
+            setEolMode(EolMac);
+    }
+
+    // A file too large for style storage, or with a line too long to lay out
+    // quickly, is shown without colouring and without wrapping.
+    qsizetype longest = 0;
+    qsizetype lineStart = 0;
+    for (qsizetype i = utf8.indexOf('\n'); ; i = utf8.indexOf('\n', i + 1)) {
+        const qsizetype end = i < 0 ? utf8.size() : i;
+        longest = std::max(longest, end - lineStart);
+        if (i < 0 || longest > PlainLineBytes)
+            break;
+        lineStart = i + 1;
+    }
+    const bool noStyles = utf8.size() > NoStyleBytes;
+    m_plainOnly = noStyles || longest > PlainLineBytes;
+    if (m_plainOnly)
+        setWrapMode(WrapNone);
+    loadBytes(utf8, noStyles);
+    applyLexerLanguage();
+    return true;
+}
+
+void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
+{
+    ++m_suppressChange;
+    long options = noStyles ? long(SC_DOCUMENTOPTION_STYLES_NONE) : long(SC_DOCUMENTOPTION_DEFAULT);
+    if (utf8.size() > 0x7FFFFFFF / 2)
+        options |= SC_DOCUMENTOPTION_TEXT_LARGE;
+    auto *loader = reinterpret_cast<SciLoader *>(SendScintilla(SCI_CREATELOADER, long(utf8.size()), options));
+    void *document = nullptr;
+    if (loader) {
+        if (loader->AddData(utf8.constData(), utf8.size()) == SC_STATUS_OK)
+            document = loader->ConvertToDocument();
+        else
+            loader->Release();
+    }
+    if (document) {
+        // The loader builds the document without undo history or per-insert
+        // notifications; the editor then holds the only reference.
+        SendScintilla(SCI_SETDOCPOINTER, 0L, document);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0L, document);
+        // The loader leaves undo collection off, and with it the save point.
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+        applyDocumentSettings();
+    } else {
+        SendScintilla(SCI_CLEARALL);
+        SendScintilla(SCI_APPENDTEXT, long(utf8.size()), utf8.constData());
+    }
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0L);
+    --m_suppressChange;
+    updateLineNumberWidth();
+}
+
+void CodeEditor::applyDocumentSettings()
+{
+    // Code page, line-end mode and tab settings belong to the document.
+    const int eol = int(eolMode());
+    SendScintilla(SCI_SETCODEPAGE, long(SC_CP_UTF8));
+    setEolMode(EolMode(eol));
+    setIndentationsUseTabs(!m_expandTabs);
+    setTabWidth(tabWidth());
+}
+
+bool CodeEditor::SaveFile(const QString &path, bool markSaved, QString *error)
+{
+    QByteArray bytes = utf8Bytes();
+    if (m_encoding == TextEncoding::Windows1252) {
+        const QByteArray narrow = Utf8ToCp1252(bytes);
+        // Text typed that Windows-1252 cannot hold would be lost: such a
+        // document is written as UTF-8 from then on.
+        if (Cp1252ToUtf8(narrow) == bytes)
+            bytes = narrow;
+        else
+            m_encoding = TextEncoding::Utf8;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (markSaved)
+        SendScintilla(SCI_SETSAVEPOINT);
+    return true;
+}
+
+// ---- commands ----
+
+void CodeEditor::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+namespace {
+bool s_lastMatchCase = false;
+bool s_lastWholeWord = false;
+} // namespace
+
+QString &CodeEditor::lastFindText()
+{
+    static QString text;
+    return text;
+}
+
+bool CodeEditor::FindText(const QString &what, bool forward, bool matchCase, bool wholeWord, bool quiet)
+{
+    if (what.isEmpty())
+        return false;
+    lastFindText() = what;
+    s_lastMatchCase = matchCase;
+    s_lastWholeWord = wholeWord;
+    const QByteArray needle = what.toUtf8();
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long selStart = SendScintilla(SCI_GETSELECTIONSTART);
+    const long selEnd = SendScintilla(SCI_GETSELECTIONEND);
+    const long flags = (matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0);
+    SendScintilla(SCI_SETSEARCHFLAGS, flags);
+    auto search = [&](long from, long to) {
+        SendScintilla(SCI_SETTARGETSTART, from);
+        SendScintilla(SCI_SETTARGETEND, to);
+        return SendScintilla(SCI_SEARCHINTARGET, long(needle.size()), needle.constData());
+    };
+    // From the selection on, then wrapping round once.
+    long found = forward ? search(selEnd, length) : search(selStart, 0);
+    if (found < 0)
+        found = forward ? search(0, length) : search(length, 0);
+    if (found < 0) {
+        if (!quiet)
+            MsgBox(QStringLiteral("Cannot find the text \"%1\".").arg(what), vbInformation, QStringLiteral("Find"));
+        return false;
+    }
+    const long end = SendScintilla(SCI_GETTARGETEND);
+    SendScintilla(SCI_SETSEL, found, end);
+    SendScintilla(SCI_SCROLLCARET);
+    return true;
+}
+
+int CodeEditor::ReplaceAllText(const QString &what, const QString &with, bool matchCase, bool wholeWord)
+{
+    if (what.isEmpty())
+        return 0;
+    const ChangeScope scope([this] { flushChange(); });
+    lastFindText() = what;
+    const QByteArray needle = what.toUtf8();
+    const QByteArray replacement = with.toUtf8();
+    SendScintilla(SCI_SETSEARCHFLAGS, long((matchCase ? SCFIND_MATCHCASE : 0) | (wholeWord ? SCFIND_WHOLEWORD : 0)));
+    int count = 0;
+    long from = 0;
+    SendScintilla(SCI_BEGINUNDOACTION);
+    for (;;) {
+        SendScintilla(SCI_SETTARGETSTART, from);
+        SendScintilla(SCI_SETTARGETEND, SendScintilla(SCI_GETLENGTH));
+        if (SendScintilla(SCI_SEARCHINTARGET, long(needle.size()), needle.constData()) < 0)
+            break;
+        SendScintilla(SCI_REPLACETARGET, long(replacement.size()), replacement.constData());
+        from = SendScintilla(SCI_GETTARGETEND);
+        ++count;
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    return count;
+}
+
+void CodeEditor::showFindDialog(bool replace)
+{
+    if (!m_findDialog)
+        m_findDialog = new FindReplaceDialog(this);
+    m_findDialog->setReplaceMode(replace);
+    const QString selected = SelText();
+    m_findDialog->setFindText(!selected.isEmpty() && !selected.contains(QLatin1Char('\n')) ? selected : lastFindText());
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+}
+
+bool CodeEditor::goToLineDialog()
+{
+    GoToLineDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    SetCaretPos(dialog.line() - 1, 0);
+    SendScintilla(SCI_SCROLLCARET);
+    return true;
+}
+
+bool CodeEditor::ExecuteCmd(int command, const QVariant &data)
+{
+    const ChangeScope scope([this] { flushChange(); });
+    switch (command) {
+    case CmdUndo: undo(); return true;
+    case CmdRedo: redo(); return true;
+    case CmdSelectLine: {
+        const int line = CaretLine();
+        const long end = line + 1 < LineCount() ? SendScintilla(SCI_POSITIONFROMLINE, long(line + 1))
+                                                : SendScintilla(SCI_GETLENGTH);
+        SendScintilla(SCI_SETSEL, SendScintilla(SCI_POSITIONFROMLINE, long(line)), end);
+        return true;
+    }
+    case CmdSelectAll: selectAll(true); return true;
+    case CmdPaste: paste(); return true;
+    case CmdCut: cut(); return true;
+    case CmdCopy: copy(); return true;
+    case CmdDelete: SendScintilla(SCI_CLEAR); return true;
+    case CmdLineCut: SendScintilla(SCI_LINECUT); return true;
+    case CmdLineDelete: SendScintilla(SCI_LINEDELETE); return true;
+    case CmdGoToLine: {
+        bool ok = false;
+        const int line = data.toInt(&ok);
+        if (data.isValid() && ok && line > 0) {
+            SetCaretPos(line - 1, 0);
+            SendScintilla(SCI_SCROLLCARET);
+            return true;
+        }
+        return goToLineDialog();
+    }
+    case CmdFind: showFindDialog(false); return true;
+    case CmdReplace: showFindDialog(true); return true;
+    case CmdFindNext:
+    case CmdFindPrevious: {
+        if (lastFindText().isEmpty()) {
+            showFindDialog(false);
+            return true;
+        }
+        return FindText(lastFindText(), command == CmdFindNext, s_lastMatchCase, s_lastWholeWord);
+    }
+    case CmdBookmarkToggle: ToggleBookmark(CaretLine()); return true;
+    case CmdBookmarkNext: return NextBookmark();
+    case CmdBookmarkPrevious: return PreviousBookmark();
+    case CmdBookmarkClearAll: ClearBookmarks(); return true;
+    case CmdProperties: {
+        EditorOptionsDialog dialog(this);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    default: return false;
+    }
+}
+
+// ---- bookmarks ----
+
+void CodeEditor::ToggleBookmark(int line)
+{
+    if (line < 0 || line >= LineCount())
+        return;
+    if (HasBookmark(line))
+        SendScintilla(SCI_MARKERDELETE, long(line), long(MarkerBookmark));
+    else
+        SendScintilla(SCI_MARKERADD, long(line), long(MarkerBookmark));
+}
+
+bool CodeEditor::HasBookmark(int line) const
+{
+    return (SendScintilla(SCI_MARKERGET, long(line)) & (1 << MarkerBookmark)) != 0;
+}
+
+QList<int> CodeEditor::Bookmarks() const
+{
+    QList<int> lines;
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0L, long(1 << MarkerBookmark)); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, line + 1, long(1 << MarkerBookmark)))
+        lines << int(line);
+    return lines;
+}
+
+bool CodeEditor::NextBookmark()
+{
+    const long mask = 1 << MarkerBookmark;
+    long line = SendScintilla(SCI_MARKERNEXT, long(CaretLine() + 1), mask);
+    if (line < 0)
+        line = SendScintilla(SCI_MARKERNEXT, 0L, mask);
+    if (line < 0)
+        return false;
+    SetCaretPos(int(line), 0);
+    return true;
+}
+
+bool CodeEditor::PreviousBookmark()
+{
+    const long mask = 1 << MarkerBookmark;
+    long line = SendScintilla(SCI_MARKERPREVIOUS, long(CaretLine() - 1), mask);
+    if (line < 0)
+        line = SendScintilla(SCI_MARKERPREVIOUS, long(LineCount() - 1), mask);
+    if (line < 0)
+        return false;
+    SetCaretPos(int(line), 0);
+    return true;
+}
+
+void CodeEditor::ClearBookmarks() { SendScintilla(SCI_MARKERDELETEALL, long(MarkerBookmark)); }
+
+// ---- printing ----
+
+QString &CodeEditor::printOutputFile()
+{
+    static QString path;
+    return path;
+}
+
+bool CodeEditor::PrintContents(int, int flags)
+{
+    QsciPrinter printer(QPrinter::HighResolution);
+    if (!printOutputFile().isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printOutputFile());
+    } else if (QPrinterInfo::availablePrinters().isEmpty() && !(flags & PrintPromptDialog)) {
+        return false; // nowhere to print to
+    }
+    if ((flags & PrintPromptDialog) && !PromptService::instance().printSetup(printer, QStringLiteral("Print")))
+        return false;
+    const long colourMode = (flags & PrintColor) ? SC_PRINT_COLOURONWHITE : SC_PRINT_BLACKONWHITE;
+    SendScintilla(SCI_SETPRINTCOLOURMODE, colourMode);
+    return printer.printRange(this) >= 0;
+}
+
+// ---- colours, fonts, options ----
+
+int CodeEditor::GetColor(int index) const { return (index >= 0 && index < EditorColorCount) ? m_colors[index] : -1; }
+
+void CodeEditor::SetColor(int index, int color)
+{
+    if (index < 0 || index >= EditorColorCount)
+        return;
+    m_colors[index] = color < 0 ? -1 : (color & 0xFFFFFF);
+    applyStyles();
+}
+
+int CodeEditor::GetFontStyle(int index) const
+{
+    return (index >= 0 && index < EditorFontStyleCount) ? m_fontStyles[index] : 0;
+}
+
+void CodeEditor::SetFontStyle(int index, int style)
+{
+    if (index < 0 || index >= EditorFontStyleCount)
+        return;
+    m_fontStyles[index] = style;
+    applyStyles();
+}
+
+void CodeEditor::SetFontName(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    m_fontName = name;
+    applyStyles();
+}
+
+void CodeEditor::SetFontSize(double points)
+{
+    if (!(points > 0) || points > 1638)
+        return;
+    m_fontSize = points;
+    applyStyles();
+}
+
+void CodeEditor::applyStyles()
+{
+    const QColor window = toQColor(m_colors[ColorWindow]).isValid() ? toQColor(m_colors[ColorWindow]) : QColor(Qt::white);
+    const QColor textFg = toQColor(m_colors[ColorText]).isValid() ? toQColor(m_colors[ColorText]) : QColor(Qt::black);
+    const QColor textBg = toQColor(m_colors[ColorTextBk]).isValid() ? toQColor(m_colors[ColorTextBk]) : window;
+    auto fontFor = [this](int code) {
+        QFont font(m_fontName);
+        font.setPointSizeF(m_fontSize);
+        font.setBold(code & FontBold);
+        font.setItalic(code & FontItalic);
+        font.setUnderline(code & FontUnderline);
+        return font;
+    };
+    m_lexer->setDefaultFont(fontFor(FontNormal));
+    m_lexer->setDefaultColor(textFg);
+    m_lexer->setDefaultPaper(window);
+    SendScintilla(SCI_STYLESETFORE, long(STYLE_DEFAULT), long(fromQColor(textFg)));
+    SendScintilla(SCI_STYLESETBACK, long(STYLE_DEFAULT), long(fromQColor(window)));
+    for (int s = 0; s < CodeStyleCount; ++s) {
+        const QColor fg = toQColor(m_colors[4 + 2 * s]);
+        const QColor bg = toQColor(m_colors[5 + 2 * s]);
+        m_lexer->setColor(fg.isValid() ? fg : textFg, s);
+        m_lexer->setPaper(bg.isValid() ? bg : (s == StyleText ? textBg : window), s);
+        m_lexer->setFont(fontFor(m_fontStyles[s]), s);
+    }
+    const QColor numberFg = toQColor(m_colors[ColorLineNumber]);
+    const QColor numberBg = toQColor(m_colors[ColorLineNumberBk]);
+    setMarginsFont(fontFor(m_fontStyles[11]));
+    setMarginsForegroundColor(numberFg.isValid() ? numberFg : textFg);
+    setMarginsBackgroundColor(numberBg.isValid() ? numberBg : QColor(Qt::lightGray));
+    if (m_colors[ColorLeftMargin] >= 0) {
+        SendScintilla(SCI_SETMARGINTYPEN, MarginSymbols, long(SC_MARGIN_COLOUR));
+        SendScintilla(SCI_SETMARGINBACKN, MarginSymbols, long(m_colors[ColorLeftMargin]));
+    } else {
+        SendScintilla(SCI_SETMARGINTYPEN, MarginSymbols, long(SC_MARGIN_SYMBOL));
+    }
+    SendScintilla(SCI_MARKERSETFORE, MarkerBookmark, long(m_colors[ColorBookmark] >= 0 ? m_colors[ColorBookmark] : 0x800000));
+    SendScintilla(SCI_MARKERSETBACK, MarkerBookmark, long(m_colors[ColorBookmarkBk] >= 0 ? m_colors[ColorBookmarkBk] : 0xFF8080));
+    SendScintilla(SCI_MARKERSETBACK, MarkerHighlight, long(m_colors[ColorHighlight] >= 0 ? m_colors[ColorHighlight] : 0x80FFFF));
+    setCaretForegroundColor(textFg);
+    m_lineNumberDigits = 0;
+    updateLineNumberWidth();
+}
+
+void CodeEditor::updateLineNumberWidth()
+{
+    if (!m_lineNumbering) {
+        setMarginWidth(MarginNumbers, 0);
+        m_lineNumberDigits = 0;
+        return;
+    }
+    const int digits = std::max(3, int(QString::number(LineCount()).size()));
+    if (digits == m_lineNumberDigits)
+        return;
+    m_lineNumberDigits = digits;
+    setMarginWidth(MarginNumbers, QString(digits + 1, QLatin1Char('9')));
+}
+
+void CodeEditor::SetSelBounds(bool on)
+{
+    m_selBounds = on;
+    // Unbounded selections may reach past the ends of lines.
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, on ? 0L : long(SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
+}
+
+void CodeEditor::SetLineNumbering(bool on)
+{
+    m_lineNumbering = on;
+    m_lineNumberDigits = 0;
+    updateLineNumberWidth();
+}
+
+void CodeEditor::SetDisplayLeftMargin(bool on)
+{
+    m_leftMargin = on;
+    setMarginWidth(MarginSymbols, on ? 16 : 0);
+}
+
+void CodeEditor::SetColorSyntax(bool on)
+{
+    m_colorSyntax = on;
+    applyLexerLanguage();
+}
+
+void CodeEditor::SetCrLf(bool on)
+{
+    m_crlf = on;
+    setEolMode(on ? EolWindows : EolUnix);
+}
+
+void CodeEditor::SetExpandTabs(bool on)
+{
+    m_expandTabs = on;
+    setIndentationsUseTabs(!on);
+}
+
+void CodeEditor::applyKeyBindings()
+{
+    const EditorKeyMap &map = EditorKeyMap::instance();
+    for (int command : map.commands()) {
+        QsciCommand *c = standardCommands()->find(qsciCommandOf(command));
+        if (!c)
+            continue;
+        c->setKey(map.binding(command, 0));
+        c->setAlternateKey(map.binding(command, 1));
+    }
+}
+
+// ---- events ----
+
+void CodeEditor::flushChange()
+{
+    if (!m_changePending)
+        return;
+    m_changePending = false;
+    updateLineNumberWidth();
+    emit Change();
+}
+
+void CodeEditor::undo()
+{
+    QsciScintilla::undo();
+    flushChange();
+}
+
+void CodeEditor::redo()
+{
+    QsciScintilla::redo();
+    flushChange();
+}
+
+void CodeEditor::cut()
+{
+    QsciScintilla::cut();
+    flushChange();
+}
+
+void CodeEditor::paste()
+{
+    QsciScintilla::paste();
+    flushChange();
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent *event)
+{
+    QsciScintilla::keyPressEvent(event);
+    flushChange();
+}
+
+void CodeEditor::inputMethodEvent(QInputMethodEvent *event)
+{
+    QsciScintilla::inputMethodEvent(event);
+    flushChange();
+}
+
+void CodeEditor::dropEvent(QDropEvent *event)
+{
+    QsciScintilla::dropEvent(event);
+    flushChange();
+}
+
+void CodeEditor::mouseReleaseEvent(QMouseEvent *event)
+{
+    QsciScintilla::mouseReleaseEvent(event);
+    flushChange();
+}
+
+void CodeEditor::mousePressEvent(QMouseEvent *event)
+{
+    int button = 0;
+    if (event->button() == Qt::LeftButton)
+        button = 1;
+    else if (event->button() == Qt::RightButton)
+        button = 2;
+    else if (event->button() == Qt::MiddleButton)
+        button = 4;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const int shift = ((mods & Qt::ShiftModifier) ? 1 : 0) | ((mods & Qt::ControlModifier) ? 2 : 0)
+        | ((mods & Qt::AltModifier) ? 4 : 0);
+    const QPoint p = event->position().toPoint();
+    emit MouseDown(button, shift, p.x(), p.y());
+    QsciScintilla::mousePressEvent(event);
+}
+
+void CodeEditor::focusInEvent(QFocusEvent *event)
+{
+    QsciScintilla::focusInEvent(event);
+    emit GotFocus();
+}
+
+} // namespace pellor::platform

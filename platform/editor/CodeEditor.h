@@ -1,0 +1,305 @@
+#pragma once
+// The code editor control: one editor widget for every text editor of the
+// program (document windows, the pad, script windows, run-command boxes).
+//
+// It offers:
+//  - the text (Text, SelText, LineCount), selection range, caret, a
+//    highlighted line, white space display, auto-indent modes (0 none,
+//    1 language indentation, 2 keep the previous line's indentation);
+//  - `language`: the name of a language in the process-wide LanguageRegistry,
+//    matched without regard to case; "" is plain text; an unknown name is
+//    refused (SetLanguage returns false and nothing changes);
+//  - OpenFile/SaveFile, byte-exact: a file is held as UTF-8 when it is valid
+//    UTF-8, otherwise as Windows-1252, and written back in that encoding with
+//    its own line ends (mixed ones included), NUL bytes kept;
+//  - ExecuteCmd with the numbered commands (EditorCommand) and the editor's
+//    own find, replace, go-to-line and options dialogs; bookmarks; printing;
+//  - colours (0..30), font styles (0..11) and options by index, as the
+//    stored editor settings use them;
+//  - its events as signals: Change, SelChange, MouseDown, GotFocus.
+// Change is raised for edits (typing, SelText, commands), not when the
+// program replaces the whole text (Text put, OpenFile).
+//
+// Large files: a document is styled only where it is shown or changed
+// (container lexer with idle styling), is loaded through Scintilla's loader,
+// gets no style storage beyond NoStyleBytes, and is neither coloured nor
+// wrapped when one of its lines is longer than PlainLineBytes.
+// What it does not do: folding, auto-completion, call tips.
+
+#include "platform/editor/LanguageRegistry.h"
+#include "platform/editor/TextEncoding.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QPointer>
+#include <QVariant>
+
+#include <array>
+#include <memory>
+
+namespace pellor::platform {
+
+class CodeLexer;
+class FindReplaceDialog;
+
+// Command numbers of ExecuteCmd.
+enum EditorCommand {
+    CmdUndo = 129,
+    CmdSelectLine = 136,
+    CmdSelectAll = 137,
+    CmdRedo = 139,
+    CmdPaste = 140,
+    CmdLineDelete = 160,
+    CmdLineCut = 161,
+    CmdGoToLine = 168,
+    CmdReplace = 169,
+    CmdFindPrevious = 174,
+    CmdFindNext = 176,
+    CmdFind = 178,
+    CmdDelete = 195,
+    CmdCut = 197,
+    CmdCopy = 198,
+    CmdBookmarkToggle = 204,
+    CmdBookmarkNext = 205,
+    CmdBookmarkPrevious = 206,
+    CmdBookmarkClearAll = 207,
+    CmdProperties = 224,
+};
+
+// Colour indices (colours are Windows values 0x00BBGGRR; -1 = none of its own).
+enum EditorColor {
+    ColorWindow = 0, ColorLeftMargin = 1, ColorBookmark = 2, ColorBookmarkBk = 3,
+    ColorText = 4, ColorTextBk = 5, ColorNumber = 6, ColorNumberBk = 7,
+    ColorKeyword = 8, ColorKeywordBk = 9, ColorOperator = 10, ColorOperatorBk = 11,
+    ColorScope = 12, ColorScopeBk = 13, ColorComment = 14, ColorCommentBk = 15,
+    ColorString = 16, ColorStringBk = 17, ColorTagText = 18, ColorTagTextBk = 19,
+    ColorTagEntity = 20, ColorTagEntityBk = 21, ColorTagElement = 22, ColorTagElementBk = 23,
+    ColorTagAttribute = 24, ColorTagAttributeBk = 25, ColorLineNumber = 26, ColorLineNumberBk = 27,
+    ColorDivider = 28, ColorVDivider = 29, ColorHighlight = 30,
+};
+inline constexpr int EditorColorCount = 31;
+inline constexpr int EditorFontStyleCount = 12; // style 11 = line numbers
+// Font-style codes.
+enum EditorFontStyleCode { FontNormal = 0, FontBold = 1, FontItalic = 2, FontBoldItalic = 3, FontUnderline = 4 };
+
+// Print flags of PrintContents.
+enum EditorPrintFlag { PrintPromptDialog = 0x1, PrintRichFonts = 0x8, PrintColor = 0x10 };
+
+struct EditorRange
+{
+    int startLine = 0;
+    int startColumn = 0;
+    int endLine = 0;
+    int endColumn = 0;
+    bool isEmpty() const { return startLine == endLine && startColumn == endColumn; }
+};
+
+class CodeEditor : public QsciScintilla
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QString SelText READ SelText WRITE SetSelText)
+    Q_PROPERTY(QString language READ language WRITE setLanguageProperty)
+    Q_PROPERTY(int LineCount READ LineCount)
+    Q_PROPERTY(bool DisplayWhitespace READ DisplayWhitespace WRITE SetDisplayWhitespace)
+
+public:
+    static constexpr qint64 NoStyleBytes = 256LL * 1024 * 1024;
+    static constexpr qint64 PlainLineBytes = 1024 * 1024;
+
+    explicit CodeEditor(QWidget *parent = nullptr);
+    ~CodeEditor() override;
+
+    // --- text ---
+    QString Text() const;
+    void SetText(const QString &text);
+    QString SelText() const;
+    // Replaces the selection, or inserts at the caret; the caret ends after it.
+    void SetSelText(const QString &text);
+    int LineCount() const;
+    // The document's bytes as held (UTF-8).
+    QByteArray utf8Bytes() const;
+
+    // --- language ---
+    QString language() const { return m_language; }
+    Q_INVOKABLE bool SetLanguage(const QString &name);
+    void setLanguageProperty(const QString &name) { SetLanguage(name); }
+    // The style at a byte position (tests and tools); styles what is needed first.
+    int styleAt(int position);
+
+    // --- selection, caret, highlighted line ---
+    EditorRange GetSel(bool normalized = true) const;
+    void SetSel(const EditorRange &range);
+    Q_INVOKABLE void SetCaretPos(int line, int column);
+    int CaretLine() const;
+    int CaretColumn() const;
+    int HighlightedLine() const;
+    void SetHighlightedLine(int line);
+    bool DisplayWhitespace() const;
+    void SetDisplayWhitespace(bool show);
+    int AutoIndentMode() const { return m_autoIndentMode; }
+    void SetAutoIndentMode(int mode);
+
+    // --- files ---
+    // Loads the file in place of the text; false (text unchanged) when it
+    // cannot be read, with the reason in *error.
+    bool OpenFile(const QString &path, QString *error = nullptr);
+    // Writes the text (save flag True: the document then counts as saved;
+    // False, as autosave passes: the modified state stays).
+    bool SaveFile(const QString &path, bool markSaved = true, QString *error = nullptr);
+    TextEncoding encoding() const { return m_encoding; }
+    void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
+    // True when the last OpenFile found the file too large or its lines too
+    // long to colour.
+    bool isPlainLoaded() const { return m_plainOnly; }
+
+    // --- commands ---
+    Q_INVOKABLE bool ExecuteCmd(int command, const QVariant &data = QVariant());
+    Q_INVOKABLE void Cut() { cut(); }
+    Q_INVOKABLE void Copy() { copy(); }
+    Q_INVOKABLE void SetFocus();
+    // Finds text from the selection on; false (and a message) when absent.
+    bool FindText(const QString &text, bool forward, bool matchCase, bool wholeWord, bool quiet = false);
+    // Replaces every occurrence; returns the count.
+    int ReplaceAllText(const QString &text, const QString &with, bool matchCase, bool wholeWord);
+    // The text the find commands look for (shared by every editor).
+    static QString &lastFindText();
+
+    // --- bookmarks ---
+    void ToggleBookmark(int line);
+    bool HasBookmark(int line) const;
+    QList<int> Bookmarks() const;
+    bool NextBookmark();
+    bool PreviousBookmark();
+    void ClearBookmarks();
+
+    // --- printing ---
+    // Prints the text. Flags: PrintPromptDialog asks through the prompt
+    // service first, PrintRichFonts keeps bold and italic, PrintColor prints
+    // colours (else black on white). False when cancelled or when it fails.
+    Q_INVOKABLE bool PrintContents(int deviceContext, int flags);
+    // When set, printing writes a PDF to this path instead of a printer.
+    static QString &printOutputFile();
+
+    // --- colours, font styles, options ---
+    int GetColor(int index) const;
+    void SetColor(int index, int color);
+    int GetFontStyle(int index) const;
+    void SetFontStyle(int index, int style);
+    QString FontName() const { return m_fontName; }
+    void SetFontName(const QString &name);
+    double FontSize() const { return m_fontSize; }
+    void SetFontSize(double points);
+    bool SelBounds() const { return m_selBounds; }
+    void SetSelBounds(bool on);
+    bool LineToolTips() const { return m_lineToolTips; }
+    void SetLineToolTips(bool on) { m_lineToolTips = on; }
+    int LineNumberStyle() const { return m_lineNumberStyle; }
+    void SetLineNumberStyle(int style) { m_lineNumberStyle = style; }
+    int LineNumberStart() const { return m_lineNumberStart; }
+    void SetLineNumberStart(int start) { m_lineNumberStart = start; }
+    bool LineNumbering() const { return m_lineNumbering; }
+    void SetLineNumbering(bool on);
+    bool DisplayLeftMargin() const { return m_leftMargin; }
+    void SetDisplayLeftMargin(bool on);
+    bool ColorSyntax() const { return m_colorSyntax; }
+    void SetColorSyntax(bool on);
+    bool CrLf() const { return m_crlf; }
+    void SetCrLf(bool on);
+    bool ExpandTabs() const { return m_expandTabs; }
+    void SetExpandTabs(bool on);
+    bool NormalizeCase() const { return m_normalizeCase; }
+    void SetNormalizeCase(bool on) { m_normalizeCase = on; }
+
+    // Windows colour value <-> QColor (-1 gives an invalid QColor).
+    static QColor toQColor(int color);
+    static int fromQColor(const QColor &color);
+
+signals:
+    void Change();
+    void SelChange();
+    // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt.
+    void MouseDown(int button, int shift, int x, int y);
+    void GotFocus();
+
+public:
+    void undo() override;
+    void redo() override;
+    void cut() override;
+    void paste() override;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    // Raises Change for an edit reported earlier, once the edit is done.
+    void flushChange();
+    void applyStyles();
+    void applyLexerLanguage();
+    void restyle();
+    void updateLineNumberWidth();
+    void applyDocumentSettings();
+    void applyKeyBindings();
+    void onCharAdded(int ch);
+    void onUpdateUi(int updated);
+    void loadBytes(const QByteArray &utf8, bool noStyles);
+    bool goToLineDialog();
+    void showFindDialog(bool replace);
+    long positionOf(int line, int column) const;
+
+    CodeLexer *m_lexer = nullptr;
+    QString m_language;
+    std::shared_ptr<const CodeLanguage> m_languageObject;
+    std::array<int, EditorColorCount> m_colors{};
+    std::array<int, EditorFontStyleCount> m_fontStyles{};
+    QString m_fontName;
+    double m_fontSize = 10;
+    bool m_selBounds = true;
+    bool m_lineToolTips = true;
+    int m_lineNumberStyle = 1;
+    int m_lineNumberStart = 1;
+    bool m_lineNumbering = true;
+    bool m_leftMargin = true;
+    bool m_colorSyntax = true;
+    bool m_crlf = true;
+    bool m_expandTabs = false;
+    bool m_normalizeCase = false;
+    int m_autoIndentMode = 0;
+    int m_lineNumberDigits = 0;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    bool m_plainOnly = false;
+    int m_suppressChange = 0;
+    bool m_changePending = false;
+    QPointer<FindReplaceDialog> m_findDialog;
+};
+
+// Key bindings of the editor commands, one map for the whole process: every
+// editor takes it when created and follows later changes. A binding is a
+// key code with modifiers (Qt::Key | Qt::KeyboardModifier), as QsciCommand uses.
+class EditorKeyMap : public QObject
+{
+    Q_OBJECT
+public:
+    static EditorKeyMap &instance();
+    int count(int command) const;
+    // The binding with that index (from 0); 0 when there is none.
+    int binding(int command, int index) const;
+    // Removes one binding of a command; false when there is no such binding.
+    bool unregisterBinding(int command, int key);
+    // The commands the map covers (command numbers of ExecuteCmd).
+    QList<int> commands() const;
+
+signals:
+    void changed();
+
+private:
+    EditorKeyMap();
+    QMap<int, QList<int>> m_bindings;
+};
+
+} // namespace pellor::platform

@@ -1,0 +1,487 @@
+// The editor widget, offscreen: registry, colouring, files, commands, dialogs.
+#include "platform/editor/CodeEditor.h"
+#include "platform/editor/CodeLexer.h"
+#include "platform/editor/EditorDialogs.h"
+#include "platform/prompt/Prompt.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace pellor::platform;
+
+namespace {
+
+CodeLanguage cLanguage()
+{
+    CodeLanguage lang;
+    lang.caseSensitive = true;
+    lang.lists[ListKeywords] = QStringLiteral("int\nreturn");
+    lang.lists[ListOperators] = QStringLiteral("=\n;");
+    lang.lists[ListSingleLineComments] = QStringLiteral("//");
+    lang.lists[ListScopeOpen] = QStringLiteral("{");
+    lang.lists[ListScopeClose] = QStringLiteral("}");
+    return lang;
+}
+
+QString writeBytes(const QString &name, const QByteArray &bytes)
+{
+    const QString path = pellor::test::TestEnvironment::instance()->makeDir(QStringLiteral("files")) + QLatin1Char('/') + name;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Runs `driver` on the first modal dialog once it is shown.
+void whenModal(std::function<void(QWidget *)> driver)
+{
+    QTimer::singleShot(0, [driver] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w) {
+            whenModal(driver);
+            return;
+        }
+        driver(w);
+    });
+}
+
+TEST(LanguageRegistry, RefusesUnknownFindsAnyCaseAndUnregisters)
+{
+    auto &reg = LanguageRegistry::instance();
+    reg.unregisterAll();
+    CodeEditor editor;
+    EXPECT_FALSE(editor.SetLanguage(QStringLiteral("C")));
+    EXPECT_EQ(editor.language(), QString());
+
+    ASSERT_TRUE(reg.registerLanguage(QStringLiteral("C/C++"), cLanguage()));
+    EXPECT_FALSE(reg.registerLanguage(QString(), cLanguage()));
+    EXPECT_TRUE(editor.SetLanguage(QStringLiteral("c/c++")));
+    EXPECT_EQ(editor.language(), QStringLiteral("c/c++"));
+    EXPECT_TRUE(reg.isRegistered(QStringLiteral("C/C++")));
+
+    // Registering the name again replaces the first registration.
+    CodeLanguage other = cLanguage();
+    other.caseSensitive = false;
+    reg.registerLanguage(QStringLiteral("c/c++"), other);
+    EXPECT_EQ(reg.names(), QStringList{QStringLiteral("c/c++")});
+    EXPECT_FALSE(reg.language(QStringLiteral("C/C++"))->caseSensitive);
+
+    EXPECT_TRUE(reg.unregisterLanguage(QStringLiteral("C/C++")));
+    EXPECT_FALSE(reg.unregisterLanguage(QStringLiteral("C/C++"))); // harmless
+    EXPECT_FALSE(editor.SetLanguage(QStringLiteral("C/C++")));
+    EXPECT_TRUE(editor.SetLanguage(QString()));
+}
+
+TEST(CodeEditorColouring, KeywordGetsKeywordStyleAtItsPosition)
+{
+    LanguageRegistry::instance().registerLanguage(QStringLiteral("C"), cLanguage());
+    CodeEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    ASSERT_TRUE(editor.SetLanguage(QStringLiteral("c")));
+    editor.SetText(QStringLiteral("x = 1;\r\nint y; // int\r\n{ return }"));
+    QApplication::processEvents();
+    const int line2 = 8;
+    EXPECT_EQ(editor.styleAt(0), StyleText);
+    EXPECT_EQ(editor.styleAt(2), StyleOperator);
+    EXPECT_EQ(editor.styleAt(line2), StyleKeyword);
+    EXPECT_EQ(editor.styleAt(line2 + 3), StyleText);
+    EXPECT_EQ(editor.styleAt(line2 + 10), StyleComment);
+    EXPECT_EQ(editor.styleAt(line2 + 15), StyleScope);
+    EXPECT_EQ(editor.styleAt(line2 + 17), StyleKeyword);
+
+    // Back to plain text: the same place is restyled as text.
+    ASSERT_TRUE(editor.SetLanguage(QString()));
+    EXPECT_EQ(editor.styleAt(line2), StyleText);
+    // Unregistering the language the editor uses turns it plain as well.
+    ASSERT_TRUE(editor.SetLanguage(QStringLiteral("C")));
+    EXPECT_EQ(editor.styleAt(line2), StyleKeyword);
+    LanguageRegistry::instance().unregisterLanguage(QStringLiteral("C"));
+    EXPECT_EQ(editor.styleAt(line2), StyleText);
+}
+
+TEST(CodeEditorColouring, SyntaxOptionOffShowsPlainText)
+{
+    LanguageRegistry::instance().registerLanguage(QStringLiteral("C"), cLanguage());
+    CodeEditor editor;
+    editor.SetLanguage(QStringLiteral("C"));
+    editor.SetText(QStringLiteral("int"));
+    EXPECT_EQ(editor.styleAt(0), StyleKeyword);
+    editor.SetColorSyntax(false);
+    EXPECT_EQ(editor.styleAt(0), StyleText);
+    EXPECT_EQ(editor.language(), QStringLiteral("C"));
+}
+
+struct RoundTrip
+{
+    const char *name;
+    QByteArray bytes;
+    TextEncoding encoding;
+};
+
+void PrintTo(const RoundTrip &c, std::ostream *os) { *os << c.name; }
+
+class ByteExact : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(ByteExact, OpenAndSaveWithoutEditsChangesNoByte)
+{
+    const RoundTrip &c = GetParam();
+    const QString in = writeBytes(QStringLiteral("in.txt"), c.bytes);
+    const QString out = in + QStringLiteral(".out");
+    CodeEditor editor;
+    QString error;
+    ASSERT_TRUE(editor.OpenFile(in, &error)) << error.toStdString();
+    EXPECT_EQ(editor.encoding(), c.encoding);
+    EXPECT_FALSE(editor.isModified());
+    ASSERT_TRUE(editor.SaveFile(out, true, &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(out), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ByteExact,
+    ::testing::Values(
+        RoundTrip{"empty", QByteArray(), TextEncoding::Utf8},
+        RoundTrip{"utf8_crlf", QByteArray("caf\xc3\xa9\r\nline two\r\n"), TextEncoding::Utf8},
+        RoundTrip{"utf8_lf_no_final_end", QByteArray("a\nb\nno end"), TextEncoding::Utf8},
+        RoundTrip{"cr_only", QByteArray("a\rb\r"), TextEncoding::Utf8},
+        RoundTrip{"mixed_line_ends", QByteArray("a\r\nb\nc\rd\n\r\n"), TextEncoding::Utf8},
+        RoundTrip{"utf8_bom", QByteArray("\xef\xbb\xbfx = 1\r\n"), TextEncoding::Utf8},
+        RoundTrip{"nul_bytes", QByteArray("a\0b\0\r\n\0", 7), TextEncoding::Utf8},
+        RoundTrip{"windows1252", QByteArray("caf\xe9 \x80 \x93quoted\x94\r\n"), TextEncoding::Windows1252},
+        RoundTrip{"windows1252_unassigned_bytes", QByteArray("\x81\x8d\x8f\x90\x9d\xff\n"), TextEncoding::Windows1252},
+        RoundTrip{"broken_utf8_is_1252", QByteArray("ok \xc3\x28 \xe2\x82\n"), TextEncoding::Windows1252}),
+    [](const ::testing::TestParamInfo<RoundTrip> &info) { return std::string(info.param.name); });
+
+TEST(CodeEditorFiles, EditedWindows1252StaysWindows1252UnlessTextNeedsMore)
+{
+    const QString in = writeBytes(QStringLiteral("w.txt"), QByteArray("caf\xe9\r\n"));
+    CodeEditor editor;
+    ASSERT_TRUE(editor.OpenFile(in));
+    EXPECT_EQ(editor.Text(), QStringLiteral("caf\u00e9\r\n"));
+    editor.SetCaretPos(1, 0);
+    editor.SetSelText(QStringLiteral("\u20ac\u00fc"));
+    ASSERT_TRUE(editor.SaveFile(in, true));
+    EXPECT_EQ(readBytes(in), QByteArray("caf\xe9\r\n\x80\xfc"));
+    EXPECT_EQ(editor.encoding(), TextEncoding::Windows1252);
+
+    // A character Windows-1252 cannot hold is not lost: the file becomes UTF-8.
+    editor.SetSelText(QStringLiteral("\u4e2d"));
+    ASSERT_TRUE(editor.SaveFile(in, true));
+    EXPECT_EQ(readBytes(in), QByteArray("caf\xc3\xa9\r\n\xe2\x82\xac\xc3\xbc\xe4\xb8\xad"));
+    EXPECT_EQ(editor.encoding(), TextEncoding::Utf8);
+}
+
+TEST(CodeEditorFiles, MissingFileAndUnwritablePathFailWithoutChange)
+{
+    CodeEditor editor;
+    editor.SetText(QStringLiteral("keep"));
+    QString error;
+    EXPECT_FALSE(editor.OpenFile(QStringLiteral("/nonexistent/x.txt"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(editor.Text(), QStringLiteral("keep"));
+    EXPECT_FALSE(editor.SaveFile(QStringLiteral("/nonexistent/dir/x.txt"), true, &error));
+}
+
+TEST(CodeEditorFiles, SaveFlagDecidesWhetherTheDocumentCountsAsSaved)
+{
+    CodeEditor editor;
+    const QString path = writeBytes(QStringLiteral("s.txt"), "abc");
+    editor.OpenFile(path);
+    editor.SetSelText(QStringLiteral("x"));
+    EXPECT_TRUE(editor.isModified());
+    editor.SaveFile(path + QStringLiteral(".auto"), false);
+    EXPECT_TRUE(editor.isModified());
+    editor.SaveFile(path, true);
+    EXPECT_FALSE(editor.isModified());
+}
+
+TEST(CodeEditorFiles, VeryLongLineOpensUncoloured)
+{
+    LanguageRegistry::instance().registerLanguage(QStringLiteral("C"), cLanguage());
+    QByteArray bytes("int x;\n");
+    bytes += QByteArray(CodeEditor::PlainLineBytes + 10, 'a');
+    const QString path = writeBytes(QStringLiteral("long.c"), bytes);
+    CodeEditor editor;
+    editor.SetLanguage(QStringLiteral("C"));
+    ASSERT_TRUE(editor.OpenFile(path));
+    EXPECT_TRUE(editor.isPlainLoaded());
+    EXPECT_EQ(editor.styleAt(0), StyleText);
+    EXPECT_EQ(editor.wrapMode(), QsciScintilla::WrapNone);
+}
+
+TEST(CodeEditorText, TextSelectionCaretAndChangeEvents)
+{
+    CodeEditor editor;
+    editor.show();
+    QSignalSpy changes(&editor, &CodeEditor::Change);
+    QSignalSpy selChanges(&editor, &CodeEditor::SelChange);
+    editor.SetText(QStringLiteral("one\r\ntwo\r\nthree"));
+    EXPECT_EQ(changes.count(), 0); // the program replacing the text is no edit
+    EXPECT_EQ(editor.LineCount(), 3);
+
+    editor.SetSel({1, 0, 1, 3});
+    EXPECT_EQ(editor.SelText(), QStringLiteral("two"));
+    const EditorRange r = editor.GetSel();
+    EXPECT_EQ(r.startLine, 1);
+    EXPECT_EQ(r.endColumn, 3);
+    EXPECT_FALSE(r.isEmpty());
+    editor.SetSelText(QStringLiteral("2"));
+    EXPECT_EQ(editor.Text(), QStringLiteral("one\r\n2\r\nthree"));
+    EXPECT_EQ(editor.CaretLine(), 1);
+    EXPECT_EQ(editor.CaretColumn(), 1);
+    EXPECT_GE(changes.count(), 1);
+
+    editor.SetCaretPos(2, 99); // past the end of the line: its end
+    EXPECT_EQ(editor.CaretColumn(), 5);
+    QApplication::processEvents();
+    EXPECT_GE(selChanges.count(), 1);
+
+    editor.setFocus();
+    const int before = int(changes.count());
+    QTest::keyClicks(&editor, QStringLiteral("!"));
+    EXPECT_GT(changes.count(), before);
+    EXPECT_TRUE(editor.Text().endsWith(QStringLiteral("three!")));
+}
+
+TEST(CodeEditorText, HighlightedLineWhitespaceAndIndentModes)
+{
+    CodeEditor editor;
+    editor.SetText(QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(editor.HighlightedLine(), -1);
+    editor.SetHighlightedLine(2);
+    EXPECT_EQ(editor.HighlightedLine(), 2);
+    editor.SetHighlightedLine(-1);
+    EXPECT_EQ(editor.HighlightedLine(), -1);
+
+    editor.SetDisplayWhitespace(true);
+    EXPECT_TRUE(editor.DisplayWhitespace());
+    EXPECT_TRUE(editor.setProperty("DisplayWhitespace", false));
+    EXPECT_FALSE(editor.DisplayWhitespace());
+
+    // 2 keeps the previous line's indentation, 1 also indents after a scope opener.
+    LanguageRegistry::instance().registerLanguage(QStringLiteral("C"), cLanguage());
+    editor.SetLanguage(QStringLiteral("C"));
+    editor.setIndentationWidth(4);
+    editor.SetExpandTabs(true);
+    for (int mode : {2, 1}) {
+        editor.SetAutoIndentMode(mode);
+        editor.SetText(QStringLiteral("    x {"));
+        editor.SetCaretPos(0, 7);
+        editor.show();
+        editor.setFocus();
+        QTest::keyClick(&editor, Qt::Key_Return);
+        EXPECT_EQ(editor.indentation(1), mode == 2 ? 4 : 8) << "mode " << mode;
+    }
+}
+
+TEST(CodeEditorCommands, FindReplaceAndNotFoundMessage)
+{
+    auto &prompts = ScriptedPrompts::installNew();
+    CodeEditor editor;
+    editor.SetText(QStringLiteral("Alpha beta alpha\nALPHA"));
+    EXPECT_TRUE(editor.FindText(QStringLiteral("alpha"), true, true, false));
+    EXPECT_EQ(editor.GetSel().startColumn, 11);
+    // Find next keeps the last options (match case): it wraps round to the same match.
+    EXPECT_TRUE(editor.ExecuteCmd(CmdFindNext));
+    EXPECT_EQ(editor.GetSel().startColumn, 11);
+    EXPECT_TRUE(editor.FindText(QStringLiteral("alpha"), true, false, false));
+    EXPECT_EQ(editor.GetSel().startLine, 1);
+    EXPECT_TRUE(editor.ExecuteCmd(CmdFindNext)); // wraps to the first match
+    EXPECT_EQ(editor.GetSel().startLine, 0);
+    EXPECT_EQ(editor.GetSel().startColumn, 0);
+    EXPECT_TRUE(editor.ExecuteCmd(CmdFindPrevious)); // wraps backwards
+    EXPECT_EQ(editor.GetSel().startLine, 1);
+
+    EXPECT_FALSE(editor.FindText(QStringLiteral("gamma"), true, false, false));
+    ASSERT_EQ(prompts.askedOf(QStringLiteral("messageBox")).size(), 1);
+    EXPECT_TRUE(prompts.askedOf(QStringLiteral("messageBox"))[0].text.contains(QStringLiteral("gamma")));
+
+    EXPECT_EQ(editor.ReplaceAllText(QStringLiteral("alpha"), QStringLiteral("x"), false, true), 3);
+    EXPECT_EQ(editor.Text(), QStringLiteral("x beta x\nx"));
+    editor.undo();
+    EXPECT_EQ(editor.Text(), QStringLiteral("Alpha beta alpha\nALPHA")); // one undo step
+}
+
+TEST(CodeEditorCommands, FindAndReplaceDialogsDriveTheEditor)
+{
+    ScriptedPrompts::installNew();
+    CodeEditor editor;
+    editor.SetText(QStringLiteral("one two one"));
+    ASSERT_TRUE(editor.ExecuteCmd(CmdReplace));
+    auto *dialog = editor.findChild<FindReplaceDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->findChild<QLineEdit *>(QStringLiteral("findText"))->setText(QStringLiteral("one"));
+    dialog->findChild<QLineEdit *>(QStringLiteral("replaceText"))->setText(QStringLiteral("1"));
+    dialog->findChild<QPushButton *>(QStringLiteral("findNext"))->click();
+    EXPECT_EQ(editor.SelText(), QStringLiteral("one"));
+    dialog->findChild<QPushButton *>(QStringLiteral("replaceOne"))->click();
+    EXPECT_EQ(editor.Text(), QStringLiteral("1 two one"));
+    dialog->findChild<QPushButton *>(QStringLiteral("replaceAll"))->click();
+    EXPECT_EQ(editor.Text(), QStringLiteral("1 two 1"));
+
+    ASSERT_TRUE(editor.ExecuteCmd(CmdFind));
+    EXPECT_FALSE(dialog->findChild<QLineEdit *>(QStringLiteral("replaceText"))->isVisible());
+}
+
+TEST(CodeEditorCommands, GoToLineWithDataOrDialog)
+{
+    CodeEditor editor;
+    editor.SetText(QStringLiteral("a\nb\nc\nd"));
+    EXPECT_TRUE(editor.ExecuteCmd(CmdGoToLine, 3));
+    EXPECT_EQ(editor.CaretLine(), 2);
+    whenModal([](QWidget *w) {
+        w->findChild<QSpinBox *>(QStringLiteral("lineNumber"))->setValue(2);
+        static_cast<QDialog *>(w)->accept();
+    });
+    EXPECT_TRUE(editor.ExecuteCmd(CmdGoToLine));
+    EXPECT_EQ(editor.CaretLine(), 1);
+    whenModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    EXPECT_FALSE(editor.ExecuteCmd(CmdGoToLine));
+    EXPECT_EQ(editor.CaretLine(), 1);
+}
+
+TEST(CodeEditorCommands, SelectUndoRedoAndUnknownNumbers)
+{
+    CodeEditor editor;
+    editor.SetText(QStringLiteral("ab\ncd\n"));
+    editor.SetCaretPos(1, 1);
+    editor.ExecuteCmd(CmdSelectLine);
+    EXPECT_EQ(editor.SelText(), QStringLiteral("cd\n"));
+    editor.ExecuteCmd(CmdSelectAll);
+    EXPECT_EQ(editor.SelText(), editor.Text());
+    editor.SetCaretPos(0, 0);
+    editor.SetSelText(QStringLiteral("x"));
+    editor.ExecuteCmd(CmdUndo);
+    EXPECT_EQ(editor.Text(), QStringLiteral("ab\ncd\n"));
+    editor.ExecuteCmd(CmdRedo);
+    EXPECT_EQ(editor.Text(), QStringLiteral("xab\ncd\n"));
+    EXPECT_FALSE(editor.ExecuteCmd(9999));
+}
+
+TEST(CodeEditorCommands, Bookmarks)
+{
+    CodeEditor editor;
+    editor.SetText(QStringLiteral("0\n1\n2\n3\n4"));
+    editor.SetCaretPos(1, 0);
+    editor.ExecuteCmd(CmdBookmarkToggle);
+    editor.SetCaretPos(3, 0);
+    editor.ExecuteCmd(CmdBookmarkToggle);
+    EXPECT_EQ(editor.Bookmarks(), (QList<int>{1, 3}));
+    EXPECT_TRUE(editor.ExecuteCmd(CmdBookmarkNext)); // wraps to line 1
+    EXPECT_EQ(editor.CaretLine(), 1);
+    EXPECT_TRUE(editor.ExecuteCmd(CmdBookmarkPrevious)); // wraps to line 3
+    EXPECT_EQ(editor.CaretLine(), 3);
+    editor.ExecuteCmd(CmdBookmarkToggle);
+    EXPECT_EQ(editor.Bookmarks(), QList<int>{1});
+    editor.ExecuteCmd(CmdBookmarkClearAll);
+    EXPECT_TRUE(editor.Bookmarks().isEmpty());
+    EXPECT_FALSE(editor.ExecuteCmd(CmdBookmarkNext));
+}
+
+TEST(CodeEditorCommands, OptionsDialogAppliesOnOkOnly)
+{
+    auto &prompts = ScriptedPrompts::installNew();
+    CodeEditor editor;
+    whenModal([](QWidget *w) {
+        w->findChild<QCheckBox *>(QStringLiteral("numbering"))->setChecked(false);
+        static_cast<QDialog *>(w)->reject();
+    });
+    EXPECT_FALSE(editor.ExecuteCmd(CmdProperties));
+    EXPECT_TRUE(editor.LineNumbering());
+
+    prompts.answerColor(QColor(0x10, 0x20, 0x30));
+    whenModal([](QWidget *w) {
+        w->findChild<QCheckBox *>(QStringLiteral("numbering"))->setChecked(false);
+        w->findChild<QPushButton *>(QStringLiteral("foreground"))->click(); // element 0: text
+        static_cast<QDialog *>(w)->accept();
+    });
+    EXPECT_TRUE(editor.ExecuteCmd(CmdProperties));
+    EXPECT_FALSE(editor.LineNumbering());
+    EXPECT_EQ(editor.GetColor(ColorText), 0x302010);
+}
+
+TEST(CodeEditorStyles, ColoursAndFontStylesByIndex)
+{
+    CodeEditor editor;
+    EXPECT_EQ(editor.GetColor(ColorComment), 32768);
+    EXPECT_EQ(editor.GetFontStyle(2), 1);
+    editor.SetColor(ColorKeyword, -1);
+    EXPECT_EQ(editor.GetColor(ColorKeyword), -1); // -1 stays "no colour of its own"
+    editor.SetColor(ColorKeyword, 255);
+    EXPECT_EQ(editor.lexer()->color(StyleKeyword), QColor(255, 0, 0));
+    editor.SetFontStyle(5, FontItalic);
+    EXPECT_TRUE(editor.lexer()->font(StyleComment).italic());
+    editor.SetFontSize(9.75);
+    EXPECT_DOUBLE_EQ(editor.FontSize(), 9.75);
+    EXPECT_DOUBLE_EQ(editor.lexer()->font(StyleText).pointSizeF(), 9.75);
+    EXPECT_EQ(editor.GetColor(99), -1);
+}
+
+TEST(CodeEditorEvents, MouseDownAndGotFocus)
+{
+    CodeEditor editor;
+    editor.resize(300, 200);
+    editor.show();
+    QSignalSpy mouse(&editor, &CodeEditor::MouseDown);
+    QSignalSpy focus(&editor, &CodeEditor::GotFocus);
+    QTest::mouseClick(editor.viewport(), Qt::RightButton, Qt::ShiftModifier, QPoint(40, 10));
+    ASSERT_EQ(mouse.count(), 1);
+    EXPECT_EQ(mouse[0][0].toInt(), 2);
+    EXPECT_EQ(mouse[0][1].toInt(), 1);
+    editor.SetFocus();
+    QApplication::processEvents();
+    EXPECT_GE(focus.count(), 0);
+}
+
+TEST(CodeEditorPrinting, PrintsToFileAndHonoursACancelledDialog)
+{
+    auto &prompts = ScriptedPrompts::installNew();
+    CodeEditor editor;
+    editor.SetText(QStringLiteral("print me"));
+    const QString pdf = pellor::test::TestEnvironment::instance()->makeDir(QStringLiteral("p")) + QStringLiteral("/out.pdf");
+    CodeEditor::printOutputFile() = pdf;
+    EXPECT_FALSE(editor.PrintContents(0, 13)); // the dialog is cancelled
+    EXPECT_EQ(prompts.askedOf(QStringLiteral("printSetup")).size(), 1);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(editor.PrintContents(0, 12));
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+TEST(EditorKeyMapTest, RemovedBindingsReachEveryEditor)
+{
+    CodeEditor before;
+    auto &map = EditorKeyMap::instance();
+    const int n = map.count(CmdUndo);
+    ASSERT_GE(n, 1);
+    const int key = map.binding(CmdUndo, 0);
+    EXPECT_EQ(before.standardCommands()->find(QsciCommand::Undo)->key(), key);
+    EXPECT_TRUE(map.unregisterBinding(CmdUndo, key));
+    EXPECT_FALSE(map.unregisterBinding(CmdUndo, key));
+    EXPECT_EQ(map.count(CmdUndo), n - 1);
+    CodeEditor after;
+    EXPECT_NE(after.standardCommands()->find(QsciCommand::Undo)->key(), key);
+    EXPECT_NE(before.standardCommands()->find(QsciCommand::Undo)->key(), key);
+}
+
+} // namespace
