@@ -1,0 +1,290 @@
+#pragma once
+// The parsed script: expression and statement nodes that evaluate themselves
+// against the runtime, procedures and classes.
+
+#include "platform/script/Value.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace pellor::platform::vbs {
+
+class Runtime;
+struct Procedure;
+struct ClassDef;
+
+struct Expr
+{
+    int line = 0;
+    virtual ~Expr() = default;
+    virtual Value eval(Runtime &rt) = 0;
+    // Storage of a variable or array element, for ByRef and assignment;
+    // nullptr when the expression is not one. An array element pins its array.
+    virtual Value *ref(Runtime &rt, ArrayPtr *pin) { return nullptr; }
+    virtual void assign(Runtime &rt, const Value &v, bool isSet);
+    // As a statement: the value, if any, is dropped.
+    virtual void call(Runtime &rt) { eval(rt); }
+    virtual bool isLiteral() const { return false; }
+};
+using ExprPtr = std::unique_ptr<Expr>;
+using ExprList = std::vector<ExprPtr>;
+
+struct Literal : Expr
+{
+    Value value;
+    explicit Literal(Value v) : value(std::move(v)) {}
+    Value eval(Runtime &) override { return value; }
+    bool isLiteral() const override { return true; }
+};
+
+struct ParenExpr : Expr
+{
+    ExprPtr inner;
+    Value eval(Runtime &rt) override { return inner->eval(rt); }
+    bool isLiteral() const override { return inner->isLiteral(); }
+};
+
+// A name, possibly with an argument list: a variable, an array element, a
+// call of a procedure, built-in, member of Me or of a named object.
+struct NameExpr : Expr
+{
+    enum class Res : uint8_t { Unresolved, Local, Global, Proc, Builtin, Member, NamedObject, ObjectMember, Implicit };
+    QString name;      // lower case
+    QString display;   // as written
+    ExprList args;
+    bool hasParens = false;
+    bool strict = false;    // Option Explicit was in force where it was written
+    bool dynamic = false;   // written in Execute / Eval text: look into the caller's locals
+    bool inProcedure = false;
+    // Resolution, cached per node.
+    Res res = Res::Unresolved;
+    int slot = -1;          // Local
+    int fallbackSlot = -1;  // implicit local of the procedure
+    unsigned generation = 0;
+    void *target = nullptr;
+
+    Value eval(Runtime &rt) override;
+    Value *ref(Runtime &rt, ArrayPtr *pin) override;
+    void assign(Runtime &rt, const Value &v, bool isSet) override;
+    void call(Runtime &rt) override;
+};
+
+struct MemberExpr : Expr
+{
+    ExprPtr object;    // nullptr: the object of the enclosing With
+    QString name;
+    ExprList args;
+    bool hasParens = false;
+    Value eval(Runtime &rt) override;
+    void assign(Runtime &rt, const Value &v, bool isSet) override;
+};
+
+// A further argument list applied to a value: f(1)(2), obj.Items(1)(2).
+struct IndexExpr : Expr
+{
+    ExprPtr base;
+    ExprList args;
+    Value eval(Runtime &rt) override;
+    Value *ref(Runtime &rt, ArrayPtr *pin) override;
+    void assign(Runtime &rt, const Value &v, bool isSet) override;
+};
+
+struct UnaryExpr : Expr
+{
+    bool isNot = false;   // Not; otherwise negation
+    ExprPtr operand;
+    Value eval(Runtime &rt) override;
+};
+
+struct BinaryExpr : Expr
+{
+    BinOp op;
+    ExprPtr left, right;
+    bool leftLiteral = false, rightLiteral = false;
+    Value eval(Runtime &rt) override;
+};
+
+struct NewExpr : Expr
+{
+    QString className;  // lower case
+    Value eval(Runtime &rt) override;
+};
+
+struct MeExpr : Expr
+{
+    Value eval(Runtime &rt) override;
+};
+
+// ---- statements --------------------------------------------------------------
+
+enum class Flow : uint8_t { Normal, ExitProc, ExitFor, ExitDo };
+
+struct Stmt
+{
+    int line = 0;
+    int column = 0;
+    virtual ~Stmt() = default;
+    virtual Flow exec(Runtime &rt) = 0;
+};
+using StmtPtr = std::unique_ptr<Stmt>;
+using Block = std::vector<StmtPtr>;
+
+struct AssignStmt : Stmt
+{
+    ExprPtr target, value;
+    bool isSet = false;
+    Flow exec(Runtime &rt) override;
+};
+
+struct CallStmt : Stmt
+{
+    ExprPtr expr;
+    Flow exec(Runtime &rt) override;
+};
+
+struct DimStmt : Stmt
+{
+    struct Var { QString name; ExprList bounds; bool isArray = false; NameExpr *target = nullptr; ExprPtr holder; };
+    std::vector<Var> vars;
+    Flow exec(Runtime &rt) override;
+};
+
+struct ReDimStmt : Stmt
+{
+    bool preserve = false;
+    struct Var { ExprPtr target; ExprList bounds; };
+    std::vector<Var> vars;
+    Flow exec(Runtime &rt) override;
+};
+
+struct ConstStmt : Stmt
+{
+    struct Item { ExprPtr target; ExprPtr value; };
+    std::vector<Item> items;
+    bool global = false;
+    Flow exec(Runtime &rt) override;
+};
+
+struct EraseStmt : Stmt
+{
+    ExprList targets;
+    Flow exec(Runtime &rt) override;
+};
+
+struct IfStmt : Stmt
+{
+    std::vector<std::pair<ExprPtr, Block>> branches;
+    Block elseBlock;
+    Flow exec(Runtime &rt) override;
+};
+
+struct SelectStmt : Stmt
+{
+    struct Cond { int kind = 0; /* 0 value, 1 range, 2 Is */ BinOp op = BinOp::Eq; ExprPtr a, b; };
+    struct Case { std::vector<Cond> conds; Block body; };
+    ExprPtr test;
+    std::vector<Case> cases;
+    Block elseBlock;
+    bool hasElse = false;
+    Flow exec(Runtime &rt) override;
+};
+
+struct ForStmt : Stmt
+{
+    ExprPtr var, from, to, step;
+    Block body;
+    Flow exec(Runtime &rt) override;
+};
+
+struct ForEachStmt : Stmt
+{
+    ExprPtr var, group;
+    Block body;
+    Flow exec(Runtime &rt) override;
+};
+
+struct DoStmt : Stmt
+{
+    // 0 none, 1 While, 2 Until
+    int preKind = 0, postKind = 0;
+    ExprPtr preCond, postCond;
+    Block body;
+    Flow exec(Runtime &rt) override;
+};
+
+struct WithStmt : Stmt
+{
+    ExprPtr object;
+    Block body;
+    Flow exec(Runtime &rt) override;
+};
+
+struct OnErrorStmt : Stmt
+{
+    bool resumeNext = false;
+    Flow exec(Runtime &rt) override;
+};
+
+struct ExitStmt : Stmt
+{
+    Flow flow = Flow::ExitProc;
+    Flow exec(Runtime &) override { return flow; }
+};
+
+// ---- procedures and classes ------------------------------------------------------
+
+enum class ProcKind : uint8_t { Sub, Function, PropertyGet, PropertyLet, PropertySet };
+
+struct Param
+{
+    QString name;
+    bool byRef = true;
+};
+
+struct Procedure
+{
+    QString name;      // as written
+    QString lower;
+    ProcKind kind = ProcKind::Sub;
+    std::vector<Param> params;
+    Block body;
+    int slotCount = 0;         // result slot (functions) + params + locals + implicit locals
+    int firstParamSlot = 0;
+    QHash<QString, int> locals;     // declared: params, Dim, Const
+    QHash<QString, int> implicits;  // used without declaration
+    bool isPublic = true;
+    bool isDefault = false;
+    int line = 0;
+    ClassDef *owner = nullptr;
+};
+
+struct ClassDef
+{
+    struct Field { QString name; bool isPublic = true; ExprList bounds; bool isArray = false; };
+    struct Member { enum Kind : uint8_t { Field, Method, Property } kind; int index; bool isPublic; };
+    struct Prop { Procedure *get = nullptr, *let = nullptr, *set = nullptr; };
+    QString name;
+    QString lower;
+    std::vector<Field> fields;
+    std::vector<std::unique_ptr<Procedure>> procs;
+    std::vector<Procedure *> methods;
+    std::vector<Prop> props;
+    QHash<QString, Member> members;
+    QString defaultMember;       // lower case; empty when none
+    Procedure *init = nullptr, *term = nullptr;
+};
+
+// One piece of code given to the interpreter.
+struct Chunk
+{
+    std::vector<std::unique_ptr<Procedure>> procs;
+    std::vector<std::unique_ptr<ClassDef>> classes;
+    Block top;
+    bool optionExplicit = false;
+    QStringList lines;           // the source lines, for error reports
+};
+
+} // namespace pellor::platform::vbs

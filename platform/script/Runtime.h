@@ -1,0 +1,195 @@
+#pragma once
+// The interpreter's state while code runs: globals, procedures, classes, named
+// objects, the call frames, the Err object, the time-out and the stack guard.
+// Errors travel as ScriptError and the time-out as TimeoutSignal; both stop at
+// the ScriptControl, which reports them.
+
+#include "platform/script/Ast.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+namespace pellor::platform::vbs {
+
+struct TimeoutSignal {};
+
+class Runtime;
+using BuiltinFn = Value (*)(Runtime &rt, std::vector<Arg> &args);
+struct Builtin
+{
+    BuiltinFn fn = nullptr;
+    int minArgs = 0, maxArgs = 0;
+    bool isConstant = false;
+    Value constant;
+};
+// The built-in functions and constants, by lower-case name.
+const Builtin *findBuiltin(const QString &lowerName);
+
+class ClassInstance;
+
+struct GlobalVar
+{
+    Value value;
+    bool isConst = false;
+};
+
+struct NamedObject
+{
+    QString name;
+    QString lower;
+    ObjectPtr object;
+    bool globalMembers = false;
+};
+
+// Procedure call frame. Slots point to the frame's own storage or, for ByRef
+// parameters, to the caller's variables.
+struct Frame
+{
+    Procedure *proc = nullptr;
+    Value **vars = nullptr;
+    ClassInstance *me = nullptr;
+    ObjectPtr meHold;
+    bool resumeNext = false;
+    std::vector<Value> withStack;
+};
+
+class ErrObject;
+
+class Runtime
+{
+public:
+    Runtime();
+    ~Runtime();
+
+    // Host side.
+    std::function<int(const QString &text, int style, const QString &title)> messageBox;
+    std::function<std::optional<QString>(const QString &prompt, const QString &title, const QString &initial)> inputBox;
+    std::function<ObjectPtr(const QString &progId)> createObject;
+    bool allowUI = true;
+    int timeoutMs = 10000;
+
+    void addNamedObject(const QString &name, ObjectPtr object, bool globalMembers);
+    // Entry points: start the clock when not already running.
+    void addCode(const QString &code);
+    Value run(const QString &name, std::vector<Value> args);
+    Value evalText(const QString &expression);
+    void executeText(const QString &code, bool global);
+    bool hasProcedure(const QString &name) const;
+
+    // ---- used by the tree ----
+    Frame *frame = nullptr;
+    Frame topFrame;
+    int line = 0;
+    QHash<QString, GlobalVar *> globalIndex;
+    std::deque<GlobalVar> globals;
+    QHash<QString, Procedure *> procedures;
+    QHash<QString, ClassDef *> classes;
+    std::vector<NamedObject> namedObjects;
+    unsigned generation = 1;
+    std::shared_ptr<ErrObject> err;
+    std::shared_ptr<bool> alive;
+
+    void tick()
+    {
+        if (++m_ticks >= 256) {
+            m_ticks = 0;
+            checkTime();
+        }
+    }
+    void checkTime();
+    void checkStack();
+    // Time spent in message boxes does not count against the time-out.
+    template <typename F>
+    auto withUi(F &&f)
+    {
+        QElapsedTimer t;
+        t.start();
+        struct Pause { Runtime &rt; QElapsedTimer &t; ~Pause() { rt.m_paused += t.elapsed(); } } pause{*this, t};
+        return f();
+    }
+
+    Value callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg> &args);
+    std::vector<Arg> evalArgs(ExprList &args, const Procedure *target, bool allByValue = false);
+    Flow execBlock(Block &block);
+    void setError(const ScriptError &e);
+    GlobalVar *declareGlobal(const QString &lower);
+    ObjectPtr newInstance(ClassDef *cls);
+    ObjectPtr withObject();
+    Value currentMe();
+    QString msgBoxTitle() const;
+
+    Value indexValue(const Value &v, std::vector<Arg> &args);
+    // Value of an object used where a plain value is needed.
+    static Value plain(const Value &v);
+    void assignTo(Value &slot, const Value &v, bool isSet);
+
+private:
+    std::vector<std::unique_ptr<Chunk>> m_chunks;
+    QElapsedTimer m_clock;
+    qint64 m_paused = 0;
+    int m_ticks = 0;
+    int m_entryDepth = 0;
+    int m_depth = 0;
+    char *m_stackLimit = nullptr;
+    friend struct EntryGuard;
+
+    void registerChunk(Chunk &chunk);
+    void enter();
+    void leave();
+    friend class RuntimeEntry;
+};
+
+class RuntimeEntry
+{
+public:
+    explicit RuntimeEntry(Runtime &rt) : m_rt(rt) { m_rt.enter(); }
+    ~RuntimeEntry() { m_rt.leave(); }
+
+private:
+    Runtime &m_rt;
+};
+
+class ClassInstance : public ScriptObject, public std::enable_shared_from_this<ClassInstance>
+{
+public:
+    ClassInstance(Runtime &rt, ClassDef *cls);
+    QString typeName() const override { return m_class->name; }
+    Value get(const QString &name, std::vector<Arg> &args) override;
+    void put(const QString &name, std::vector<Arg> &args, const Value &value, bool set) override;
+    bool hasMember(const QString &name) const override;
+    std::vector<Value> enumerate() override;
+
+    ClassDef *classDef() const { return m_class; }
+    // Inside the class: private members too.
+    Value getMember(const ClassDef::Member &m, std::vector<Arg> &args);
+    void putMember(const ClassDef::Member &m, std::vector<Arg> &args, const Value &value, bool set);
+    Value *fieldRef(int index) { return &m_fields[std::size_t(index)]; }
+
+    Runtime *runtime;
+    std::shared_ptr<bool> runtimeAlive;
+    bool terminated = false;
+
+private:
+    ClassDef *m_class;
+    std::vector<Value> m_fields;
+    const ClassDef::Member *find(const QString &name) const;
+};
+
+class ErrObject : public ScriptObject
+{
+public:
+    int number = 0;
+    QString description, source, helpFile;
+    int helpContext = 0;
+    void clear() { number = 0; description.clear(); source.clear(); helpFile.clear(); helpContext = 0; }
+    QString typeName() const override { return QStringLiteral("Object"); }
+    Value get(const QString &name, std::vector<Arg> &args) override;
+    void put(const QString &name, std::vector<Arg> &args, const Value &value, bool set) override;
+    bool hasMember(const QString &name) const override;
+};
+
+} // namespace pellor::platform::vbs

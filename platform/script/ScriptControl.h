@@ -1,0 +1,98 @@
+#pragma once
+// The script control: our own VBScript interpreter behind the members that
+// the program uses of a script control.
+//
+// Offers: named objects (AddObject; a QObject's members are reached by name
+// without regard to case: Q_PROPERTY, Q_INVOKABLE methods and slots, direct
+// children by object name; with addMembers they are also global names),
+// AddCode (runs the top-level code), Run of a Sub or Function, Eval,
+// ExecuteStatement, Reset, a time-out that stops runaway code, and the Error
+// and Timeout events with description and line. MsgBox and InputBox go
+// through the UI handler; CreateObject finds classes registered here.
+//
+// Not offered: languages other than VBScript, the script's own debugging,
+// modules, events of the added objects.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pellor::platform {
+
+namespace vbs {
+class Runtime;
+}
+
+class ScriptControl : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScriptControl(QObject *parent = nullptr);
+    ~ScriptControl() override;
+
+    QString Language = QStringLiteral("VBScript");
+    bool AllowUI = true;      // MsgBox and InputBox allowed; otherwise they raise "Permission denied"
+    int Timeout = 10000;      // ms of script time (time in message boxes not counted); -1 none
+
+    struct ErrorInfo
+    {
+        int number = 0;
+        QString description, source, text;
+        int line = 0, column = 0;
+    } Error;
+
+    void AddObject(const QString &name, QObject *object, bool addMembers = false);
+    // False, with Error filled and errorRaised emitted, on a syntax error or
+    // an error of the top-level code; false too on a time-out (timedOut).
+    bool AddCode(const QString &code);
+    // The procedure's result; an invalid QVariant after an error or time-out.
+    QVariant Run(const QString &procedure, const QVariantList &args = {});
+    QVariant Eval(const QString &expression);
+    bool ExecuteStatement(const QString &statement);
+    // Drops all code, variables and named objects.
+    void Reset();
+    bool hasProcedure(const QString &name) const;
+    // Whether the last call ended by the time-out.
+    bool timedOutLast() const { return m_timedOut; }
+
+    // MsgBox: text, style (buttons + icon + default button), title ("" when
+    // the script gave none) -> the button pressed, 1 OK .. 7 No.
+    // InputBox: prompt, title, initial text -> the text, nullopt on Cancel.
+    struct UiHandler
+    {
+        std::function<int(const QString &text, int style, const QString &title)> messageBox;
+        std::function<std::optional<QString>(const QString &prompt, const QString &title, const QString &initial)> inputBox;
+    };
+    void setUiHandler(UiHandler handler);
+    // The handler of every control without its own (the program's prompt service).
+    static void setDefaultUiHandler(UiHandler handler);
+
+    // CreateObject: a new QObject per call; one without a parent is deleted
+    // with the script's last reference to it.
+    using Factory = std::function<QObject *()>;
+    void registerClass(const QString &progId, Factory factory);
+    static void registerGlobalClass(const QString &progId, Factory factory);
+    // Asked for identifiers registered nowhere (the component factory).
+    static void setClassResolver(std::function<QObject *(const QString &progId)> resolver);
+
+signals:
+    void errorRaised(); // the "Error" event
+    void timedOut();    // the "Timeout" event
+
+private:
+    std::unique_ptr<vbs::Runtime> m_rt;
+    UiHandler m_ui;
+    bool m_hasUi = false;
+    bool m_timedOut = false;
+    QHash<QString, Factory> m_classes;
+
+    vbs::Runtime &runtime();
+    template <typename F>
+    bool guarded(F &&f);
+};
+
+} // namespace pellor::platform

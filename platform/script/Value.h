@@ -1,0 +1,197 @@
+#pragma once
+// The interpreter's variant: the kinds a script value can have, arrays, the
+// object interface that script classes and host objects implement, and the
+// conversion, comparison and arithmetic rules of the language.
+
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace pellor::platform::vbs {
+
+// Numbers follow the language's VarType values.
+enum class Kind : uint16_t {
+    Empty = 0, Null = 1, Integer = 2, Long = 3, Single = 4, Double = 5,
+    Currency = 6, Date = 7, String = 8, Object = 9, Boolean = 11, Byte = 17,
+    Array = 0x200C,
+};
+
+// A run-time error with the language's number and description. It never
+// leaves the interpreter: the control turns it into its Error report.
+struct ScriptError
+{
+    int number = 0;
+    QString description;
+    QString source;
+    int line = 0;
+    int column = 0;
+    QString text;
+};
+
+// Standard run-time error numbers.
+namespace err {
+constexpr int InvalidCall = 5, Overflow = 6, OutOfMemory = 7, Subscript = 9,
+              ArrayLocked = 10, DivByZero = 11, TypeMismatch = 13, OutOfStack = 28,
+              NotDefined = 35, ObjectNotSet = 91, InvalidNull = 94, ObjectRequired = 424,
+              CantCreate = 429, NoMember = 438, WrongArgs = 450, NotCollection = 451,
+              Undefined = 500, IllegalAssign = 501, ClassNotDefined = 506;
+}
+QString errorDescription(int number);
+[[noreturn]] void raise(int number);
+[[noreturn]] void raise(int number, const QString &description);
+
+class Value;
+class ScriptObject;
+using ObjectPtr = std::shared_ptr<ScriptObject>;
+
+// A rectangular array of any rank; bounds are 0..upper for each dimension.
+// Elements are kept first index fastest, so that growing the last dimension
+// (ReDim Preserve) only appends.
+struct Array
+{
+    std::vector<int> upper;           // one per dimension; -1 for an empty dimension
+    std::vector<Value> data;
+    bool fixed = false;               // declared with bounds by Dim: ReDim refused
+    int locks = 0;                    // element references held by running calls
+
+    std::size_t count() const;
+    Value &at(const std::vector<int> &index);
+    Value &at1(int index);
+};
+using ArrayPtr = std::shared_ptr<Array>;
+
+class Value
+{
+public:
+    Value() = default;
+    Value(bool b) : m_kind(Kind::Boolean) { m_n.b = b; }
+    Value(int16_t i) : m_kind(Kind::Integer) { m_n.i = i; }
+    Value(int32_t l) : m_kind(Kind::Long) { m_n.l = l; }
+    Value(double d) : m_kind(Kind::Double) { m_n.d = d; }
+    Value(const QString &s) : m_kind(Kind::String), m_s(s) {}
+    Value(QString &&s) : m_kind(Kind::String), m_s(std::move(s)) {}
+    Value(const char *s) : m_kind(Kind::String), m_s(QString::fromUtf8(s)) {}
+    Value(ObjectPtr o) : m_kind(Kind::Object), m_o(std::move(o)) {}
+    Value(ArrayPtr a) : m_kind(Kind::Array), m_a(std::move(a)) {}
+
+    static Value null() { Value v; v.m_kind = Kind::Null; return v; }
+    static Value nothing() { Value v; v.m_kind = Kind::Object; return v; }
+    static Value makeSingle(float f) { Value v; v.m_kind = Kind::Single; v.m_n.f = f; return v; }
+    static Value makeByte(uint8_t b) { Value v; v.m_kind = Kind::Byte; v.m_n.by = b; return v; }
+    static Value makeCurrency(int64_t scaled) { Value v; v.m_kind = Kind::Currency; v.m_n.cy = scaled; return v; }
+    static Value makeDate(double d) { Value v; v.m_kind = Kind::Date; v.m_n.d = d; return v; }
+    // The smallest integral kind that holds n (Integer, Long), else Double.
+    static Value fromInteger(int64_t n);
+
+    Kind kind() const { return m_kind; }
+    bool isEmpty() const { return m_kind == Kind::Empty; }
+    bool isNull() const { return m_kind == Kind::Null; }
+    bool isObject() const { return m_kind == Kind::Object; }
+    bool isNothing() const { return m_kind == Kind::Object && !m_o; }
+    bool isArray() const { return m_kind == Kind::Array; }
+    bool isString() const { return m_kind == Kind::String; }
+    bool isNumeric() const;           // a number kind, Boolean or Date
+
+    bool boolean() const { return m_n.b; }
+    int16_t integer() const { return m_n.i; }
+    int32_t longValue() const { return m_n.l; }
+    double doubleValue() const { return m_n.d; }
+    float singleValue() const { return m_n.f; }
+    uint8_t byteValue() const { return m_n.by; }
+    int64_t currencyScaled() const { return m_n.cy; }
+    double dateValue() const { return m_n.d; }
+    const QString &string() const { return m_s; }
+    // Appends in place (the text is not shared, so building a text grows it).
+    void appendString(const QString &s) { m_s.append(s); }
+    const ObjectPtr &object() const { return m_o; }
+    const ArrayPtr &array() const { return m_a; }
+    // The array for changing in place: a shared copy is split off first,
+    // since arrays are values and assignment copies them.
+    Array &mutableArray();
+
+    // Conversions; they raise Type mismatch, Overflow or Invalid use of Null.
+    double toDouble() const;
+    int32_t toLong() const;           // banker's rounding
+    int16_t toInteger() const;
+    bool toBool() const;
+    QString toString() const;         // CStr
+    // The value as a number kind (strings parsed, Boolean and Empty as Integer).
+    Value toNumber() const;
+
+    QVariant toQVariant() const;
+    static Value fromQVariant(const QVariant &v);
+
+private:
+    Kind m_kind = Kind::Empty;
+    union {
+        bool b; int16_t i; int32_t l; float f; double d; uint8_t by; int64_t cy;
+    } m_n {};
+    QString m_s;
+    ObjectPtr m_o;
+    ArrayPtr m_a;
+};
+
+// An argument passed to a procedure or member: the value, and where it came
+// from when it may be passed by reference.
+struct Arg
+{
+    Value value;
+    Value *ref = nullptr;
+    ArrayPtr pin;   // the array holding *ref, locked against ReDim while the call runs
+
+    Arg() = default;
+    explicit Arg(Value v) : value(std::move(v)) {}
+    Arg(const Arg &) = delete;
+    Arg &operator=(const Arg &) = delete;
+    Arg(Arg &&o) noexcept : value(std::move(o.value)), ref(o.ref), pin(std::move(o.pin)) { o.pin.reset(); }
+    ~Arg() { if (pin) --pin->locks; }
+    const Value &get() const { return ref ? *ref : value; }
+};
+using Args = std::vector<Value>;
+
+// What script classes, host objects and built-in objects offer.
+class ScriptObject
+{
+public:
+    virtual ~ScriptObject() = default;
+    virtual QString typeName() const = 0;
+    // Read a member (a property or the result of a method) by name.
+    // An empty name is the default member. Raise 438 for no such member.
+    virtual Value get(const QString &name, std::vector<Arg> &args) = 0;
+    // Write a member: Let (set == false) or Set assignment.
+    virtual void put(const QString &name, std::vector<Arg> &args, const Value &value, bool set) = 0;
+    // Whether the member exists (used for global members of named objects).
+    virtual bool hasMember(const QString &name) const = 0;
+    // For Each: all elements, or raise 451.
+    virtual std::vector<Value> enumerate();
+};
+
+// Parsing of numeric text as the language does it ("  12 ", "1e3", "&H1F").
+bool parseNumber(const QString &text, double &out);
+QString formatDouble(double d);
+QString formatSingle(float f);
+QString formatCurrency(int64_t scaled);
+QString formatDate(double date);
+bool parseDate(const QString &text, double &out);
+double dateFromParts(int y, int m, int d);      // serial date of a calendar day (may roll over)
+void dateToParts(double date, int &y, int &m, int &d);
+void timeToParts(double date, int &h, int &mi, int &s);
+double roundBankers(double d);
+
+// Operators. Each takes and returns values by the language's rules.
+enum class BinOp : uint8_t {
+    Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat,
+    Eq, Ne, Lt, Gt, Le, Ge, Is,
+    And, Or, Xor, Eqv, Imp,
+};
+Value binaryOp(BinOp op, const Value &a, const Value &b, bool aLiteral = false, bool bLiteral = false);
+Value negate(const Value &v);
+Value logicalNot(const Value &v);
+// -1, 0, 1, or 2 when either side is Null. textCompare folds case.
+int compareValues(const Value &a, const Value &b, bool textCompare = false,
+                  bool aLiteral = false, bool bLiteral = false);
+
+} // namespace pellor::platform::vbs
