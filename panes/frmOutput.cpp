@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -138,7 +140,9 @@ void frmOutput::buildControls()
     // The log grows for as long as the program runs: no undo history, and a
     // line limit that drops the oldest lines.
     txtOp->setUndoRedoEnabled(false);
-    txtOp->setMaximumBlockCount(kOutputLineLimit);
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(0);
+    connect(&m_flushTimer, &QTimer::timeout, this, &frmOutput::flushOutput);
     QFont font(QStringLiteral("Courier New"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSizeF(8.25);
@@ -280,12 +284,10 @@ int frmOutput::tabCount() const { return tbMain->count(); }
 
 void frmOutput::selectTab(int tab)
 {
-    if (tab < 1 || tab > tabCount())
+    // The tab already selected keeps its view: nothing to apply again.
+    if (tab < 1 || tab > tabCount() || tab == selectedTab())
         return;
-    if (tab == selectedTab())
-        tbMain_Click(); // selecting in code applies the view even when it is already selected
-    else
-        tbMain->setCurrentIndex(tab - 1);
+    tbMain->setCurrentIndex(tab - 1);
 }
 
 void frmOutput::tbMain_Click()
@@ -387,14 +389,52 @@ void frmOutput::ExecuteCommand(const QString &line)
 
 void frmOutput::appendOutput(const QString &text)
 {
-    QTextCursor cursor(txtOp->document());
+    // Lines arriving in a burst are inserted together at the next turn of the
+    // event loop: one insertion and one scroll per burst instead of per line.
+    // A burst that never yields to the event loop is flushed every so many lines.
+    m_pending += text;
+    m_pendingLines += int(text.count(QLatin1Char('\n')));
+    if (m_pendingLines >= kFlushLines)
+        flushOutput();
+    else if (!m_flushTimer.isActive())
+        m_flushTimer.start();
+}
+
+void frmOutput::flushOutput()
+{
+    m_flushTimer.stop();
+    if (m_pending.isEmpty())
+        return;
+    QTextDocument *doc = txtOp->document();
+    QTextCursor cursor(doc);
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text);
+    cursor.insertText(m_pending);
+    m_pending.clear();
+    m_pendingLines = 0;
+
+    // The oldest lines go in chunks: trimming a few lines on every insertion
+    // costs more per line the fuller the box is.
+    if (doc->blockCount() > kOutputLineLimit + kOutputLineLimit / 10) {
+        QTextCursor oldest(doc);
+        oldest.movePosition(QTextCursor::Start);
+        oldest.setPosition(doc->findBlockByNumber(doc->blockCount() - kOutputLineLimit).position(),
+                           QTextCursor::KeepAnchor);
+        oldest.removeSelectedText();
+    }
     txtOp->moveCursor(QTextCursor::End);
 }
 
-QString frmOutput::outputText() const
+void frmOutput::clearOutput()
 {
+    m_flushTimer.stop();
+    m_pending.clear();
+    m_pendingLines = 0;
+    txtOp->clear();
+}
+
+QString frmOutput::outputText()
+{
+    flushOutput();
     QString text = txtOp->toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return text;

@@ -7,6 +7,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -65,7 +66,11 @@ OutputLayout layoutOutputPane(const OutputLayoutInput &in);
 
 inline constexpr int kTwipsPerPixel = 15;
 // Most lines the output box keeps; the oldest lines go first.
+// Most lines the output box keeps; the oldest lines go first, in chunks of a
+// tenth of the limit, so the box holds up to 10% more between two trims.
 inline constexpr int kOutputLineLimit = 100000;
+// Lines that may wait for the event loop before they are inserted regardless.
+inline constexpr int kFlushLines = 2000;
 
 } // namespace pellor::panes
 
@@ -110,10 +115,15 @@ public:
     Q_INVOKABLE void ExecuteCommand(const QString &line);
 
     // Appends text to the output box without touching what is there; CR LF,
-    // CR and LF each end a line. The caret moves to the end.
+    // CR and LF each end a line. The text reaches txtOp at the next turn of the
+    // event loop (or at once in a long burst), then the caret moves to the end.
     void appendOutput(const QString &text);
-    // The output box's text with CR LF line ends.
-    QString outputText() const;
+    // Puts text still waiting into txtOp now; call it before reading txtOp directly.
+    void flushOutput();
+    // Empties the output box, text still waiting included.
+    void clearOutput();
+    // The output box's text with CR LF line ends, text still waiting included.
+    QString outputText();
 
     // An assistant control gets its own tab (tag "k" + its number) and is laid
     // out like the lists. Returns its number, counted from 1.
@@ -173,6 +183,9 @@ private:
     void setListDetails(QTreeWidget *list, bool details);
 
     std::vector<QWidget *> m_assistants;
+    QString m_pending; // output not yet in txtOp
+    int m_pendingLines = 0;
+    QTimer m_flushTimer;
     int m_outputTopTwips = 120; // the design top of txtOp until the first layout
     bool m_unloaded = false;
     bool m_inTabClick = false;

@@ -2,6 +2,7 @@
 #include "panes/frmOutput.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <gtest/gtest.h>
@@ -110,18 +111,38 @@ TEST(OutputServices, MessageIsKeptWhenThePaneCannotBeShown)
 
 TEST(OutputServices, FullBoxDropsItsOldestLinesAndKeepsTheNewOne)
 {
+    using pellor::panes::kOutputLineLimit;
     Frame f;
-    QString batch;
-    for (int i = 0; i < pellor::panes::kOutputLineLimit + 50; ++i)
-        batch += QStringLiteral("line %1\r\n").arg(i);
-    f.pane.appendOutput(batch);
+    const int lines = kOutputLineLimit + kOutputLineLimit / 10 + 50;
+    for (int i = 0; i < lines; ++i)
+        f.services.PutStatus(QStringLiteral("line %1").arg(i));
     f.services.PutStatus(QStringLiteral("newest"));
 
     const QString text = f.pane.outputText();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("newest\r\n")));
-    EXPECT_FALSE(text.startsWith(QStringLiteral("line 0\r\n")));
-    EXPECT_LE(f.pane.txtOp->document()->blockCount(), pellor::panes::kOutputLineLimit);
-    EXPECT_TRUE(text.contains(QStringLiteral("line %1\r\n").arg(pellor::panes::kOutputLineLimit + 49)));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("line %1\r\nnewest\r\n").arg(lines - 1)));
+    EXPECT_FALSE(text.contains(QStringLiteral("\nline 0\r\n")) || text.startsWith(QStringLiteral("line 0\r\n")));
+    const int blocks = f.pane.txtOp->document()->blockCount();
+    EXPECT_GE(blocks, kOutputLineLimit);
+    EXPECT_LE(blocks, kOutputLineLimit + kOutputLineLimit / 10 + 1);
+}
+
+TEST(OutputServices, LinesReachTheBoxAtTheNextEventLoopTurnOrWithinABurst)
+{
+    Frame f;
+    f.services.PutStatus(QStringLiteral("first"));
+    QApplication::processEvents();
+    EXPECT_EQ(f.pane.txtOp->toPlainText(), QStringLiteral("first\n"));
+    EXPECT_TRUE(f.pane.txtOp->textCursor().atEnd());
+
+    // A burst that never yields still reaches the box every so many lines.
+    for (int i = 0; i < pellor::panes::kFlushLines; ++i)
+        f.services.PutStatus(QStringLiteral("burst %1").arg(i));
+    EXPECT_TRUE(f.pane.txtOp->toPlainText().contains(QStringLiteral("burst %1\n").arg(pellor::panes::kFlushLines - 1)));
+
+    f.services.PutStatus(QStringLiteral("waiting"));
+    f.pane.clearOutput();
+    QApplication::processEvents();
+    EXPECT_EQ(f.pane.outputText(), QString());
 }
 
 TEST(OutputServices, ExecCommandSwitchesToOutputBeforeTheLineRuns)
