@@ -201,7 +201,8 @@ QString LanguageDefinitionFile::ToText(const QString &dateTimeText)
         lines << QStringLiteral("Command=") + replaceLineBreaks(command.menuName, blank)
                      + QLatin1Char('\n') + replaceLineBreaks(command.lines, kNewl);
     }
-    return lines.join(kCrLf) + kCrLf;
+    // Every line ends with CR LF, and one more follows: the file ends with an empty line.
+    return lines.join(kCrLf) + kCrLf + kCrLf;
 }
 
 bool LanguageDefinitionFile::SaveToFile(const QString &filename)
