@@ -239,7 +239,7 @@ private:
         }
         while (i < lineEnd) {
             const unsigned char c = m_c.at(i);
-            if (m_c.matchMark(i, m_lang.lineComments, m_fold, false)) {
+            if (m_c.matchMark(i, m_lang.lineComments, m_fold, true)) {
                 fill(i, lineEnd, StyleComment);
                 return 0;
             }

@@ -131,3 +131,37 @@ TEST_F(LoadLanguagesTest, PropertiesReachTheirListsAndFirstBreakShowsTwoSeparato
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShippedLanguages, EveryDefinitionLoadsWithWorkingRunCommands)
+{
+    ResetProgramFilters();
+    const QString folder = pellor::test::sourceDir() + QStringLiteral("/data/language");
+    LoadLanguages(folder);
+    const QStringList names = LanguageRegistry::instance().names();
+    EXPECT_GE(names.size(), 16);
+    const struct { const char *ext; const char *language; } map[] = {
+        {"c", "C"}, {"h", "C"}, {"cpp", "C++"}, {"htm", "HTML"}, {"html", "HTML"}, {"css", "CSS"},
+        {"java", "Java"}, {"pl", "Perl"}, {"cgi", "Perl"}, {"xml", "XML"}, {"pas", "Pascal"},
+        {"vb", "Visual Basic"}, {"vbs", "Visual Basic"}, {"asp", "ASP"}, {"jsp", "JSP"},
+        {"js", "JavaScript"}, {"php", "PHP"}, {"sql", "SQL"}, {"py", "Python"}, {"sh", "Shell Script"}};
+    for (const auto &m : map)
+        EXPECT_EQ(GetExtLanguage(QString::fromLatin1(m.ext)), QString::fromLatin1(m.language)) << m.ext;
+
+    // Run commands name their tools, with the file names quoted for the shell.
+    const struct { const char *file; const char *tool; } runs[] = {
+        {"C.qvl2", "gcc "}, {"Cpp.qvl2", "g++ "}, {"Java.qvl2", "javac "}, {"Java.qvl2", "java '"},
+        {"Perl.qvl2", "perl "}, {"PHP.qvl2", "php "}, {"Python.qvl2", "python3 "}, {"Shell.qvl2", "sh "}};
+    for (const auto &r : runs) {
+        QList<LanguageCommand> commands;
+        ASSERT_TRUE(ReadLanguageCommands(folder + QLatin1Char('/') + QString::fromLatin1(r.file), commands));
+        QString all;
+        for (const LanguageCommand &c : commands)
+            all += c.lines + QLatin1Char('\n');
+        EXPECT_TRUE(all.contains(QString::fromLatin1(r.tool))) << r.file << " " << r.tool;
+        EXPECT_FALSE(all.contains(QStringLiteral(" $fnameext"))) << "unquoted file name in " << r.file;
+    }
+}
+
+} // namespace
