@@ -185,7 +185,7 @@ std::vector<Token> tokenize(const QString &src)
                 || (out.back().type == Tok::Keyword
                     && (out.back().kw == Kw::True || out.back().kw == Kw::False || out.back().kw == Kw::Empty
                         || out.back().kw == Kw::Null || out.back().kw == Kw::Nothing || out.back().kw == Kw::Me)));
-        if (c == QLatin1Char('&') && !afterOperand && i + 1 < n
+        if (c == QLatin1Char('&') && (!afterOperand || space) && i + 1 < n
             && (src[i + 1] == QLatin1Char('h') || src[i + 1] == QLatin1Char('H')
                 || src[i + 1] == QLatin1Char('o') || src[i + 1] == QLatin1Char('O') || src[i + 1].isDigit())) {
             const bool hex = src[i + 1].toLower() == QLatin1Char('h');

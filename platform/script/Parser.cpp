@@ -290,7 +290,7 @@ private:
             return;
         }
         for (;;) {
-            args.push_back(parseExpr(0));
+            args.push_back(parseArgument());
             if (cur().type == Tok::Comma) {
                 advance();
                 continue;
@@ -298,6 +298,17 @@ private:
             expect(Tok::RParen, 1006);
             return;
         }
+    }
+
+    // An argument, or an omitted one ("f(1, , 3)"), which is passed as Empty.
+    ExprPtr parseArgument()
+    {
+        if (cur().type == Tok::Comma || cur().type == Tok::RParen || atStatementEnd()) {
+            auto l = std::make_unique<Literal>(Value());
+            l->line = cur().line;
+            return l;
+        }
+        return parseExpr(0);
     }
 
     // Name or Me followed by (args), .member, .member(args) ...; base nullptr
@@ -639,7 +650,7 @@ private:
         }
         if (list.empty() || !atStatementEnd()) {
             for (;;) {
-                list.push_back(parseExpr(0));
+                list.push_back(parseArgument());
                 if (cur().type != Tok::Comma)
                     break;
                 advance();

@@ -65,8 +65,8 @@ static void resolve(Runtime &rt, NameExpr &n)
     Frame *f = rt.frame;
     if (n.dynamic && f->proc) {
         int s = f->proc->locals.value(n.name, -1);
-        if (s < 0)
-            s = f->proc->implicits.value(n.name, -1);
+        // Names the procedure used without declaring come last, after globals.
+        n.fallbackSlot = f->proc->implicits.value(n.name, -1);
         if (s < 0 && f->proc->lower == n.name && !n.hasParens
             && (f->proc->kind == ProcKind::Function || f->proc->kind == ProcKind::PropertyGet))
             s = 0;

@@ -872,8 +872,9 @@ int compareValues(const Value &a0, const Value &b0, bool textCompare, bool aLite
         const Value &str = aIsString ? a : b;
         const Value &num = aIsString ? b : a;
         int r;
-        if (stringLiteral)
-            r = cmpNumbers(Value(str.toDouble()), num);
+        double asNumber = 0;
+        if (stringLiteral && parseNumber(str.string(), asNumber))
+            r = cmpNumbers(Value(asNumber), num);
         else if (numberLiteral)
             r = cmpStrings(str.string(), num.toString());
         else
@@ -899,6 +900,10 @@ Value binaryOp(BinOp op, const Value &a, const Value &b, bool aLiteral, bool bLi
         const double r = p / q;
         if (!std::isfinite(r))
             raise(err::Overflow);
+        // Single over Single (or a small integer) stays Single.
+        auto singleish = [](Kind k) { return k == Kind::Single || k == Kind::Integer || k == Kind::Byte || k == Kind::Boolean || k == Kind::Empty; };
+        if ((x.kind() == Kind::Single || y.kind() == Kind::Single) && singleish(x.kind()) && singleish(y.kind()))
+            return Value::makeSingle(float(r));
         return Value(r);
     }
     case BinOp::IntDiv: case BinOp::Mod: {
