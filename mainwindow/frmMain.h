@@ -10,9 +10,14 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
+class QComboBox;
+class QLabel;
 class QMdiArea;
+class QToolBar;
+class QToolButton;
 class QStatusBar;
 class QTabBar;
 class frmWork;
@@ -58,6 +63,31 @@ public:
     void TTLoadPanels();
     void LoadToolBars();
     void SaveToolBars();
+    Q_INVOKABLE void ToggleLabels(int State = 0);
+
+    // --- cool bar, standard toolbar, window tabs, status bar (frmMain_bars.cpp) ---
+    // The four bands of the cool bar, in order (standard, browser, address, HTML).
+    QList<QToolBar *> bands() const;
+    void tb_Click(int Index);
+    void tBar_ButtonClick(const QString &key);
+    void tBar_ButtonMenuClick(const QString &key, const QString &tag);
+    Q_INVOKABLE void tbFiles_Click();
+    void stBar_PanelClick(int panel);
+    Q_INVOKABLE QString FileIcon(const QString &Filename, bool IfWindow = false) const;
+    // The button of the standard toolbar with this key; null when absent.
+    QToolButton *toolbarButton(const QString &key) const;
+    // The entries of the New button's drop-down, as {caption, tag}.
+    void setNewButtonMenu(const QList<QPair<QString, QString>> &entries);
+    // View mode (property "ViewMode") of the active child window: 1 design view, else 0.
+    int activeViewMode() const;
+    // The document window whose Tag is this slot; null when the slot is empty.
+    QWidget *documentInSlot(int slot) const;
+    // Set by the documents: a new untitled document of a type (tag), and a
+    // command to the active document's design control.
+    std::function<void(const QString &type, const QString &fileName)> createNewDocument;
+    std::function<void(int command, int option)> designExecCommand;
+    // Panel 1 to 6 of the status bar.
+    QLabel *statusPanel(int panel) const;
     Q_INVOKABLE void RefreshPanel(const QString &key);
     void CheckIfEditor() {}
     // Reads the white-space and caret-line settings into ShowWhiteSpaces and
@@ -85,6 +115,11 @@ public:
     QWidget *picFiles = nullptr;
     QTabBar *tbFiles = nullptr;
     QStatusBar *stBar = nullptr;
+    QToolBar *tBar = nullptr;
+    QToolBar *tNetbar = nullptr;
+    QToolBar *addressBand = nullptr;
+    QComboBox *cmbAddress = nullptr;
+    QToolBar *tbMain = nullptr; // the HTML toolbar (the assistant pane's tbMain is its tab strip)
     QTimer timAutosave;
     frmWork *workDesk = nullptr;
     frmLookup *lookupToolbox = nullptr;
@@ -106,6 +141,9 @@ private:
     void Form_Resize();
     void Form_Unload();
     void buildControls();
+    void buildBars();
+    void buildStatusBar();
+    void popupToolbarsMenu(const QPoint &globalPos);
     void applyWindowSettings();
     WindowSettings currentWindowSettings() const;
     void loadLanguageDefinitions();
@@ -113,6 +151,7 @@ private:
     void ownMenuAction(const QString &name, int index);
 
     int m_activations = 0;
+    QList<QLabel *> m_statusPanels;
     bool m_unloaded = false;
     QStringList m_heldOpenFiles;
     QTimer m_heldFilesTimer;

@@ -30,7 +30,9 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QComboBox>
 #include <QTabBar>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 using pellor::platform::AppPaths;
@@ -101,9 +103,12 @@ void frmMain::buildControls()
         [this](const QString &name, int index) { ownMenuAction(name, index); },
     });
 
+    buildBars();
     stBar = new QStatusBar(this);
     stBar->setObjectName(QStringLiteral("stBar"));
     setStatusBar(stBar);
+    buildStatusBar();
+    connect(tbFiles, &QTabBar::tabBarClicked, this, [this](int) { QTimer::singleShot(0, this, &frmMain::tbFiles_Click); });
 
     workDesk = new frmWork;
     lookupToolbox = new frmLookup;
@@ -130,10 +135,12 @@ QAction *frmMain::menuItem(const QString &name) const
 
 void frmMain::ownMenuAction(const QString &name, int index)
 {
-    // Items that act by themselves get their handlers with the work that
-    // owns them (panes, languages, scripts); until then they do nothing.
-    Q_UNUSED(name);
-    Q_UNUSED(index);
+    if (name == QLatin1String("tb")) {
+        tb_Click(index);
+        return;
+    }
+    // Other items that act by themselves get their handlers with the work
+    // that owns them (panes, languages, scripts); until then they do nothing.
 }
 
 void frmMain::PutSplashInfo(const QString &info)
@@ -315,6 +322,12 @@ void frmMain::Form_Resize()
 {
     ms_ControlSize();
     SetMenuChecks();
+    // The address band takes half the bar's width (its label included).
+    if (addressBand && cmbAddress) {
+        const QLabel *caption = addressBand->findChild<QLabel *>();
+        const int label = caption ? caption->sizeHint().width() : 0;
+        cmbAddress->setFixedWidth(qMax(cmbAddress->minimumSizeHint().width(), width() / 2 - label));
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

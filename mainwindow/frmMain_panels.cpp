@@ -85,11 +85,6 @@ void frmMain::RefreshPanel(const QString &key)
     panel->setState(state);
 }
 
-// The cool bar and its toolbars come with the command path; the frame calls
-// these at load and unload already.
-void frmMain::LoadToolBars() {}
-void frmMain::SaveToolBars() {}
-
 void frmMain::LoadViewSettings()
 {
     ShowWhiteSpaces = LoadWhitespaceSetting();

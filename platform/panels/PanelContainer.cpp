@@ -14,6 +14,7 @@ namespace pellor::platform {
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
+constexpr int kDefaultSidePanelPixels = 220;
 
 Qt::DockWidgetArea areaForSide(int side)
 {
@@ -117,6 +118,10 @@ bool PanelContainer::DockForm(QWidget *window, int, int side, const QString &key
     dock->setWidget(window);
     dock->setContextMenuPolicy(Qt::CustomContextMenu);
     m_frame->addDockWidget(areaForSide(side), dock);
+    // Side panels start at a readable width until the user or the kept
+    // sizes say otherwise.
+    if (!isHorizontalArea(areaForSide(side)))
+        m_frame->resizeDocks({dock}, {kDefaultSidePanelPixels}, Qt::Horizontal);
     m_panels.push_back(std::unique_ptr<Panel>(new Panel(this, dock, window, side, key)));
     Panel *panel = m_panels.back().get();
 

@@ -1,0 +1,407 @@
+// The cool bar's four bands, the standard toolbar, the window tab strip and
+// the status bar: building them, their clicks, and band visibility between runs.
+
+#include "mainwindow/frmMain.h"
+
+#include "core/modMain.h"
+#include "core/modReg.h"
+#include "mainwindow/FileIcon.h"
+#include "mainwindow/MenuTree.h"
+#include "mainwindow/StatusPanels.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+
+extern bool SkipTabClick;
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+
+// Pictures of the standard toolbar, by picture key: theme icons where the
+// desktop has them, Qt's own otherwise.
+QIcon toolbarPicture(const QString &key, const QStyle *style)
+{
+    struct Picture { const char *key; const char *theme; QStyle::StandardPixmap fallback; };
+    static const Picture pictures[] = {
+        {"new", "document-new", QStyle::SP_FileIcon},
+        {"openfile", "document-open", QStyle::SP_DialogOpenButton},
+        {"open", "folder-open", QStyle::SP_DirOpenIcon},
+        {"close", "document-close", QStyle::SP_DialogCloseButton},
+        {"save", "document-save", QStyle::SP_DialogSaveButton},
+        {"print", "document-print", QStyle::SP_FileDialogDetailedView},
+        {"undo", "edit-undo", QStyle::SP_ArrowBack},
+        {"redo", "edit-redo", QStyle::SP_ArrowForward},
+        {"cut", "edit-cut", QStyle::SP_DialogResetButton},
+        {"copy", "edit-copy", QStyle::SP_FileDialogNewFolder},
+        {"paste", "edit-paste", QStyle::SP_DialogApplyButton},
+        {"del", "edit-delete", QStyle::SP_TrashIcon},
+        {"find", "edit-find", QStyle::SP_FileDialogContentsView},
+        {"go", "system-run", QStyle::SP_MediaPlay},
+        {"prev", "document-print-preview", QStyle::SP_ComputerIcon},
+        {"prop", "document-properties", QStyle::SP_FileDialogInfoView},
+        {"filev", "folder", QStyle::SP_DirIcon},
+        {"work", "view-list-tree", QStyle::SP_FileDialogListView},
+        {"help", "help-contents", QStyle::SP_DialogHelpButton},
+        {"back", "go-previous", QStyle::SP_ArrowLeft},
+        {"forward", "go-next", QStyle::SP_ArrowRight},
+        {"stop", "process-stop", QStyle::SP_BrowserStop},
+        {"refresh", "view-refresh", QStyle::SP_BrowserReload},
+    };
+    for (const Picture &picture : pictures)
+        if (key == QLatin1String(picture.key))
+            return QIcon::fromTheme(QString::fromLatin1(picture.theme), style->standardIcon(picture.fallback));
+    return style->standardIcon(QStyle::SP_FileIcon); // a button without a picture keeps a plain one
+}
+
+QString bandSettingName(int band) { return QStringLiteral("Toolbar") + QString::number(band); }
+
+// Pops up a menu where the mouse was pressed, for right clicks on bars and panels.
+class RightClickFilter : public QObject
+{
+public:
+    RightClickFilter(QObject *parent, std::function<void(const QPoint &)> onRightClick)
+        : QObject(parent), m_onRightClick(std::move(onRightClick)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::RightButton) {
+                m_onRightClick(mouse->globalPosition().toPoint());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const QPoint &)> m_onRightClick;
+};
+
+// Status bar panel that reports clicks.
+class StatusPanelLabel : public QLabel
+{
+public:
+    StatusPanelLabel(const QString &text, std::function<void()> onClick, QWidget *parent)
+        : QLabel(text, parent), m_onClick(std::move(onClick)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QLabel::mousePressEvent(event);
+        if (m_onClick)
+            m_onClick();
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+} // namespace
+
+QList<QToolBar *> frmMain::bands() const { return {tBar, tNetbar, addressBand, tbMain}; }
+
+void frmMain::buildBars()
+{
+    using namespace pellor::mainwindow;
+    const auto bandsData = coolBands();
+    auto makeBand = [this, bandsData](int index, const char *name) {
+        auto *bar = new QToolBar(QString::fromLatin1(bandsData[size_t(index)].tag), this);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setIconSize(QSize(16, 16));
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        if (bandsData[size_t(index)].newRow)
+            addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, bar);
+        bar->setVisible(bandsData[size_t(index)].shownAtDesign);
+        bar->installEventFilter(new RightClickFilter(bar, [this](const QPoint &at) { popupToolbarsMenu(at); }));
+        return bar;
+    };
+
+    tBar = makeBand(0, "tBar");
+    for (const ToolbarButton &button : standardToolbar()) {
+        if (button.isGap()) {
+            tBar->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(button.key);
+        QAction *action = tBar->addAction(toolbarPicture(QString::fromLatin1(button.picture), style()),
+                                          QString::fromLatin1(button.label));
+        action->setObjectName(QStringLiteral("tBar_") + key);
+        action->setData(key);
+        action->setToolTip(QString::fromLatin1(button.toolTip));
+        action->setStatusTip(QString::fromLatin1(button.toolTip)); // the description ToggleLabels shows
+        action->setProperty("tag", QString::fromLatin1(button.tag));
+        if (!*button.label)
+            tBar->widgetForAction(action)->setProperty("noLabel", true);
+        connect(action, &QAction::triggered, this, [this, key] { tBar_ButtonClick(key); });
+        if (button.dropDown) {
+            auto *menu = new QMenu(tBar);
+            menu->setObjectName(QStringLiteral("tBarMenu_") + key);
+            action->setMenu(menu);
+            if (auto *tool = qobject_cast<QToolButton *>(tBar->widgetForAction(action)))
+                tool->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    auto fillMenu = [this](const QString &key, std::span<const ButtonMenuEntry> entries) {
+        QList<QPair<QString, QString>> items;
+        QMenu *menu = toolbarButton(key) ? toolbarButton(key)->defaultAction()->menu() : nullptr;
+        if (!menu)
+            return;
+        for (const ButtonMenuEntry &entry : entries) {
+            const QString text = QString::fromLatin1(entry.text);
+            if (text == QLatin1String("-")) {
+                menu->addSeparator();
+                continue;
+            }
+            const QString entryKey = QString::fromLatin1(entry.key);
+            const QString tag = QString::fromLatin1(entry.tag);
+            connect(menu->addAction(text), &QAction::triggered, this,
+                    [this, entryKey, tag] { tBar_ButtonMenuClick(entryKey, tag); });
+        }
+    };
+    fillMenu(QStringLiteral("open_document"), openButtonMenu());
+    fillMenu(QStringLiteral("new_document"), newButtonMenu());
+
+    tNetbar = makeBand(1, "tNetbar");
+    tNetbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const BrowserButton &button : browserToolbar()) {
+        if (!*button.key) {
+            tNetbar->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromLatin1(button.key);
+        QAction *action = tNetbar->addAction(toolbarPicture(key.toLower(), style()), key);
+        action->setObjectName(QStringLiteral("tNetbar_") + key);
+        action->setToolTip(QString::fromLatin1(button.toolTip));
+        // The preview browser acts on these once it exists.
+    }
+
+    addressBand = makeBand(2, "cbAddress");
+    addressBand->addWidget(new QLabel(QString::fromLatin1(bandsData[2].caption), addressBand));
+    cmbAddress = new QComboBox(addressBand);
+    cmbAddress->setObjectName(QStringLiteral("cmbAddress"));
+    cmbAddress->setEditable(true);
+    cmbAddress->setEditText(QStringLiteral("about:blank"));
+    cmbAddress->setMinimumWidth(bandsData[2].minWidth / kTwipsPerPixel);
+    addressBand->addWidget(cmbAddress);
+
+    tbMain = makeBand(3, "tbMain");
+}
+
+void frmMain::buildStatusBar()
+{
+    using namespace pellor::mainwindow;
+    int number = 0;
+    for (const StatusPanel &panel : statusPanels()) {
+        const int which = ++number;
+        auto *label = new StatusPanelLabel(QString::fromLatin1(panel.text), [this, which] { stBar_PanelClick(which); }, stBar);
+        label->setObjectName(QStringLiteral("stBarPanel%1").arg(which));
+        label->setToolTip(QString::fromLatin1(panel.toolTip));
+        label->setContentsMargins(4, 0, 4, 0);
+        if (which == 1)
+            stBar->addWidget(label, 1);
+        else
+            stBar->addPermanentWidget(label);
+        m_statusPanels.append(label);
+    }
+}
+
+QLabel *frmMain::statusPanel(int panel) const
+{
+    return panel >= 1 && panel <= m_statusPanels.size() ? m_statusPanels[panel - 1] : nullptr;
+}
+
+QToolButton *frmMain::toolbarButton(const QString &key) const
+{
+    const QAction *action = tBar ? tBar->findChild<QAction *>(QStringLiteral("tBar_") + key) : nullptr;
+    return action ? qobject_cast<QToolButton *>(tBar->widgetForAction(const_cast<QAction *>(action))) : nullptr;
+}
+
+void frmMain::setNewButtonMenu(const QList<QPair<QString, QString>> &entries)
+{
+    QToolButton *button = toolbarButton(QStringLiteral("new_document"));
+    QMenu *menu = button ? button->defaultAction()->menu() : nullptr;
+    if (!menu)
+        return;
+    menu->clear();
+    for (const auto &[caption, tag] : entries) {
+        if (caption == QLatin1String("-")) {
+            menu->addSeparator();
+            continue;
+        }
+        connect(menu->addAction(caption), &QAction::triggered, this,
+                [this, tag] { tBar_ButtonMenuClick(QString(), tag); });
+    }
+}
+
+void frmMain::popupToolbarsMenu(const QPoint &globalPos)
+{
+    if (QMenu *toolbars = pellor::mainwindow::findMenu(this, QStringLiteral("mnutoolbar")))
+        toolbars->popup(globalPos);
+}
+
+void frmMain::LoadToolBars()
+{
+    const auto bandsData = pellor::mainwindow::coolBands();
+    const QList<QToolBar *> all = bands();
+    bool anyShown = false;
+    for (int band = 1; band < all.size(); ++band) { // bands 1 to 3; the HTML band follows the documents
+        QToolBar *bar = all[band - 1];
+        QAction *item = pellor::mainwindow::findMenuItem(this, QStringLiteral("tb"), band - 1);
+        if (item)
+            item->setText(QString::fromLatin1(bandsData[size_t(band - 1)].tag));
+        bool known = false;
+        bool shown = VarToBool(GetInterfaceSetting(QStringLiteral("Toolbars"), bandSettingName(band), !bar->isHidden()), &known);
+        if (!known)
+            shown = !bar->isHidden();
+        if (item)
+            item->setChecked(shown);
+        bar->setVisible(shown);
+        anyShown = anyShown || shown;
+    }
+    tbMain->setVisible(false);
+    Q_UNUSED(anyShown); // each band shows and hides on its own in this frame
+
+    // Toolbar positions of the last run, kept by the program's own store.
+    const auto layout = pellor::platform::RegistryStore::programStore(QStringLiteral("pellor"))
+                            .value(QStringLiteral("Toolbar"), QStringLiteral("cbMain"));
+    if (layout && layout->type == pellor::platform::RegValue::Type::Binary) {
+        QList<bool> visible;
+        for (QToolBar *bar : all)
+            visible.append(!bar->isHidden());
+        restoreState(layout->data); // a broken layout is refused by Qt and changes nothing
+        for (int i = 0; i < all.size(); ++i)
+            all[i]->setVisible(visible[i]);
+    }
+}
+
+void frmMain::SaveToolBars()
+{
+    const QList<QToolBar *> all = bands();
+    for (int band = 1; band <= all.size(); ++band)
+        SaveInterfaceSetting(QStringLiteral("Toolbars"), bandSettingName(band), !all[band - 1]->isHidden());
+    pellor::platform::RegValue layout;
+    layout.type = pellor::platform::RegValue::Type::Binary;
+    layout.data = saveState();
+    pellor::platform::RegistryStore::programStore(QStringLiteral("pellor"))
+        .setValue(QStringLiteral("Toolbar"), QStringLiteral("cbMain"), layout);
+}
+
+void frmMain::tb_Click(int Index)
+{
+    QAction *item = pellor::mainwindow::findMenuItem(this, QStringLiteral("tb"), Index);
+    const QList<QToolBar *> all = bands();
+    if (!item || Index < 0 || Index >= all.size())
+        return;
+    // The item is checkable, so Qt has already inverted its check.
+    all[Index]->setVisible(item->isChecked());
+}
+
+void frmMain::ToggleLabels(int)
+{
+    const QAction *labels = menuItem(QStringLiteral("mnuLabels"));
+    const bool on = labels && labels->isChecked();
+    for (QToolBar *bar : bands()) {
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator() || action->statusTip().isEmpty())
+                continue;
+            QWidget *widget = bar->widgetForAction(action);
+            const bool hasLabel = widget && !widget->property("noLabel").toBool();
+            if (auto *tool = qobject_cast<QToolButton *>(widget))
+                tool->setToolButtonStyle(on && hasLabel ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        }
+    }
+}
+
+void frmMain::tBar_ButtonClick(const QString &key)
+{
+    const int viewMode = activeViewMode();
+    const pellor::mainwindow::ToolbarClick click = pellor::mainwindow::toolbarButtonClick(key, viewMode);
+    if (click.designCommand != 0) {
+        if (designExecCommand)
+            designExecCommand(click.designCommand, click.designOption);
+        return;
+    }
+    ExecM(click.execText);
+    activateWindow();
+    if (QMdiSubWindow *child = mdiArea->activeSubWindow())
+        child->setFocus();
+}
+
+void frmMain::tBar_ButtonMenuClick(const QString &key, const QString &tag)
+{
+    const pellor::mainwindow::ButtonMenuClick click = pellor::mainwindow::buttonMenuClick(key, tag);
+    if (!click.newDocumentTag.isEmpty()) {
+        if (createNewDocument)
+            createNewDocument(click.newDocumentTag, QString());
+    }
+    else if (!click.execText.isEmpty())
+        ExecM(click.execText);
+}
+
+void frmMain::tbFiles_Click()
+{
+    const int index = tbFiles->currentIndex();
+    const QString key = index >= 0 ? tbFiles->tabData(index).toString() : QString();
+    const pellor::mainwindow::TabClick click = pellor::mainwindow::tabClick(key, SkipTabClick, WindowFlag);
+    switch (click.action) {
+    case pellor::mainwindow::TabClickAction::ShowBrowser:
+        if (QWidget *browser = findChild<QWidget *>(QStringLiteral("frmBrowser"))) {
+            browser->show();
+            browser->setWindowState(Qt::WindowMaximized);
+        }
+        break;
+    case pellor::mainwindow::TabClickAction::FocusSlot:
+        if (QWidget *window = documentInSlot(click.slot))
+            window->setFocus(); // an empty slot is ignored
+        break;
+    case pellor::mainwindow::TabClickAction::None:
+        break;
+    }
+}
+
+void frmMain::stBar_PanelClick(int panel)
+{
+    const QString name = pellor::mainwindow::statusPanelPopup(panel);
+    if (name.isEmpty())
+        return;
+    if (QMenu *menu = pellor::mainwindow::findMenu(this, name))
+        menu->popup(QCursor::pos());
+}
+
+QString frmMain::FileIcon(const QString &Filename, bool IfWindow) const
+{
+    return pellor::mainwindow::FileIcon(Filename, IfWindow);
+}
+
+int frmMain::activeViewMode() const
+{
+    const QMdiSubWindow *child = mdiArea->activeSubWindow();
+    const QWidget *window = child ? child->widget() : nullptr;
+    return window ? window->property("ViewMode").toInt() : 0;
+}
+
+QWidget *frmMain::documentInSlot(int slot) const
+{
+    const QString tag = QString::number(slot);
+    for (QMdiSubWindow *child : mdiArea->subWindowList()) {
+        QWidget *window = child->widget();
+        if (window && window->property("Tag").toString() == tag)
+            return window;
+    }
+    return nullptr;
+}
