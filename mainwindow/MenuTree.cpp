@@ -1,5 +1,7 @@
 #include "mainwindow/MenuTree.h"
 
+#include "platform/paths/AppPaths.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -429,6 +431,58 @@ void buildMenuBar(QMenuBar *bar, const MenuCallbacks &callbacks)
             break;
         }
     }
+}
+
+QString helpPagePath(const QString &itemName)
+{
+    using pellor::platform::AppPaths;
+    const QString docs = AppPaths::docsFolder();
+    if (itemName == QLatin1String("mnuHelpChm"))
+        return docs + QStringLiteral("/hc/qvhelp.chm");
+    if (itemName == QLatin1String("genhelp"))
+        return docs + QStringLiteral("/hc/default.htm");
+    if (itemName == QLatin1String("mnuQst"))
+        return docs + QStringLiteral("/hc/qst.htm");
+    if (itemName == QLatin1String("mnuSubFolder"))
+        return AppPaths::dataRoot() + QStringLiteral("/aboutfolders.htm");
+    if (itemName == QLatin1String("mnuAff"))
+        return docs + QStringLiteral("/hc/affil.htm");
+    return QString();
+}
+
+QString viewFolderPath(int index)
+{
+    using pellor::platform::AppPaths;
+    switch (index) {
+    case 0: return AppPaths::libraryFolder();
+    case 1: return AppPaths::assistantsFolder();
+    case 2: return AppPaths::lookupFolder();
+    case 3: return AppPaths::pluginsFolder();
+    case 4: return AppPaths::scriptsFolder();
+    case 5: return AppPaths::templatesFolder();
+    case 6: return AppPaths::consoleFolder();
+    default: return QString();
+    }
+}
+
+QString printMenusText(const QObject *root)
+{
+    if (!root)
+        return QString();
+    QStringList blocks;
+    const auto actions = root->findChildren<QAction *>();
+    for (const QAction *a : actions) {
+        if (a->isSeparator() || a->objectName().isEmpty() || a->text() == QLatin1String("-"))
+            continue;
+        const bool array = a->property(kIndexProperty).isValid();
+        QString caption = a->text();
+        QString purpose = caption;
+        purpose.remove(QLatin1Char('&'));
+        caption.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        blocks << QStringLiteral("Private Sub %1_Click(%2)\r\n    ' %1: %3\r\n    ExecM \"%4\"\r\nEnd Sub\r\n")
+                      .arg(a->objectName(), array ? QStringLiteral("Index As Integer") : QString(), purpose, caption);
+    }
+    return blocks.join(QStringLiteral("\r\n"));
 }
 
 QAction *findMenuItem(const QObject *root, const QString &name, int index)

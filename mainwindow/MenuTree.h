@@ -73,6 +73,15 @@ struct MenuCallbacks
 // Builds the whole tree into the bar.
 void buildMenuBar(QMenuBar *bar, const MenuCallbacks &callbacks);
 
+// The file a Help menu item opens (help file, help pages); empty for other items.
+QString helpPagePath(const QString &itemName);
+// The folder View > Folders item `index` (0 to 6) shows; empty for another index.
+QString viewFolderPath(int index);
+
+// PrintMenus: one Click handler per item that is not a separator, each passing
+// the item's caption to ExecM, blocks separated by an empty line.
+QString printMenusText(const QObject *root);
+
 // Finds a built item (or a menu's own action) by control name and, for a
 // control array, index. nullptr when there is none.
 QAction *findMenuItem(const QObject *root, const QString &name, int index = -1);

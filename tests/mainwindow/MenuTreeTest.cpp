@@ -1,5 +1,6 @@
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/MenuTree.h"
+#include "platform/paths/AppPaths.h"
 
 #include <QAction>
 #include <QMenu>
@@ -278,4 +279,33 @@ TEST(MenuTree, OpeningATopLevelMenuRunsNoCommand)
     findMenuItem(&bar, QStringLiteral("FindHT"))->trigger();
     findMenuItem(&bar, QStringLiteral("Find"))->trigger();
     EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("findfile"), QStringLiteral("findfile")}));
+}
+
+TEST(MenuTree, HelpPagesFoldersAndPrintedHandlers)
+{
+    using pellor::platform::AppPaths;
+    const struct { const char *item; QString path; } pages[] = {
+        {"mnuHelpChm", AppPaths::docsFolder() + "/hc/qvhelp.chm"},
+        {"genhelp", AppPaths::docsFolder() + "/hc/default.htm"},
+        {"mnuQst", AppPaths::docsFolder() + "/hc/qst.htm"},
+        {"mnuSubFolder", AppPaths::dataRoot() + "/aboutfolders.htm"},
+        {"mnuAff", AppPaths::docsFolder() + "/hc/affil.htm"},
+        {"mnuHWebsite", QString()},
+        {"about", QString()},
+    };
+    for (const auto &p : pages)
+        EXPECT_EQ(helpPagePath(QString::fromLatin1(p.item)), p.path) << p.item;
+
+    EXPECT_EQ(viewFolderPath(0), AppPaths::libraryFolder());
+    EXPECT_EQ(viewFolderPath(3), AppPaths::pluginsFolder());
+    EXPECT_EQ(viewFolderPath(5), AppPaths::templatesFolder());
+    EXPECT_EQ(viewFolderPath(6), AppPaths::consoleFolder());
+    EXPECT_EQ(viewFolderPath(7), QString());
+
+    Built b;
+    const QString text = printMenusText(&b.bar);
+    EXPECT_TRUE(text.contains("Private Sub mnuNew_Click()\r\n    ' mnuNew: New Document\r\n    ExecM \"&New Document\"\r\nEnd Sub\r\n"));
+    EXPECT_TRUE(text.contains("Private Sub mnuViewF_Click(Index As Integer)"));
+    EXPECT_FALSE(text.contains("Sub bar1_Click"));
+    EXPECT_TRUE(text.contains("\r\nEnd Sub\r\n\r\nPrivate Sub "));
 }
