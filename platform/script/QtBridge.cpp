@@ -240,8 +240,18 @@ private:
         const int n = m.parameterCount();
         std::vector<QVariant> storage(std::size_t(n) + 1);
         std::vector<void *> argv(std::size_t(n) + 1, nullptr);
+        const QList<QByteArray> types = m.parameterTypes();
         for (int i = 0; i < n; ++i) {
-            const QMetaType t = m.parameterMetaType(i);
+            QMetaType t = m.parameterMetaType(i);
+            if (!t.isValid()) {
+                // A reference parameter ("QVariant&") is known by its plain type.
+                QByteArray plainName = types[i];
+                if (plainName.endsWith('&'))
+                    plainName.chop(1);
+                t = QMetaType::fromName(plainName);
+                if (!t.isValid())
+                    raise(458);
+            }
             storage[std::size_t(i) + 1] = toParameter(args[std::size_t(i)].get(), t);
             argv[std::size_t(i) + 1] = t.id() == QMetaType::QVariant ? static_cast<void *>(&storage[std::size_t(i) + 1])
                                                                      : storage[std::size_t(i) + 1].data();
@@ -255,7 +265,6 @@ private:
         QPointer<QObject> guard(o);
         QMetaObject::metacall(o, QMetaObject::InvokeMetaMethod, m.methodIndex(), argv.data());
         // Parameters declared as non-const references hand their value back.
-        const QList<QByteArray> types = m.parameterTypes();
         for (int i = 0; i < n; ++i) {
             Arg &a = args[std::size_t(i)];
             if (a.ref && types[i].endsWith('&') && !types[i].startsWith("const "))
