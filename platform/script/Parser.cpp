@@ -979,6 +979,8 @@ private:
             fail(1058);
         proc->name = identifier();
         proc->lower = proc->name.toLower();
+        if (isDefault && m_class && !m_class->defaultMember.isEmpty() && m_class->defaultMember != proc->lower)
+            fail(1052);
         proc->owner = m_class;
         m_proc = proc.get();
         m_scopeNames.clear();
