@@ -1,7 +1,9 @@
 #include "platform/script/ScriptControl.h"
+#include "platform/prompt/Prompt.h"
 #include "platform/script/QtBridge.h"
 #include "platform/script/Runtime.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 
@@ -40,7 +42,7 @@ vbs::Runtime &ScriptControl::runtime()
             Globals &g = globals();
             if (g.hasUi && g.ui.messageBox)
                 return g.ui.messageBox(text, style, title);
-            vbs::raise(70);
+            return MsgBox(text, style, title);
         };
         m_rt->inputBox = [this](const QString &prompt, const QString &title, const QString &initial) -> std::optional<QString> {
             if (m_hasUi && m_ui.inputBox)
@@ -48,7 +50,8 @@ vbs::Runtime &ScriptControl::runtime()
             Globals &g = globals();
             if (g.hasUi && g.ui.inputBox)
                 return g.ui.inputBox(prompt, title, initial);
-            vbs::raise(70);
+            return PromptService::instance().inputText(
+                prompt, title.isEmpty() ? QCoreApplication::applicationName() : title, initial);
         };
         m_rt->createObject = [this](const QString &progId) -> vbs::ObjectPtr {
             const QString key = progId.toLower();

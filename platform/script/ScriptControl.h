@@ -67,8 +67,11 @@ public:
         std::function<int(const QString &text, int style, const QString &title)> messageBox;
         std::function<std::optional<QString>(const QString &prompt, const QString &title, const QString &initial)> inputBox;
     };
+    // Without a handler of its own or a default one, the boxes go through the
+    // program's prompt service (platform/prompt), an empty title becoming the
+    // program's name.
     void setUiHandler(UiHandler handler);
-    // The handler of every control without its own (the program's prompt service).
+    // The handler of every control without its own.
     static void setDefaultUiHandler(UiHandler handler);
 
     // CreateObject: a new QObject per call; one without a parent is deleted

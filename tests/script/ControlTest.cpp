@@ -3,6 +3,7 @@
 // handler, CreateObject, and fresh state per control.
 
 #include "tests/script/ScriptTestSupport.h"
+#include "platform/prompt/Prompt.h"
 
 #include <QPointer>
 #include <QThread>
@@ -373,6 +374,33 @@ TEST(ScriptControlCreateObject, GlobalRegistrationAndResolver)
     h.run(QStringLiteral("Sub Main\n  MsgBox CreateObject(\"Lib.Known\").Version & CreateObject(\"Lib.Resolved\").Version\nEnd Sub\n"));
     EXPECT_EQ(h.shown, QStringList({"77"}));
     ScriptControl::setClassResolver(nullptr);
+}
+
+} // namespace
+
+
+namespace {
+
+TEST(ScriptControlUi, WithoutAHandlerBoxesGoThroughThePromptService)
+{
+    auto &prompts = pellor::platform::ScriptedPrompts::installNew();
+    prompts.answer(7);
+    prompts.answerText(QStringLiteral("from prompt"));
+    ScriptControl sc;
+    ASSERT_TRUE(sc.AddCode(QStringLiteral("r = MsgBox(\"Sure?\", vbYesNo, \"Mine\")\n"
+                                          "t = InputBox(\"Your name\")\n")));
+    EXPECT_EQ(sc.Eval(QStringLiteral("r")).toInt(), 7);
+    EXPECT_EQ(sc.Eval(QStringLiteral("t")).toString(), QStringLiteral("from prompt"));
+    const auto boxes = prompts.askedOf(QStringLiteral("messageBox"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Sure?"));
+    EXPECT_EQ(boxes[0].style, 4);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Mine"));
+    const auto inputs = prompts.askedOf(QStringLiteral("inputText"));
+    ASSERT_EQ(inputs.size(), 1);
+    EXPECT_EQ(inputs[0].text, QStringLiteral("Your name"));
+    EXPECT_EQ(inputs[0].title, QStringLiteral("Pellor"));
+    pellor::platform::PromptService::install(nullptr);
 }
 
 } // namespace
