@@ -307,7 +307,7 @@ void frmMain::tb_Click(int Index)
     const QList<QToolBar *> all = bands();
     if (!item || Index < 0 || Index >= all.size())
         return;
-    // The item is checkable, so Qt has already inverted its check.
+    item->setChecked(!item->isChecked());
     all[Index]->setVisible(item->isChecked());
 }
 
