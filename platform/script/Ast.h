@@ -136,6 +136,7 @@ struct AssignStmt : Stmt
 {
     ExprPtr target, value;
     bool isSet = false;
+    int8_t appendMode = -1;  // "x = x & ...": worked out on the first run
     Flow exec(Runtime &rt) override;
 };
 

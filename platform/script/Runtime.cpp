@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 #include <pthread.h>
 
 namespace pellor::platform::vbs {
@@ -165,8 +167,9 @@ Value NameExpr::eval(Runtime &rt)
         Value &v = *rt.frame->vars[slot];
         if (args.empty())
             return v;
-        std::vector<Arg> a = rt.evalArgs(args, nullptr, true);
-        return rt.indexValue(v, a);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, true, a.v);
+        return rt.indexValue(v, a.v);
     }
     ensureResolved(rt, *this);
     switch (res) {
@@ -174,13 +177,15 @@ Value NameExpr::eval(Runtime &rt)
         Value &v = res == Res::Local ? *rt.frame->vars[slot] : static_cast<GlobalVar *>(target)->value;
         if (args.empty())
             return v;
-        std::vector<Arg> a = rt.evalArgs(args, nullptr, true);
-        return rt.indexValue(v, a);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, true, a.v);
+        return rt.indexValue(v, a.v);
     }
     case Res::Proc: {
         auto *p = static_cast<Procedure *>(target);
-        std::vector<Arg> a = rt.evalArgs(args, p);
-        return rt.callProcedure(p, nullptr, a);
+        ArgScope a(rt);
+        rt.evalArgs(args, p, false, a.v);
+        return rt.callProcedure(p, nullptr, a.v);
     }
     case Res::Builtin: {
         auto *b = static_cast<Builtin *>(target);
@@ -191,23 +196,27 @@ Value NameExpr::eval(Runtime &rt)
         }
         if (int(args.size()) < b->minArgs || int(args.size()) > b->maxArgs)
             raise(err::WrongArgs);
-        std::vector<Arg> a = rt.evalArgs(args, nullptr, true);
-        return b->fn(rt, a);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, true, a.v);
+        return b->fn(rt, a.v);
     }
     case Res::Member: {
-        std::vector<Arg> a = rt.evalArgs(args, nullptr);
-        return rt.frame->me->getMember(*static_cast<const ClassDef::Member *>(target), a);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, false, a.v);
+        return rt.frame->me->getMember(*static_cast<const ClassDef::Member *>(target), a.v);
     }
     case Res::NamedObject: {
         const ObjectPtr &o = rt.namedObjects[std::size_t(slot)].object;
         if (args.empty())
             return Value(o);
-        std::vector<Arg> a = rt.evalArgs(args, nullptr);
-        return o->get(QString(), a);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, false, a.v);
+        return o->get(QString(), a.v);
     }
     case Res::ObjectMember: {
-        std::vector<Arg> a = rt.evalArgs(args, nullptr);
-        return rt.namedObjects[std::size_t(slot)].object->get(name, a);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, false, a.v);
+        return rt.namedObjects[std::size_t(slot)].object->get(name, a.v);
     }
     case Res::Implicit: {
         Value *v = variableOf(rt, *this, false);
@@ -217,8 +226,9 @@ Value NameExpr::eval(Runtime &rt)
             throw undefinedName(err::TypeMismatch, display);
         if (args.empty())
             return *v;
-        std::vector<Arg> a = rt.evalArgs(args, nullptr, true);
-        return rt.indexValue(*v, a);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, true, a.v);
+        return rt.indexValue(*v, a.v);
     }
     default: break;
     }
@@ -266,8 +276,9 @@ void NameExpr::assign(Runtime &rt, const Value &value, bool isSet)
         if (res == Res::Member) {
             const auto *m = static_cast<const ClassDef::Member *>(target);
             if (m->kind != ClassDef::Member::Field) {
-                std::vector<Arg> a = rt.evalArgs(args, nullptr);
-                rt.frame->me->putMember(*m, a, value, isSet);
+                ArgScope a(rt);
+                rt.evalArgs(args, nullptr, false, a.v);
+                rt.frame->me->putMember(*m, a.v, value, isSet);
                 return;
             }
         }
@@ -287,22 +298,25 @@ void NameExpr::assign(Runtime &rt, const Value &value, bool isSet)
             return;
         }
         if (v->isObject() && v->object()) {
-            std::vector<Arg> a = rt.evalArgs(args, nullptr);
-            v->object()->put(QString(), a, value, isSet);
+            ArgScope a(rt);
+            rt.evalArgs(args, nullptr, false, a.v);
+            v->object()->put(QString(), a.v, value, isSet);
             return;
         }
         raise(err::TypeMismatch);
     }
     case Res::ObjectMember: {
-        std::vector<Arg> a = rt.evalArgs(args, nullptr);
-        rt.namedObjects[std::size_t(slot)].object->put(name, a, value, isSet);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, false, a.v);
+        rt.namedObjects[std::size_t(slot)].object->put(name, a.v, value, isSet);
         return;
     }
     case Res::NamedObject: {
         if (args.empty())
             raise(err::IllegalAssign);
-        std::vector<Arg> a = rt.evalArgs(args, nullptr);
-        rt.namedObjects[std::size_t(slot)].object->put(QString(), a, value, isSet);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, false, a.v);
+        rt.namedObjects[std::size_t(slot)].object->put(QString(), a.v, value, isSet);
         return;
     }
     default: raise(err::IllegalAssign);
@@ -329,22 +343,25 @@ static ObjectPtr objectFor(Runtime &rt, Expr *object)
 Value MemberExpr::eval(Runtime &rt)
 {
     ObjectPtr o = objectFor(rt, object.get());
-    std::vector<Arg> a = rt.evalArgs(args, nullptr);
-    return o->get(name, a);
+    ArgScope a(rt);
+    rt.evalArgs(args, nullptr, false, a.v);
+    return o->get(name, a.v);
 }
 
 void MemberExpr::assign(Runtime &rt, const Value &v, bool isSet)
 {
     ObjectPtr o = objectFor(rt, object.get());
-    std::vector<Arg> a = rt.evalArgs(args, nullptr);
-    o->put(name, a, v, isSet);
+    ArgScope a(rt);
+    rt.evalArgs(args, nullptr, false, a.v);
+    o->put(name, a.v, v, isSet);
 }
 
 Value IndexExpr::eval(Runtime &rt)
 {
     Value b = base->eval(rt);
-    std::vector<Arg> a = rt.evalArgs(args, nullptr, true);
-    return rt.indexValue(b, a);
+    ArgScope a(rt);
+    rt.evalArgs(args, nullptr, true, a.v);
+    return rt.indexValue(b, a.v);
 }
 
 Value *IndexExpr::ref(Runtime &, ArrayPtr *)
@@ -362,8 +379,9 @@ void IndexExpr::assign(Runtime &rt, const Value &v, bool isSet)
     Value b = base->eval(rt);
     if (!b.isObject() || !b.object())
         raise(err::TypeMismatch);
-    std::vector<Arg> a = rt.evalArgs(args, nullptr);
-    b.object()->put(QString(), a, v, isSet);
+    ArgScope a(rt);
+    rt.evalArgs(args, nullptr, false, a.v);
+    b.object()->put(QString(), a.v, v, isSet);
 }
 
 Value UnaryExpr::eval(Runtime &rt)
@@ -375,12 +393,43 @@ Value BinaryExpr::eval(Runtime &rt)
 {
     Value a = left->eval(rt);
     Value b = right->eval(rt);
-    // The common small-integer cases without the general rules.
-    if (a.kind() == Kind::Integer && b.kind() == Kind::Integer) {
-        const int x = a.integer(), y = b.integer();
+    // The common Integer, Long and Double cases without the general rules;
+    // the results are those binaryOp gives.
+    const Kind ka = a.kind(), kb = b.kind();
+    if ((ka == Kind::Integer || ka == Kind::Long) && (kb == Kind::Integer || kb == Kind::Long)) {
+        const int64_t x = ka == Kind::Integer ? a.integer() : a.longValue();
+        const int64_t y = kb == Kind::Integer ? b.integer() : b.longValue();
+        const bool small = ka == Kind::Integer && kb == Kind::Integer;
+        auto integral = [small](int64_t r) -> Value {
+            if (small && r >= INT16_MIN && r <= INT16_MAX)
+                return Value(int16_t(r));
+            if (r >= INT32_MIN && r <= INT32_MAX)
+                return Value(int32_t(r));
+            return Value(double(r));
+        };
         switch (op) {
-        case BinOp::Add: return Value::fromInteger(x + y).kind() == Kind::Integer ? Value(int16_t(x + y)) : Value(int32_t(x + y));
-        case BinOp::Sub: return (x - y >= INT16_MIN && x - y <= INT16_MAX) ? Value(int16_t(x - y)) : Value(int32_t(x - y));
+        case BinOp::Add: return integral(x + y);
+        case BinOp::Sub: return integral(x - y);
+        case BinOp::Mul: return integral(x * y);
+        case BinOp::Mod: if (y == 0) raise(err::DivByZero); return integral(x % y);
+        case BinOp::IntDiv: if (y == 0) raise(err::DivByZero); return integral(x / y);
+        case BinOp::Lt: return Value(x < y);
+        case BinOp::Le: return Value(x <= y);
+        case BinOp::Gt: return Value(x > y);
+        case BinOp::Ge: return Value(x >= y);
+        case BinOp::Eq: return Value(x == y);
+        case BinOp::Ne: return Value(x != y);
+        default: break;
+        }
+    } else if (ka == Kind::Double && kb == Kind::Double) {
+        const double x = a.doubleValue(), y = b.doubleValue();
+        switch (op) {
+        case BinOp::Add: case BinOp::Sub: case BinOp::Mul: {
+            const double r = op == BinOp::Add ? x + y : op == BinOp::Sub ? x - y : x * y;
+            if (std::isfinite(r))
+                return Value(r);
+            break;
+        }
         case BinOp::Lt: return Value(x < y);
         case BinOp::Le: return Value(x <= y);
         case BinOp::Gt: return Value(x > y);
@@ -411,25 +460,30 @@ Value MeExpr::eval(Runtime &rt)
 Flow AssignStmt::exec(Runtime &rt)
 {
     // "s = s & x" grows s in place instead of copying it each time.
-    if (!isSet) {
-        auto *t = static_cast<NameExpr *>(target.get());
+    if (appendMode < 0) {
+        auto *t = dynamic_cast<NameExpr *>(target.get());
         auto *b = dynamic_cast<BinaryExpr *>(value.get());
-        if (b && b->op == BinOp::Concat && t->args.empty() && dynamic_cast<NameExpr *>(target.get())) {
-            auto *l = dynamic_cast<NameExpr *>(b->left.get());
-            if (l && l->args.empty() && l->name == t->name && t->res == NameExpr::Res::Local
-                && l->res == NameExpr::Res::Local && l->slot == t->slot) {
-                Value *slot = rt.frame->vars[t->slot];
-                if (slot->isString()) {
-                    Value r = b->right->eval(rt);
-                    if (slot->isString() && !r.isObject() && !r.isArray()) {
-                        if (!r.isNull())
-                            slot->appendString(r.toString());
-                        return Flow::Normal;
-                    }
-                    Value joined = binaryOp(BinOp::Concat, *slot, r);
-                    rt.assignTo(*rt.frame->vars[t->slot], joined, false);
+        auto *l = b ? dynamic_cast<NameExpr *>(b->left.get()) : nullptr;
+        appendMode = !isSet && t && l && b->op == BinOp::Concat && t->args.empty() && l->args.empty()
+                     && t->name == l->name;
+    }
+    if (appendMode) {
+        auto *t = static_cast<NameExpr *>(target.get());
+        auto *b = static_cast<BinaryExpr *>(value.get());
+        auto *l = static_cast<NameExpr *>(b->left.get());
+        if (t->res == NameExpr::Res::Local && l->res == NameExpr::Res::Local && l->slot == t->slot) {
+            Value *slot = rt.frame->vars[t->slot];
+            if (slot->isString()) {
+                Value r = b->right->eval(rt);
+                slot = rt.frame->vars[t->slot];
+                if (slot->isString() && !r.isObject() && !r.isArray()) {
+                    if (!r.isNull())
+                        slot->appendString(r.kind() == Kind::String ? r.string() : r.toString());
                     return Flow::Normal;
                 }
+                Value joined = binaryOp(BinOp::Concat, *slot, r);
+                rt.assignTo(*slot, joined, false);
+                return Flow::Normal;
             }
         }
     }
@@ -859,12 +913,12 @@ Value Runtime::run(const QString &name, std::vector<Value> args)
     return callProcedure(p, nullptr, a);
 }
 
-std::vector<Arg> Runtime::evalArgs(ExprList &args, const Procedure *target, bool allByValue)
+void Runtime::evalArgs(ExprList &args, const Procedure *target, bool allByValue, std::vector<Arg> &out)
 {
-    std::vector<Arg> out;
     out.reserve(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
-        Arg a;
+        out.emplace_back();
+        Arg &a = out.back();
         const bool byRef = !allByValue && (!target || (i < target->params.size() && target->params[i].byRef));
         if (byRef) {
             a.ref = args[i]->ref(*this, &a.pin);
@@ -873,9 +927,23 @@ std::vector<Arg> Runtime::evalArgs(ExprList &args, const Procedure *target, bool
         }
         if (!a.ref)
             a.value = args[i]->eval(*this);
-        out.push_back(std::move(a));
     }
-    return out;
+}
+
+std::vector<Arg> Runtime::takeArgVector()
+{
+    if (m_argPool.empty())
+        return {};
+    std::vector<Arg> v = std::move(m_argPool.back());
+    m_argPool.pop_back();
+    return v;
+}
+
+void Runtime::giveArgVector(std::vector<Arg> &&v)
+{
+    v.clear();
+    if (m_argPool.size() < 64)
+        m_argPool.push_back(std::move(v));
 }
 
 Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg> &args)

@@ -113,7 +113,11 @@ public:
     }
 
     Value callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg> &args);
-    std::vector<Arg> evalArgs(ExprList &args, const Procedure *target, bool allByValue = false);
+    // Appends the arguments to out: references where the target takes them.
+    void evalArgs(ExprList &args, const Procedure *target, bool allByValue, std::vector<Arg> &out);
+    // Argument lists are reused: calls are frequent and short.
+    std::vector<Arg> takeArgVector();
+    void giveArgVector(std::vector<Arg> &&v);
     Flow execBlock(Block &block);
     void setError(const ScriptError &e);
     GlobalVar *declareGlobal(const QString &lower);
@@ -129,6 +133,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Chunk>> m_chunks;
+    std::vector<std::vector<Arg>> m_argPool;
     QElapsedTimer m_clock;
     qint64 m_paused = 0;
     int m_ticks = 0;
@@ -141,6 +146,17 @@ private:
     void enter();
     void leave();
     friend class RuntimeEntry;
+};
+
+// An argument list taken from the runtime's pool and given back at scope end.
+struct ArgScope
+{
+    Runtime &rt;
+    std::vector<Arg> v;
+    explicit ArgScope(Runtime &r) : rt(r), v(r.takeArgVector()) {}
+    ~ArgScope() { rt.giveArgVector(std::move(v)); }
+    ArgScope(const ArgScope &) = delete;
+    ArgScope &operator=(const ArgScope &) = delete;
 };
 
 class RuntimeEntry

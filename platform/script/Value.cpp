@@ -161,6 +161,34 @@ Value Value::fromInteger(int64_t n)
     return Value(double(n));
 }
 
+const QString &Value::emptyString()
+{
+    static const QString empty;
+    return empty;
+}
+
+const ObjectPtr &Value::nullObject()
+{
+    static const ObjectPtr none;
+    return none;
+}
+
+const ArrayPtr &Value::nullArray()
+{
+    static const ArrayPtr none;
+    return none;
+}
+
+void Value::release() noexcept
+{
+    switch (m_kind) {
+    case Kind::String: m_s.~QString(); break;
+    case Kind::Object: m_o.~ObjectPtr(); break;
+    case Kind::Array: m_a.~ArrayPtr(); break;
+    default: break;
+    }
+}
+
 bool Value::isNumeric() const
 {
     switch (m_kind) {

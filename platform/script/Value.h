@@ -63,22 +63,47 @@ struct Array
 };
 using ArrayPtr = std::shared_ptr<Array>;
 
+// The union below holds one live member chosen by m_kind, which the compiler
+// cannot follow through the inlined copies.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 class Value
 {
 public:
-    Value() = default;
-    Value(bool b) : m_kind(Kind::Boolean) { m_n.b = b; }
-    Value(int16_t i) : m_kind(Kind::Integer) { m_n.i = i; }
-    Value(int32_t l) : m_kind(Kind::Long) { m_n.l = l; }
-    Value(double d) : m_kind(Kind::Double) { m_n.d = d; }
-    Value(const QString &s) : m_kind(Kind::String), m_s(s) {}
-    Value(QString &&s) : m_kind(Kind::String), m_s(std::move(s)) {}
-    Value(const char *s) : m_kind(Kind::String), m_s(QString::fromUtf8(s)) {}
-    Value(ObjectPtr o) : m_kind(Kind::Object), m_o(std::move(o)) {}
-    Value(ArrayPtr a) : m_kind(Kind::Array), m_a(std::move(a)) {}
+    Value() noexcept { m_n.d = 0; }
+    Value(bool b) noexcept : m_kind(Kind::Boolean) { m_n.b = b; }
+    Value(int16_t i) noexcept : m_kind(Kind::Integer) { m_n.i = i; }
+    Value(int32_t l) noexcept : m_kind(Kind::Long) { m_n.l = l; }
+    Value(double d) noexcept : m_kind(Kind::Double) { m_n.d = d; }
+    Value(const QString &s) : m_kind(Kind::String) { new (&m_s) QString(s); }
+    Value(QString &&s) noexcept : m_kind(Kind::String) { new (&m_s) QString(std::move(s)); }
+    Value(const char *s) : m_kind(Kind::String) { new (&m_s) QString(QString::fromUtf8(s)); }
+    Value(ObjectPtr o) noexcept : m_kind(Kind::Object) { new (&m_o) ObjectPtr(std::move(o)); }
+    Value(ArrayPtr a) noexcept : m_kind(Kind::Array) { new (&m_a) ArrayPtr(std::move(a)); }
+    Value(const Value &o) { copyFrom(o); }
+    Value(Value &&o) noexcept { moveFrom(o); }
+    Value &operator=(const Value &o)
+    {
+        if (this != &o) {
+            Value tmp(o); // o may live inside what this value holds
+            destroy();
+            moveFrom(tmp);
+        }
+        return *this;
+    }
+    Value &operator=(Value &&o) noexcept
+    {
+        if (this != &o) {
+            Value tmp(std::move(o));
+            destroy();
+            moveFrom(tmp);
+        }
+        return *this;
+    }
+    ~Value() { destroy(); }
 
     static Value null() { Value v; v.m_kind = Kind::Null; return v; }
-    static Value nothing() { Value v; v.m_kind = Kind::Object; return v; }
+    static Value nothing() { return Value(ObjectPtr()); }
     static Value makeSingle(float f) { Value v; v.m_kind = Kind::Single; v.m_n.f = f; return v; }
     static Value makeByte(uint8_t b) { Value v; v.m_kind = Kind::Byte; v.m_n.by = b; return v; }
     static Value makeCurrency(int64_t scaled) { Value v; v.m_kind = Kind::Currency; v.m_n.cy = scaled; return v; }
@@ -103,11 +128,11 @@ public:
     uint8_t byteValue() const { return m_n.by; }
     int64_t currencyScaled() const { return m_n.cy; }
     double dateValue() const { return m_n.d; }
-    const QString &string() const { return m_s; }
+    const QString &string() const { return m_kind == Kind::String ? m_s : emptyString(); }
     // Appends in place (the text is not shared, so building a text grows it).
     void appendString(const QString &s) { m_s.append(s); }
-    const ObjectPtr &object() const { return m_o; }
-    const ArrayPtr &array() const { return m_a; }
+    const ObjectPtr &object() const { return m_kind == Kind::Object ? m_o : nullObject(); }
+    const ArrayPtr &array() const { return m_kind == Kind::Array ? m_a : nullArray(); }
     // The array for changing in place: a shared copy is split off first,
     // since arrays are values and assignment copies them.
     Array &mutableArray();
@@ -127,12 +152,51 @@ public:
 private:
     Kind m_kind = Kind::Empty;
     union {
-        bool b; int16_t i; int32_t l; float f; double d; uint8_t by; int64_t cy;
-    } m_n {};
-    QString m_s;
-    ObjectPtr m_o;
-    ArrayPtr m_a;
+        union {
+            bool b; int16_t i; int32_t l; float f; double d; uint8_t by; int64_t cy;
+        } m_n;
+        QString m_s;
+        ObjectPtr m_o;
+        ArrayPtr m_a;
+    };
+
+    static const QString &emptyString();
+    static const ObjectPtr &nullObject();
+    static const ArrayPtr &nullArray();
+
+    bool heavy() const { return m_kind == Kind::String || m_kind == Kind::Object || m_kind == Kind::Array; }
+    void release() noexcept;
+    void destroy() noexcept
+    {
+        if (heavy())
+            release();
+        m_kind = Kind::Empty;
+    }
+    void copyFrom(const Value &o)
+    {
+        m_kind = o.m_kind;
+        switch (m_kind) {
+        case Kind::String: new (&m_s) QString(o.m_s); break;
+        case Kind::Object: new (&m_o) ObjectPtr(o.m_o); break;
+        case Kind::Array: new (&m_a) ArrayPtr(o.m_a); break;
+        default: m_n = o.m_n; break;
+        }
+    }
+    // Takes o's contents; o is left Empty (a moved-from text or pointer holds
+    // nothing, so it needs no destruction).
+    void moveFrom(Value &o) noexcept
+    {
+        m_kind = o.m_kind;
+        switch (m_kind) {
+        case Kind::String: new (&m_s) QString(std::move(o.m_s)); o.m_s.~QString(); break;
+        case Kind::Object: new (&m_o) ObjectPtr(std::move(o.m_o)); break;
+        case Kind::Array: new (&m_a) ArrayPtr(std::move(o.m_a)); break;
+        default: m_n = o.m_n; break;
+        }
+        o.m_kind = Kind::Empty;
+    }
 };
+#pragma GCC diagnostic pop
 
 // An argument passed to a procedure or member: the value, and where it came
 // from when it may be passed by reference.
