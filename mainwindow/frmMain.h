@@ -147,6 +147,7 @@ private:
     void applyWindowSettings();
     WindowSettings currentWindowSettings() const;
     void loadLanguageDefinitions();
+    void refreshLanguageMenu();
     void openHeldFilesWhenFree();
     void ownMenuAction(const QString &name, int index);
 

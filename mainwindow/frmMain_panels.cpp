@@ -92,7 +92,3 @@ void frmMain::LoadViewSettings()
         item->setChecked(ShowWhiteSpaces);
     HighlightCurrentLine = LoadHighlightLineSetting();
 }
-
-void frmMain::loadLanguageDefinitions()
-{
-}

@@ -10,13 +10,17 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/registry/RegistryStore.h"
+#include "mainwindow/MenuTree.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QToolButton>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
@@ -236,4 +240,25 @@ TEST_F(FrameTest, DragWithoutFilesIsRefused)
     QDragEnterEvent accepted(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(frame.get(), &accepted);
     EXPECT_TRUE(accepted.isAccepted());
+}
+
+TEST_F(FrameTest, LanguageDefinitionsFillTheLanguageMenuAndTheNewButton)
+{
+    const QString shipped = pellor::test::sourceDir() + QStringLiteral("/data/language");
+    QDir().mkpath(AppPaths::languageFolder());
+    const QStringList files = QDir(shipped).entryList({QStringLiteral("*.qvl2")}, QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 2);
+    for (const QString &file : files.mid(0, 2))
+        ASSERT_TRUE(QFile::copy(shipped + QLatin1Char('/') + file, AppPaths::languageFolder() + file));
+
+    auto frame = load();
+    QMenu *language = pellor::mainwindow::findMenu(frame.get(), QStringLiteral("language"));
+    ASSERT_NE(language, nullptr);
+    QStringList loaded;
+    for (QAction *action : language->actions())
+        if (action->objectName() == QLatin1String("lang") && action->property("index").toInt() >= 2)
+            loaded << action->data().toString();
+    EXPECT_EQ(loaded, files.mid(0, 2));
+    const QMenu *newMenu = frame->toolbarButton(QStringLiteral("new_document"))->defaultAction()->menu();
+    EXPECT_GT(newMenu->actions().size(), 2); // "Text Document", "-", then one per extension
 }
