@@ -299,7 +299,8 @@ void frmOutput::tbMain_Click()
                        static_cast<QWidget *>(txtOp)})
         w->hide();
     for (QWidget *w : m_assistants)
-        w->hide();
+        if (w)
+            w->hide();
 
     switch (selectedTab()) {
     case TabOutput:
@@ -372,7 +373,8 @@ void frmOutput::Form_Resize()
     for (QTreeWidget *list : {lstTodo, lstNotes, lstRec})
         place(list, o.lists);
     for (QWidget *w : m_assistants)
-        place(w, o.lists);
+        if (w)
+            place(w, o.lists);
     lstRec->raise();
 }
 

@@ -5,6 +5,7 @@
 // assistant control. The lists' contents, the console and the assistants are
 // filled in by their own owners through the hooks below.
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -182,7 +183,7 @@ private:
     void place(QWidget *w, const pellor::panes::TwipsRect &r);
     void setListDetails(QTreeWidget *list, bool details);
 
-    std::vector<QWidget *> m_assistants;
+    std::vector<QPointer<QWidget>> m_assistants; // a control its owner deleted drops out
     QString m_pending; // output not yet in txtOp
     int m_pendingLines = 0;
     QTimer m_flushTimer;

@@ -139,6 +139,14 @@ TEST(frmOutput, EachTabShowsItsView)
     pane.selectTab(5);
     EXPECT_EQ(assistantControl.geometry(), pane.lstRec->geometry());
     assistantControl.setParent(nullptr);
+
+    // An assistant control its owner released leaves an empty tab, not a crash.
+    auto *released = new QWidget;
+    const int n = pane.addAssistant(QStringLiteral("Diary"), released);
+    delete released;
+    pane.selectTab(4 + n);
+    EXPECT_EQ(pane.assistant(n), nullptr);
+    EXPECT_TRUE(shownControls(pane).isEmpty());
 }
 
 TEST(frmOutput, LaysOutInsideThePanelsClientArea)
