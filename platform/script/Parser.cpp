@@ -8,6 +8,7 @@ namespace pellor::platform::vbs {
 namespace {
 
 constexpr int kMaxNesting = 400;
+constexpr int kMaxChain = 5000;
 
 class Parser
 {
@@ -174,7 +175,12 @@ private:
 
     ExprPtr parseBinaryRest(ExprPtr lhs, int minPrec)
     {
+        // Each operator adds a level to the tree that evaluation walks by
+        // recursion: bound the chain as the nesting is bounded.
+        int chain = 0;
         for (;;) {
+            if (++chain > kMaxChain)
+                fail(err::OutOfStack);
             BinOp op;
             const int prec = binaryPrecedence(cur(), op);
             if (prec < 0 || prec < minPrec)

@@ -765,6 +765,11 @@ Runtime::~Runtime()
     globals.clear();
     globalIndex.clear();
     namedObjects.clear();
+    // Objects that refer to each other keep each other alive; empty them all
+    // so that the cycles let go.
+    for (const auto &w : m_instances)
+        if (auto o = w.lock())
+            o->clearFields();
 }
 
 void Runtime::enter()
@@ -1133,6 +1138,9 @@ struct Terminator
 ObjectPtr Runtime::newInstance(ClassDef *cls)
 {
     std::shared_ptr<ClassInstance> o(new ClassInstance(*this, cls), Terminator{});
+    if (m_instances.size() >= 64 && m_instances.size() == m_instances.capacity())
+        std::erase_if(m_instances, [](const std::weak_ptr<ClassInstance> &w) { return w.expired(); });
+    m_instances.push_back(o);
     if (cls->init) {
         std::vector<Arg> none;
         callProcedure(cls->init, o.get(), none);

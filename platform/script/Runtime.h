@@ -134,6 +134,7 @@ public:
 private:
     std::vector<std::unique_ptr<Chunk>> m_chunks;
     std::vector<std::vector<Arg>> m_argPool;
+    std::vector<std::weak_ptr<ClassInstance>> m_instances; // for breaking cycles at the end
     QElapsedTimer m_clock;
     qint64 m_paused = 0;
     int m_ticks = 0;
@@ -173,7 +174,15 @@ class ClassInstance : public ScriptObject, public std::enable_shared_from_this<C
 {
 public:
     ClassInstance(Runtime &rt, ClassDef *cls);
+    ~ClassInstance() override { releaseWithoutRecursion(m_fields); }
     QString typeName() const override { return m_class->name; }
+    // Drops what the fields hold (breaks reference cycles when the runtime ends).
+    void clearFields()
+    {
+        std::vector<Value> gone = std::move(m_fields);
+        m_fields.assign(gone.size(), Value());
+        releaseWithoutRecursion(gone);
+    }
     Value get(const QString &name, std::vector<Arg> &args) override;
     void put(const QString &name, std::vector<Arg> &args, const Value &value, bool set) override;
     bool hasMember(const QString &name) const override;

@@ -114,6 +114,40 @@ void raise(int number, const QString &description)
 
 // ---- arrays ---------------------------------------------------------------
 
+namespace {
+thread_local int t_releaseDepth = 0;
+thread_local std::vector<std::vector<Value>> t_pending;
+}
+
+void releaseWithoutRecursion(std::vector<Value> &values)
+{
+    if (values.empty())
+        return;
+    if (t_releaseDepth > 0) {
+        // Inside an outer release: queue the values for its loop.
+        t_pending.push_back(std::move(values));
+        values.clear();
+        return;
+    }
+    ++t_releaseDepth;
+    {
+        std::vector<Value> mine = std::move(values);
+        values.clear();
+        mine.clear();
+        while (!t_pending.empty()) {
+            std::vector<Value> next = std::move(t_pending.back());
+            t_pending.pop_back();
+            next.clear();
+        }
+    }
+    --t_releaseDepth;
+}
+
+Array::~Array()
+{
+    releaseWithoutRecursion(data);
+}
+
 std::size_t Array::count() const
 {
     if (upper.empty())

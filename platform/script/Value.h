@@ -57,11 +57,21 @@ struct Array
     bool fixed = false;               // declared with bounds by Dim: ReDim refused
     int locks = 0;                    // element references held by running calls
 
+    Array() = default;
+    Array(const Array &) = default;
+    Array &operator=(const Array &) = default;
+    ~Array();
+
     std::size_t count() const;
     Value &at(const std::vector<int> &index);
     Value &at1(int index);
 };
 using ArrayPtr = std::shared_ptr<Array>;
+
+// Destroys values that may hold long chains (a list of objects, arrays in
+// arrays) one level at a time instead of by recursion, which a long enough
+// chain would run off the stack with.
+void releaseWithoutRecursion(std::vector<Value> &values);
 
 // The union below holds one live member chosen by m_kind, which the compiler
 // cannot follow through the inlined copies.

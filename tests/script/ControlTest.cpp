@@ -376,8 +376,30 @@ TEST(ScriptControlCreateObject, GlobalRegistrationAndResolver)
     ScriptControl::setClassResolver(nullptr);
 }
 
-} // namespace
+TEST(ScriptControlCreateObject, ObjectsHeldInACycleAreReleasedWithTheControl)
+{
+    QPointer<QObject> made;
+    {
+        ScriptHarness h;
+        h.sc.registerClass(QStringLiteral("Pellor.Host"), [&made] {
+            auto *o = new Host;
+            made = o;
+            return o;
+        });
+        h.run(QStringLiteral("Class Node\n  Public Other, Keep\nEnd Class\n"
+                             "Sub Main\n"
+                             "  Dim x, y\n"
+                             "  Set x = New Node: Set y = New Node\n"
+                             "  Set x.Other = y: Set y.Other = x\n"
+                             "  Set x.Keep = CreateObject(\"Pellor.Host\")\n"
+                             "End Sub\n"));
+        EXPECT_EQ(h.errors.count(), 0) << h.sc.Error.description.toStdString();
+        EXPECT_FALSE(made.isNull()); // the cycle still holds it
+    }
+    EXPECT_TRUE(made.isNull());
+}
 
+} // namespace
 
 namespace {
 

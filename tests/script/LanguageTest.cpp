@@ -225,4 +225,33 @@ TEST(ScriptLanguage, ClassTerminateRunsWhenTheLastReferenceGoes)
     EXPECT_EQ(out, QStringLiteral("still held|bye a|bye local|done"));
 }
 
+TEST(ScriptLanguage, LongChainsOfObjectsAndArraysAreReleasedWithoutRecursion)
+{
+    ScriptHarness h;
+    const QString out = h.run(QStringLiteral(
+        "Class Node\n  Public NextNode\nEnd Class\n"
+        "Sub Main\n"
+        "  Dim head, n, i, a\n"
+        "  Set head = Nothing\n"
+        "  For i = 1 To 200000\n"
+        "    Set n = New Node: Set n.NextNode = head: Set head = n\n"
+        "  Next\n"
+        "  Set n = Nothing: Set head = Nothing\n"
+        "  For i = 1 To 200000: a = Array(a): Next\n"
+        "  a = 0\n"
+        "  MsgBox \"released\"\n"
+        "End Sub\n"));
+    EXPECT_EQ(out, QStringLiteral("released"));
+}
+
+TEST(ScriptLanguage, OverlongExpressionIsAnErrorNotACrash)
+{
+    ScriptHarness h;
+    QString code = QStringLiteral("x = 1");
+    for (int i = 0; i < 20000; ++i)
+        code += QStringLiteral(" + 1");
+    EXPECT_FALSE(h.sc.AddCode(code));
+    EXPECT_EQ(h.sc.Error.number, 28);
+}
+
 } // namespace
