@@ -61,12 +61,13 @@ TEST(FrameBars, ToolbarButtonsPassTheirKeysToTheDispatcher)
     QStringList ran;
     frame->dispatcher.setBody(QStringLiteral("deletefile"), [&] { ran << "delete"; return QString(); });
     frame->dispatcher.setBody(QStringLiteral("findfile"), [&] { ran << "find"; return QString(); });
+    frame->dispatcher.setBody(QStringLiteral("Show_Workdesk"), [&] { ran << "workdesk"; return QString(); });
     frame->tBar_ButtonClick(QStringLiteral("Delete"));
     frame->tBar_ButtonClick(QStringLiteral("  find "));
-    // The real button goes the same way.
-    ASSERT_NE(frame->toolbarButton(QStringLiteral("find")), nullptr);
-    frame->toolbarButton(QStringLiteral("find"))->click();
-    EXPECT_EQ(ran, QStringList({"delete", "find", "find"}));
+    // The real button goes the same way (one that needs no open document).
+    ASSERT_NE(frame->toolbarButton(QStringLiteral("show_workdesk")), nullptr);
+    frame->toolbarButton(QStringLiteral("show_workdesk"))->click();
+    EXPECT_EQ(ran, QStringList({"delete", "find", "workdesk"}));
 }
 
 TEST(FrameBars, DropDownEntriesMakeDocumentsOrRunCommands)
