@@ -217,10 +217,14 @@ QByteArray CodeEditor::utf8Bytes() const
     return QByteArray(data, length);
 }
 
-QString CodeEditor::Text() const { return QString::fromUtf8(utf8Bytes()); }
+QString CodeEditor::Text() const
+{
+    return QString::fromUtf8(m_longLineView ? m_longLineOriginal : utf8Bytes());
+}
 
 void CodeEditor::SetText(const QString &text)
 {
+    setLongLineView(QByteArray());
     const QByteArray bytes = text.toUtf8();
     ++m_suppressChange;
     SendScintilla(SCI_BEGINUNDOACTION);
@@ -441,22 +445,64 @@ bool CodeEditor::OpenFile(const QString &path, QString *error)
 
     // A file too large for style storage, or with a line too long to lay out
     // quickly, is shown without colouring and without wrapping.
-    qsizetype longest = 0;
-    qsizetype lineStart = 0;
-    for (qsizetype i = utf8.indexOf('\n'); ; i = utf8.indexOf('\n', i + 1)) {
-        const qsizetype end = i < 0 ? utf8.size() : i;
-        longest = std::max(longest, end - lineStart);
-        if (i < 0 || longest > PlainLineBytes)
-            break;
-        lineStart = i + 1;
-    }
     const bool noStyles = utf8.size() > NoStyleBytes;
-    m_plainOnly = noStyles || longest > PlainLineBytes;
+    const bool longLines = LongestLine(utf8) > PlainLineBytes;
+    m_plainOnly = noStyles || longLines;
     if (m_plainOnly)
         setWrapMode(WrapNone);
-    loadBytes(utf8, noStyles);
+    setLongLineView(QByteArray());
+    loadBytes(longLines ? BreakLongLines(utf8, DisplayChunkBytes) : utf8, noStyles);
+    // Read-only belongs to the document, so it is set on the loaded one.
+    setLongLineView(longLines ? utf8 : QByteArray());
     applyLexerLanguage();
     return true;
+}
+
+void CodeEditor::setLongLineView(const QByteArray &original)
+{
+    // Laying out one line of megabytes takes seconds on every paint and every
+    // edit. Such a file is shown cut into display lines and kept read-only;
+    // its own bytes are what Text and SaveFile give back.
+    m_longLineOriginal = original;
+    m_longLineView = !original.isNull();
+    setReadOnly(m_longLineView);
+}
+
+qsizetype LongestLine(const QByteArray &bytes)
+{
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == '\n' || p[i] == '\r') {
+            longest = std::max(longest, i - start);
+            start = i + 1;
+        }
+    }
+    return std::max(longest, n - start);
+}
+
+QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / std::max<qsizetype>(chunk, 1) + 1);
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == '\n' || c == '\r') {
+            run = 0;
+        } else if (run >= chunk && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            out.append('\n'); // never inside a UTF-8 sequence
+            run = 0;
+        }
+        out.append(c);
+        if (c != '\n' && c != '\r')
+            ++run;
+    }
+    return out;
 }
 
 void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
@@ -504,7 +550,7 @@ void CodeEditor::applyDocumentSettings()
 
 bool CodeEditor::SaveFile(const QString &path, bool markSaved, QString *error)
 {
-    QByteArray bytes = utf8Bytes();
+    QByteArray bytes = m_longLineView ? m_longLineOriginal : utf8Bytes();
     if (m_encoding == TextEncoding::Windows1252) {
         const QByteArray narrow = Utf8ToCp1252(bytes);
         // Text typed that Windows-1252 cannot hold would be lost: such a

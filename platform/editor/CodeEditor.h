@@ -22,8 +22,10 @@
 //
 // Large files: a document is styled only where it is shown or changed
 // (container lexer with idle styling), is loaded through Scintilla's loader,
-// gets no style storage beyond NoStyleBytes, and is neither coloured nor
-// wrapped when one of its lines is longer than PlainLineBytes.
+// and gets no style storage beyond NoStyleBytes. A file with a line longer
+// than PlainLineBytes is shown uncoloured, unwrapped, cut into display lines
+// and read-only (laying out such a line takes seconds per paint and per edit);
+// Text and SaveFile give back its own bytes.
 // What it does not do: folding, auto-completion, call tips.
 
 #include "platform/editor/LanguageRegistry.h"
@@ -106,6 +108,8 @@ class CodeEditor : public QsciScintilla
 public:
     static constexpr qint64 NoStyleBytes = 256LL * 1024 * 1024;
     static constexpr qint64 PlainLineBytes = 1024 * 1024;
+    // Length of the display lines a file with longer lines is cut into.
+    static constexpr qint64 DisplayChunkBytes = 1024;
 
     explicit CodeEditor(QWidget *parent = nullptr);
     ~CodeEditor() override;
@@ -152,6 +156,9 @@ public:
     // True when the last OpenFile found the file too large or its lines too
     // long to colour.
     bool isPlainLoaded() const { return m_plainOnly; }
+    // True while a file with lines longer than PlainLineBytes is shown: cut
+    // into display lines, read-only, its own bytes kept for Text and SaveFile.
+    bool isLongLineView() const { return m_longLineView; }
 
     // --- commands ---
     Q_INVOKABLE bool ExecuteCmd(int command, const QVariant &data = QVariant());
@@ -248,6 +255,7 @@ private:
     void onCharAdded(int ch);
     void onUpdateUi(int updated);
     void loadBytes(const QByteArray &utf8, bool noStyles);
+    void setLongLineView(const QByteArray &original);
     bool goToLineDialog();
     void showFindDialog(bool replace);
     long positionOf(int line, int column) const;
@@ -273,10 +281,18 @@ private:
     int m_lineNumberDigits = 0;
     TextEncoding m_encoding = TextEncoding::Utf8;
     bool m_plainOnly = false;
+    bool m_longLineView = false;
+    QByteArray m_longLineOriginal;
     int m_suppressChange = 0;
     bool m_changePending = false;
     QPointer<FindReplaceDialog> m_findDialog;
 };
+
+// The longest line of the bytes (lines end at CR, LF or CR LF).
+qsizetype LongestLine(const QByteArray &bytes);
+// The bytes with a line feed put after every `chunk` bytes of a line, never
+// inside a UTF-8 sequence.
+QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk);
 
 // Key bindings of the editor commands, one map for the whole process: every
 // editor takes it when created and follows later changes. A binding is a

@@ -215,18 +215,39 @@ TEST(CodeEditorFiles, SaveFlagDecidesWhetherTheDocumentCountsAsSaved)
     EXPECT_FALSE(editor.isModified());
 }
 
-TEST(CodeEditorFiles, VeryLongLineOpensUncoloured)
+TEST(CodeEditorFiles, VeryLongLineOpensAsAReadOnlyViewAndSavesItsOwnBytes)
 {
     LanguageRegistry::instance().registerLanguage(QStringLiteral("C"), cLanguage());
-    QByteArray bytes("int x;\n");
-    bytes += QByteArray(CodeEditor::PlainLineBytes + 10, 'a');
+    QByteArray bytes("int x;\r\n");
+    for (int i = 0; bytes.size() < CodeEditor::PlainLineBytes + 5000; ++i)
+        bytes += (i % 3 == 0) ? QByteArray("\xc3\xa9") : QByteArray("ab");
+    bytes += "\r\nlast";
     const QString path = writeBytes(QStringLiteral("long.c"), bytes);
     CodeEditor editor;
     editor.SetLanguage(QStringLiteral("C"));
     ASSERT_TRUE(editor.OpenFile(path));
     EXPECT_TRUE(editor.isPlainLoaded());
+    EXPECT_TRUE(editor.isLongLineView());
+    EXPECT_TRUE(editor.isReadOnly());
     EXPECT_EQ(editor.styleAt(0), StyleText);
     EXPECT_EQ(editor.wrapMode(), QsciScintilla::WrapNone);
+    EXPECT_GT(editor.LineCount(), 1000); // shown in display lines
+    EXPECT_EQ(editor.Text().toUtf8(), bytes);
+    ASSERT_TRUE(editor.SaveFile(path + QStringLiteral(".out"), true));
+    EXPECT_EQ(readBytes(path + QStringLiteral(".out")), bytes);
+    editor.SetText(QStringLiteral("short"));
+    EXPECT_FALSE(editor.isLongLineView());
+    EXPECT_FALSE(editor.isReadOnly());
+}
+
+TEST(CodeEditorFiles, LongLinesAreCutOutsideCharactersAndLineEnds)
+{
+    EXPECT_EQ(LongestLine("ab\r\ncde\rf"), 3);
+    EXPECT_EQ(LongestLine(""), 0);
+    EXPECT_EQ(BreakLongLines("abcdefg\r\nxy", 3), QByteArray("abc\ndef\ng\r\nxy"));
+    // A two-byte character at the cut point moves whole to the next line.
+    EXPECT_EQ(BreakLongLines("ab\xc3\xa9", 3), QByteArray("ab\xc3\xa9"));
+    EXPECT_EQ(BreakLongLines("abc\xc3\xa9d", 3), QByteArray("abc\n\xc3\xa9d"));
 }
 
 TEST(CodeEditorText, TextSelectionCaretAndChangeEvents)
