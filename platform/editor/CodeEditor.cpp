@@ -10,7 +10,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCursor>
 #include <QFile>
+#include <QScrollBar>
+#include <QToolTip>
 #include <functional>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -188,6 +191,12 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
             applyLexerLanguage();
     });
     connect(&EditorKeyMap::instance(), &EditorKeyMap::changed, this, &CodeEditor::applyKeyBindings);
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] {
+        if (!m_lineToolTips)
+            return;
+        const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+        QToolTip::showText(QCursor::pos(), QStringLiteral("Line %1").arg(lineNumberText(int(first))), this);
+    });
     applyKeyBindings();
     updateLineNumberWidth();
 }
@@ -372,6 +381,11 @@ void CodeEditor::SetAutoIndentMode(int mode)
 
 void CodeEditor::onCharAdded(int ch)
 {
+    if (m_normalizeCase && !(ch >= 0x80 || QChar(ch).isLetterOrNumber() || ch == '_')) {
+        const long pos = SendScintilla(SCI_GETCURRENTPOS);
+        const long before = SendScintilla(SCI_POSITIONBEFORE, pos);
+        normalizeWordBefore(before);
+    }
     if (ch != '\n' && ch != '\r')
         return;
     if (ch == '\r' && SendScintilla(SCI_GETEOLMODE) == SC_EOL_CRLF)
@@ -407,6 +421,64 @@ void CodeEditor::onUpdateUi(int updated)
 {
     if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
         emit SelChange();
+    if (customLineNumbers() && (updated & (SC_UPDATE_CONTENT | SC_UPDATE_V_SCROLL)))
+        updateLineNumberTexts();
+}
+
+QString CodeEditor::lineNumberText(int line) const
+{
+    const qint64 number = qint64(line) + m_lineNumberStart;
+    const int base = m_lineNumberStyle == 2 ? 16 : m_lineNumberStyle == 3 ? 8 : m_lineNumberStyle == 0 ? 2 : 10;
+    const QString digits = QString::number(number < 0 ? -number : number, base).toUpper();
+    return number < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+void CodeEditor::updateLineNumberTexts()
+{
+    // Only the lines on the screen get their text: the cost stays the same
+    // whatever the document's length.
+    const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const long count = SendScintilla(SCI_LINESONSCREEN) + 2;
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    for (long line = first; line < std::min(lines, first + count); ++line) {
+        const QByteArray text = lineNumberText(int(line)).toLatin1();
+        SendScintilla(SCI_MARGINSETTEXT, line, text.constData());
+        SendScintilla(SCI_MARGINSETSTYLE, line, long(STYLE_LINENUMBER));
+    }
+}
+
+void CodeEditor::SetLineNumberStyle(int style)
+{
+    m_lineNumberStyle = style;
+    SetLineNumbering(m_lineNumbering);
+}
+
+void CodeEditor::SetLineNumberStart(int start)
+{
+    m_lineNumberStart = start;
+    SetLineNumbering(m_lineNumbering);
+}
+
+void CodeEditor::normalizeWordBefore(long position)
+{
+    if (!m_languageObject || m_languageObject->caseSensitive)
+        return;
+    const long start = SendScintilla(SCI_WORDSTARTPOSITION, position, 1L);
+    if (start >= position)
+        return;
+    const auto *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, position - start));
+    const QString word = QString::fromUtf8(data, position - start);
+    for (const QString &keyword : m_languageObject->lists[ListKeywords].split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (keyword.compare(word, Qt::CaseInsensitive) != 0 || keyword == word)
+            continue;
+        const QByteArray bytes = keyword.toUtf8();
+        if (bytes.size() != position - start)
+            return; // a spelling of another length would move the caret
+        SendScintilla(SCI_SETTARGETSTART, start);
+        SendScintilla(SCI_SETTARGETEND, position);
+        SendScintilla(SCI_REPLACETARGET, long(bytes.size()), bytes.constData());
+        return;
+    }
 }
 
 // ---- files ----
@@ -881,12 +953,15 @@ void CodeEditor::applyStyles()
 
 void CodeEditor::updateLineNumberWidth()
 {
+    setMarginType(MarginNumbers, customLineNumbers() ? TextMarginRightJustified : NumberMargin);
     if (!m_lineNumbering) {
         setMarginWidth(MarginNumbers, 0);
         m_lineNumberDigits = 0;
         return;
     }
-    const int digits = std::max(3, int(QString::number(LineCount()).size()));
+    const int digits = std::max({3, int(QString::number(LineCount()).size()), int(lineNumberText(LineCount()).size())});
+    if (customLineNumbers())
+        updateLineNumberTexts();
     if (digits == m_lineNumberDigits)
         return;
     m_lineNumberDigits = digits;

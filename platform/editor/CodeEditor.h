@@ -202,9 +202,10 @@ public:
     bool LineToolTips() const { return m_lineToolTips; }
     void SetLineToolTips(bool on) { m_lineToolTips = on; }
     int LineNumberStyle() const { return m_lineNumberStyle; }
-    void SetLineNumberStyle(int style) { m_lineNumberStyle = style; }
+    // 1 decimal (the margin's own numbers), 2 hexadecimal, 3 octal, 0 binary.
+    void SetLineNumberStyle(int style);
     int LineNumberStart() const { return m_lineNumberStart; }
-    void SetLineNumberStart(int start) { m_lineNumberStart = start; }
+    void SetLineNumberStart(int start);
     bool LineNumbering() const { return m_lineNumbering; }
     void SetLineNumbering(bool on);
     bool DisplayLeftMargin() const { return m_leftMargin; }
@@ -216,7 +217,11 @@ public:
     bool ExpandTabs() const { return m_expandTabs; }
     void SetExpandTabs(bool on);
     bool NormalizeCase() const { return m_normalizeCase; }
+    // Keywords typed in a language without case sensitivity take the
+    // spelling of the keyword list when the word ends.
     void SetNormalizeCase(bool on) { m_normalizeCase = on; }
+    // The text shown for line `line` (from 0) in the line number margin.
+    QString lineNumberText(int line) const;
 
     // Windows colour value <-> QColor (-1 gives an invalid QColor).
     static QColor toQColor(int color);
@@ -254,6 +259,9 @@ private:
     void applyKeyBindings();
     void onCharAdded(int ch);
     void onUpdateUi(int updated);
+    void updateLineNumberTexts();
+    bool customLineNumbers() const { return m_lineNumberStart != 1 || m_lineNumberStyle != 1; }
+    void normalizeWordBefore(long position);
     void loadBytes(const QByteArray &utf8, bool noStyles);
     void setLongLineView(const QByteArray &original);
     bool goToLineDialog();

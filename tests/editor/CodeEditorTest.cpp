@@ -506,3 +506,42 @@ TEST(EditorKeyMapTest, RemovedBindingsReachEveryEditor)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CodeEditorOptions, LineNumberStartAndStyle)
+{
+    CodeEditor editor;
+    editor.SetText(QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(editor.lineNumberText(0), QStringLiteral("1"));
+    editor.SetLineNumberStart(0);
+    EXPECT_EQ(editor.marginType(0), QsciScintilla::TextMarginRightJustified);
+    EXPECT_EQ(editor.lineNumberText(2), QStringLiteral("2"));
+    editor.SetLineNumberStart(10);
+    editor.SetLineNumberStyle(2);
+    EXPECT_EQ(editor.lineNumberText(5), QStringLiteral("F"));
+    editor.SetLineNumberStyle(0);
+    EXPECT_EQ(editor.lineNumberText(0), QStringLiteral("1010"));
+    editor.SetLineNumberStyle(1);
+    editor.SetLineNumberStart(1);
+    EXPECT_EQ(editor.marginType(0), QsciScintilla::NumberMargin);
+}
+
+TEST(CodeEditorOptions, NormalizeCaseFixesKeywordsOfCaseInsensitiveLanguages)
+{
+    CodeLanguage vb;
+    vb.lists[ListKeywords] = QStringLiteral("Dim\nEnd If");
+    LanguageRegistry::instance().registerLanguage(QStringLiteral("VB"), vb);
+    CodeEditor editor;
+    editor.show();
+    editor.SetLanguage(QStringLiteral("VB"));
+    editor.SetNormalizeCase(true);
+    editor.setFocus();
+    QTest::keyClicks(&editor, QStringLiteral("dim dimx x"));
+    EXPECT_EQ(editor.Text(), QStringLiteral("Dim dimx x"));
+    editor.SetNormalizeCase(false);
+    QTest::keyClicks(&editor, QStringLiteral(" dim "));
+    EXPECT_EQ(editor.Text(), QStringLiteral("Dim dimx x dim "));
+}
+
+} // namespace
