@@ -1,8 +1,32 @@
 #include "documents/DocumentSlots.h"
 
+#include "core/modFile.h"
+#include "documents/DocumentRules.h"
+#include "documents/frmDoc.h"
+#include "languages/ExtensionMap.h"
+#include "mainwindow/MenuTree.h"
+#include "mainwindow/frmMain.h"
+#include "platform/editor/CodeEditor.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QToolBar>
 
 Q_LOGGING_CATEGORY(lcDocuments, "pellor.documents")
+
+using pellor::platform::AppPaths;
+using pellor::platform::MsgBox;
+namespace docs = pellor::documents;
 
 namespace DocumentSlots {
 std::array<int, MaxSlot + 1> SlotFree = [] {
@@ -10,27 +34,404 @@ std::array<int, MaxSlot + 1> SlotFree = [] {
     table.fill(-1);
     return table;
 }();
+std::array<QPointer<frmDoc>, MaxSlot + 1> DocumentWindows;
 int SlotHighWater = 0;
 int NewDocumentCounter = 0;
 int ActiveDocumentSlot = 0;
 
 void FreeAll()
 {
-    SlotFree.fill(-1);
-    NewDocumentCounter = 0;
+    bool anyOpen = false;
+    for (int n = 0; n <= MaxSlot; ++n) {
+        const bool open = DocumentWindows[size_t(n)] && SlotFree[size_t(n)] == 0;
+        SlotFree[size_t(n)] = open ? 0 : -1;
+        anyOpen = anyOpen || open;
+    }
+    if (!anyOpen)
+        NewDocumentCounter = 0;
 }
 } // namespace DocumentSlots
 
 bool ClosingAllWindows = false;
+QStringList FilterPatterns = {QString()};
 
-// Document windows come with the documents work; until then a request to open
-// a file is recorded and reported as not opened.
-bool OpenDocumentFile(const QString &fileName, bool, bool, const QString &, const QString &, const QString &)
+using namespace DocumentSlots;
+
+namespace {
+
+const QString kMaxWindows = QStringLiteral(
+    "You already have the maximum number of windows opened in Pellor. Kindly close some Windows, and try again.");
+
+frmMain *frame() { return frmMain::instance(); }
+
+// Puts a document window into the frame's MDI area as a maximised child.
+void showInFrame(frmDoc *doc)
 {
+    frmMain *main = frame();
+    if (!main || !main->mdiArea) {
+        doc->setAttribute(Qt::WA_DeleteOnClose);
+        doc->show();
+        return;
+    }
+    pellor::documents::HookFrame(*main);
+    QMdiSubWindow *child = main->mdiArea->addSubWindow(doc);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setWindowTitle(doc->Caption());
+    QObject::connect(doc, &QWidget::windowTitleChanged, child, &QWidget::setWindowTitle);
+    child->showMaximized();
+    main->mdiArea->setActiveSubWindow(child);
+}
+
+void setMainToolbarEnabled(bool enabled)
+{
+    if (frmMain *main = frame())
+        if (auto *bar = main->findChild<QToolBar *>(QStringLiteral("tBar")))
+            bar->setEnabled(enabled);
+}
+
+QString templatePath(const QString &name) { return AppPaths::templateFilesFolder() + u'/' + name; }
+
+} // namespace
+
+int GetFreeSlot()
+{
+    ++NewDocumentCounter;
+    if (SlotHighWater == 0)
+        SlotHighWater = 1;
+    for (int n = 1; n <= SlotHighWater; ++n)
+        if (SlotFree[size_t(n)] == -1)
+            return n;
+    // Beyond the high-water mark every slot is expected free; one still held
+    // by an open window (its mark was reset under it) is stepped over.
+    for (int n = SlotHighWater + 1; n < MaxSlot; ++n) {
+        SlotHighWater = n;
+        if (SlotFree[size_t(n)] == -1)
+            return n;
+    }
+    SlotHighWater = MaxSlot - 1;
+    return -1;
+}
+
+frmDoc *CreateNewDocument(const QString &newExt, const QString &recoveredFile)
+{
+    const int slot = GetFreeSlot();
+    if (slot == -1) {
+        MsgBox(kMaxWindows, pellor::platform::vbInformation, QStringLiteral("Cannot Open"));
+        return nullptr;
+    }
+    setMainToolbarEnabled(false);
+    auto *doc = new frmDoc;
+    DocumentWindows[size_t(slot)] = doc;
+    doc->setTag(QString::number(slot));
+    doc->Ftp = false;
+    doc->Changed = false;
+    doc->DChanged = false;
+    SlotFree[size_t(slot)] = 0;
+    doc->NewExt = newExt;
+    doc->setCaptionText(docs::UntitledCaption(newExt, NewDocumentCounter));
+    doc->NewCount = NewDocumentCounter;
+    doc->AddToList(slot);
+    showInFrame(doc);
+    setMainToolbarEnabled(true);
+    doc->SetTabVisible();
+
+    doc->rt->SetLanguage(GetLangForFile(QStringLiteral("test.") + newExt));
+    if (documentServices().selectLookupLanguage)
+        documentServices().selectLookupLanguage(doc->rt->language());
+
+    if (recoveredFile.isEmpty()) {
+        // A missing template is no error: the document simply stays empty.
+        const QString language = doc->rt->language();
+        doc->rt->OpenFile(templatePath(language + u'.' + newExt + QStringLiteral(".txt")));
+        if (doc->rt->Text().trimmed().isEmpty())
+            doc->rt->OpenFile(templatePath(language + QStringLiteral(".txt")));
+    } else {
+        doc->rt->OpenFile(recoveredFile);
+        doc->setCaptionText(docs::RecoveredCaption(NewDocumentCounter));
+        doc->SetTabCaption();
+    }
+    doc->SetTabVisible();
+    return doc;
+}
+
+bool OpenDocumentFile(QString &fileName, bool pictureOnly, bool isFtp, QString &ftpFileName, QString &ftpDir,
+                      const QString &ftpAccount)
+{
+    if (pellor::GetLastPart(fileName, QStringLiteral("\\")).isEmpty()) {
+        qCInfo(lcDocuments).noquote() << "open requested:" << fileName << "(no file part)";
+        return false;
+    }
     qCInfo(lcDocuments).noquote() << "open requested:" << fileName;
+    const QFileInfo info(fileName);
+    if (!info.exists()) {
+        MsgBox(QStringLiteral("Unable to open the file ") + fileName + QStringLiteral(". The file may not exists."),
+               pellor::platform::vbInformation, QStringLiteral("Unable To Open"));
+        return false;
+    }
+    const QString longForm = QDir::cleanPath(info.absoluteFilePath());
+    if (longForm != fileName)
+        fileName = longForm;
+
+    if (documentServices().showImage && documentServices().showImage(fileName))
+        return true;
+    if (pictureOnly)
+        return true;
+
+    // Linux file names are case-sensitive: only the very same path is the same file.
+    for (frmDoc *open : AllDocuments()) {
+        if (!open->isVisible() || open->Filename.isEmpty() || open->Filename != fileName)
+            continue;
+        if (QMdiSubWindow *child = open->subWindow())
+            child->showMaximized();
+        open->SetTab();
+        return true;
+    }
+
+    const int slot = GetFreeSlot();
+    if (slot == -1) {
+        MsgBox(kMaxWindows, pellor::platform::vbInformation, QStringLiteral("Cannot Open"));
+        return true;
+    }
+
+    const QString extension = pellor::GetLastPart(pellor::GetLastPart(fileName, QStringLiteral("\\")), QStringLiteral("."));
+    if (info.fileName().contains(u'.') && docs::IsBinaryExtension(extension)) {
+        const int answer = MsgBox(QStringLiteral("The file ") + fileName
+                                      + QStringLiteral(" seems like a binary file. Are you sure that you need to open this file?"),
+                                  pellor::platform::vbYesNo | pellor::platform::vbQuestion, QStringLiteral("Pellor"));
+        if (answer == pellor::platform::vbNo)
+            return true;
+        // The file name is one argument, never part of a command line.
+        const QString editor = AppPaths::programFolder() + QStringLiteral("/veltobin");
+        if (!QProcess::startDetached(editor, {fileName}))
+            MsgBox(QStringLiteral("Unable to load the binary editor"), pellor::platform::vbCritical, QStringLiteral("Pellor"));
+        return true;
+    }
+
+    auto *doc = new frmDoc;
+    DocumentWindows[size_t(slot)] = doc;
+    doc->setTag(QString::number(slot));
+    SlotFree[size_t(slot)] = 0;
+    if (isFtp) {
+        doc->Ftp = true;
+        doc->FTPAccount = ftpAccount;
+        doc->FTPDir = ftpDir;
+        doc->setCaptionText(docs::FtpCaption(ftpAccount, ftpDir, ftpFileName));
+        if (ftpDir == QLatin1String("/"))
+            ftpDir.clear();
+        doc->FTPFileName = ftpFileName;
+    } else {
+        doc->setCaptionText(fileName);
+        doc->Ftp = false;
+    }
+    QString error;
+    const bool loaded = doc->rt->OpenFile(fileName, &error);
+    doc->Filename = fileName;
+    doc->Changed = false;
+    if (!loaded) {
+        qCInfo(lcDocuments).noquote() << "cannot load" << fileName << error;
+        SlotFree[size_t(slot)] = -1;
+        delete doc;
+        return false;
+    }
+    doc->PickLanguage();
+    doc->CheckAutoSave();
+    if (documentServices().hideFtpBrowser)
+        documentServices().hideFtpBrowser();
+    doc->AddToList(slot);
+    showInFrame(doc);
+    if (!isFtp && documentServices().addRecentFile)
+        documentServices().addRecentFile(fileName);
+    if (doc->rt->language().isEmpty())
+        doc->rt->SetAutoIndentMode(0);
+    return true;
+}
+
+bool OpenDocumentFile(const QString &fileName, bool pictureOnly, bool isFtp, const QString &ftpFile,
+                      const QString &ftpDir, const QString &ftpAccount)
+{
+    QString name = fileName, file = ftpFile, dir = ftpDir;
+    return OpenDocumentFile(name, pictureOnly, isFtp, file, dir, ftpAccount);
+}
+
+bool OpenFtpDownload(const QString &text, const QString &ftpFileName, const QString &ftpDir, const QString &ftpAccount)
+{
+    if (text.isEmpty())
+        return false;
+    const QString remoteName = pellor::GetLastPart(ftpFileName, QStringLiteral("\\"));
+    const std::optional<QString> local = docs::FtpLocalPath(ftpAccount, ftpDir, remoteName);
+    QString error = QStringLiteral("The file name given by the server cannot be used.");
+    if (local) {
+        QDir().mkpath(QFileInfo(*local).absolutePath());
+        if (docs::WriteWholeFile(*local, (text + QStringLiteral("\r\n")).toUtf8(), &error)) {
+            QString name = *local, file = ftpFileName, dir = ftpDir;
+            return OpenDocumentFile(name, false, true, file, dir, ftpAccount);
+        }
+    }
+    MsgBox(QStringLiteral("Unable to download the file to the temporary folder. ") + error,
+           pellor::platform::vbCritical, QStringLiteral("Error"));
     return false;
 }
 
-void RecoverAutosaves() {}
+void InsertIntoDocument(pellor::platform::CodeEditor *editor, const QString &text)
+{
+    frmDoc *active = ActiveDocument();
+    if (!active || !editor)
+        return; // no document: nothing to insert into
+    if (active->ViewMode != 0)
+        return; // the design view inserts once it exists
+    editor->SetSelText(text);
+    editor->SetFocus();
+}
 
-void UpdateViewMenus(bool, int) {}
+namespace {
+
+const char *const kDocumentMenuItems[] = {
+    "mnuReopen", "mnuCloseDocument", "saveto", "save", "saveas", "saveall", "Printnow", "printsetup", "properties",
+    "undo", "redo", "Cut", "Copy", "paste", "Delete", "selectall", "selectline", "mnuESel", "mnuExportFile", "datetime",
+    "Find", "findnext", "findprev", "replace", "mgoto", "mnuBM", "mnuBMU", "mnuBMN", "mnuBMP",
+    "mnuExecuteBatch", "mnuPrRun", "inbrowser",
+};
+
+struct ViewMenu
+{
+    const char *name;
+    bool inDesign; // shown in the design view; the code view shows the others
+};
+const ViewMenu kViewMenus[] = {
+    {"D2D", true}, {"Table", true}, {"Format", true}, {"Insert", true}, {"FindBar1", true}, {"FindHT", true},
+    {"mnuGrid", true}, {"mnuDetails", true}, {"mnuSearch", false}, {"mnuEbar1", false}, {"mnuComment", false},
+    {"mnuUncomment", false}, {"selectline", false}, {"language", false},
+};
+
+} // namespace
+
+void EnableDocumentCommands(bool enabled)
+{
+    frmMain *main = frame();
+    if (!main)
+        return;
+    for (const char *name : kDocumentMenuItems)
+        if (QAction *item = main->menuItem(QString::fromLatin1(name)))
+            item->setEnabled(enabled);
+    if (QAction *item = pellor::mainwindow::findMenuItem(main, QStringLiteral("LangCommand"), 0))
+        item->setEnabled(enabled);
+    const auto bars = main->findChildren<QToolBar *>();
+    for (QToolBar *bar : bars)
+        for (QAction *button : bar->actions())
+            if (button->property("tag").toString() == QLatin1String("w"))
+                button->setEnabled(enabled);
+}
+
+void UpdateViewMenus(bool enabled, int viewMode)
+{
+    if (viewMode == -1) {
+        const frmDoc *active = ActiveDocument();
+        viewMode = active ? active->ViewMode : -1;
+    }
+    EnableDocumentCommands(enabled);
+    frmMain *main = frame();
+    if (!main)
+        return;
+    const bool design = viewMode == 1;
+    for (const ViewMenu &menu : kViewMenus)
+        if (QAction *item = main->menuItem(QString::fromLatin1(menu.name)))
+            item->setVisible(menu.inDesign == design);
+}
+
+bool IsNewDocument(const QWidget *window)
+{
+    return window && docs::IsUntitledCaption(window->windowTitle());
+}
+
+bool IsDocumentForm(const QWidget *window)
+{
+    return window && window->objectName().toLower() == QLatin1String("frmdoc")
+        && !window->property("Tag").toString().isEmpty();
+}
+
+QString GetLangForFile(const QString &fileName)
+{
+    return pellor::languages::GetExtLanguage(pellor::GetLastPart(fileName, QStringLiteral("."))).toLower();
+}
+
+void RecoverAutosaves()
+{
+    // Copies left by a crash move into a folder of their own first, so that
+    // no recovered document's new autosave name can meet a copy not yet read.
+    const QDir folder(AppPaths::autosaveFolder());
+    const QString staging = folder.filePath(QStringLiteral("recovering"));
+    QDir().mkpath(staging);
+    const QStringList leftovers = folder.entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : leftovers) {
+        QString target = staging + u'/' + name;
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = staging + u'/' + QString::number(n) + u'-' + name;
+        QFile::rename(folder.filePath(name), target); // one that cannot move is read where it is next time
+    }
+    const QStringList names = QDir(staging).entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        const QString full = staging + u'/' + name;
+        frmDoc *doc = CreateNewDocument(QStringLiteral("Txt"), full);
+        if (!doc)
+            continue; // no window was made: the copy stays for the next start
+        // The text is not saved anywhere yet: it counts as changed, and its
+        // copy lives on under the document's own autosave name until the
+        // document is saved or closed.
+        doc->Changed = true;
+        doc->SetCaption(true);
+        const QString mine = doc->GetAutosaveFile();
+        if (!QFile::rename(full, mine)) {
+            doc->AutoSave();
+            doc->waitForAutosave();
+        }
+        if (QFileInfo::exists(mine))
+            QFile::remove(full);
+    }
+}
+
+void FillFilterCombo(QComboBox *combo, const QString &filter)
+{
+    if (!combo)
+        return;
+    combo->clear();
+    const docs::FilterEntries entries = docs::SplitFilter(filter);
+    combo->addItems(entries.descriptions);
+    FilterPatterns = entries.patterns;
+}
+
+frmDoc *ActiveDocument()
+{
+    frmMain *main = frame();
+    if (!main || !main->mdiArea)
+        return nullptr;
+    QMdiSubWindow *child = main->mdiArea->activeSubWindow();
+    if (!child)
+        child = main->mdiArea->currentSubWindow();
+    auto *doc = child ? qobject_cast<frmDoc *>(child->widget()) : nullptr;
+    return doc && IsDocumentForm(doc) ? doc : nullptr;
+}
+
+QList<frmDoc *> AllDocuments()
+{
+    QList<frmDoc *> all;
+    for (int n = 1; n < MaxSlot; ++n)
+        if (frmDoc *doc = DocumentWindows[size_t(n)]; doc && SlotFree[size_t(n)] == 0 && doc->slot() == n)
+            all.append(doc);
+    return all;
+}
+
+frmDoc *DefaultDocumentWindow()
+{
+    static QPointer<frmDoc> window;
+    if (!window) {
+        window = new frmDoc;
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+    }
+    return window;
+}
+
+DocumentServices &documentServices()
+{
+    static DocumentServices services;
+    return services;
+}

@@ -2,9 +2,24 @@
 
 #include "mainwindow/frmMain.h"
 
+#include "documents/DocumentSlots.h"
+#include "documents/frmAskSave.h"
+#include "documents/frmDoc.h"
+
 bool frmMain::Close_All_Windows()
 {
-    // No document window can be open before the documents work lands; with
-    // documents this asks the save prompt about every changed one.
+    // The save prompt lists every changed document; Cancel (or a save that
+    // did not go through) closes nothing.
+    if (AskSave() == 2)
+        return false;
+    ClosingAllWindows = true;
+    for (frmDoc *doc : AllDocuments()) {
+        doc->Changed = false; // answered for at the prompt: no second question
+        doc->Unload();
+    }
+    ClosingAllWindows = false;
+    for (const char *name : {"frmBrowser", "frmImage"})
+        if (QWidget *window = findChild<QWidget *>(QString::fromLatin1(name)))
+            window->close();
     return true;
 }

@@ -1,0 +1,581 @@
+#include "documents/frmDoc.h"
+
+#include "core/modFile.h"
+#include "core/modMain.h"
+#include "documents/DocumentRules.h"
+#include "documents/DocumentSlots.h"
+#include "languages/ExtensionMap.h"
+#include "mainwindow/FileIcon.h"
+#include "mainwindow/MenuTree.h"
+#include "mainwindow/frmMain.h"
+#include "platform/editor/CodeEditor.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+
+using pellor::platform::CodeEditor;
+using pellor::platform::MsgBox;
+namespace docs = pellor::documents;
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+frmMain *frame() { return frmMain::instance(); }
+
+bool isHtmlLike(const QString &language)
+{
+    const QString lower = language.toLower();
+    return lower == QLatin1String("html") || lower == QLatin1String("asp") || lower == QLatin1String("php")
+        || lower == QLatin1String("jsp");
+}
+
+QTabBar *windowTabs()
+{
+    frmMain *main = frame();
+    return main ? main->tbFiles : nullptr;
+}
+
+int tabIndexOf(const QString &key)
+{
+    QTabBar *tabs = windowTabs();
+    if (!tabs)
+        return -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabData(i).toString() == key)
+            return i;
+    return -1;
+}
+
+// Selects a window tab without raising the frame's tab handler: the window
+// that selects its own tab is already the one in front.
+void selectTabQuietly(int index)
+{
+    QTabBar *tabs = windowTabs();
+    if (!tabs || index < 0)
+        return;
+    const bool blocked = tabs->blockSignals(true);
+    tabs->setCurrentIndex(index);
+    tabs->blockSignals(blocked);
+}
+
+QLabel *statusPanel(int panel)
+{
+    frmMain *main = frame();
+    return main && main->stBar ? main->stBar->findChild<QLabel *>(QStringLiteral("stBarPanel%1").arg(panel)) : nullptr;
+}
+
+void setStatusText(int panel, const QString &text)
+{
+    if (QLabel *label = statusPanel(panel))
+        label->setText(text);
+}
+
+QIcon iconForKey(const QString &key)
+{
+    if (key == QLatin1String("Base"))
+        return QIcon::fromTheme(QStringLiteral("text-x-generic"));
+    return QIcon::fromTheme(pellor::mainwindow::fileIconThemeName(key));
+}
+
+QString iconKeyFor(const QWidget *doc, const QString &filename)
+{
+    return IsNewDocument(doc) ? QStringLiteral("Base") : pellor::mainwindow::FileIcon(filename);
+}
+
+// The frame's HTML toolbar band (not the document's own preview toolbar).
+QToolBar *htmlBand()
+{
+    frmMain *main = frame();
+    return main ? main->findChild<QToolBar *>(QStringLiteral("tbMain"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QAction *menuItem(const QString &name, int index = -1)
+{
+    frmMain *main = frame();
+    return main ? pellor::mainwindow::findMenuItem(main, name, index) : nullptr;
+}
+
+QString lastPart(const QString &caption) { return pellor::GetLastPart(caption, QStringLiteral("\\")); }
+
+} // namespace
+
+frmDoc::frmDoc(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmDoc"));
+    rt = new CodeEditor(this);
+    rt->setObjectName(QStringLiteral("rt"));
+    dhEdit = new QWidget(this);
+    dhEdit->setObjectName(QStringLiteral("dhEdit"));
+    dhEdit->hide();
+    tabMain = new QTabBar(this);
+    tabMain->setObjectName(QStringLiteral("tabMain"));
+    tabMain->addTab(QStringLiteral("Edit"));
+    tabMain->addTab(QStringLiteral("Design"));
+    tabMain->hide();
+    tbMain = new QToolBar(this);
+    tbMain->setObjectName(QStringLiteral("tbMain"));
+    tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const QAction *preview = tbMain->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Preview Now"));
+    tbMain->addSeparator(); // button 2: no caption, picture or action
+    const QAction *savePreview = tbMain->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save && Preview"));
+    tbMain->hide();
+
+    connect(rt, &CodeEditor::Change, this, &frmDoc::rt_Change);
+    connect(rt, &CodeEditor::SelChange, this, &frmDoc::rt_SelChange);
+    connect(rt, &CodeEditor::MouseDown, this, &frmDoc::rt_MouseDown);
+    connect(rt, &CodeEditor::GotFocus, this, &frmDoc::PickLanguage);
+    connect(tabMain, &QTabBar::tabBarClicked, this, [this](int index) {
+        tabMain->setCurrentIndex(index);
+        tabMain_Click();
+    });
+    connect(preview, &QAction::triggered, this, [this] { tbMain_ButtonClick(1); });
+    connect(savePreview, &QAction::triggered, this, [this] { tbMain_ButtonClick(3); });
+
+    Form_Load();
+}
+
+frmDoc::~frmDoc()
+{
+    // A window that goes without its unload (the program ends abruptly)
+    // keeps its autosave copy: that is what brings the text back next time.
+    m_autosave.waitForDone();
+}
+
+void frmDoc::Form_Load()
+{
+    DHTMLEditInitialized = false;
+    DesignFailed = false;
+    Ftp = false;
+    ViewMode = 0;
+    if (documentServices().loadEditorSettings)
+        documentServices().loadEditorSettings(rt);
+    rt->SetDisplayWhitespace(ShowWhiteSpaces);
+    if (HighlightCurrentLine)
+        rt->SetHighlightedLine(0);
+    EnableDocumentCommands(true);
+}
+
+QMdiSubWindow *frmDoc::subWindow() const { return qobject_cast<QMdiSubWindow *>(parentWidget()); }
+
+// --- activation ---
+
+void frmDoc::Form_Activate()
+{
+    if (m_activating)
+        return;
+    m_activating = true;
+    DocumentSlots::ActiveDocumentSlot = slot();
+    QTabBar *tabs = windowTabs();
+    const int index = tabIndexOf(tabKey());
+    if (tabs && index >= 0)
+        tabs->setTabText(index, lastPart(Caption()));
+    if (DChanged || Changed)
+        SetCaption(true);
+    selectTabQuietly(index);
+
+    if (QLabel *panel = statusPanel(1)) {
+        panel->setText(QStringLiteral("Editing ") + lastPart(Caption()));
+        if (tabs && index >= 0)
+            panel->setToolTip(QStringLiteral("Shows Status"));
+    }
+    setStatusText(3, rt->language());
+    setStatusText(2, QStringLiteral("Position"));
+    UpdateViewMenus(true, ViewMode);
+
+    const bool html = isHtmlLike(rt->language());
+    tabMain->setVisible(html);
+    tbMain->setVisible(html);
+    if (QToolBar *band = htmlBand())
+        band->setVisible(html);
+    if (frmMain *main = frame())
+        main->ms_ControlSize();
+    Form_Resize();
+    m_activating = false;
+}
+
+void frmDoc::Form_Deactivate() { AutoSave(); }
+
+// --- layout ---
+
+void frmDoc::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmDoc::Form_Resize()
+{
+    const int margin = qMax(1, 20 / kTwipsPerPixel);
+    if (!tabMain->isHidden()) {
+        const int tabHeight = tabMain->sizeHint().height();
+        rt->setGeometry(margin, margin, qMax(0, width() - margin), qMax(0, height() - tabHeight - 2 * margin));
+        tabMain->move(0, rt->y() + rt->height());
+        tabMain->resize(tabMain->sizeHint());
+        tbMain->move(tabMain->x() + tabMain->width(), tabMain->y());
+        tbMain->resize(tbMain->sizeHint().width(), tabHeight);
+        dhEdit->setGeometry(rt->geometry());
+    } else {
+        rt->setGeometry(margin, margin, qMax(0, width() - margin), qMax(0, height() - margin));
+    }
+}
+
+// --- unload ---
+
+bool frmDoc::Unload()
+{
+    if (QMdiSubWindow *child = subWindow())
+        return child->close();
+    return close();
+}
+
+void frmDoc::closeEvent(QCloseEvent *event)
+{
+    if (!ClosingAllWindows && ViewMode == 1)
+        UpdateText();
+    if (Changed) {
+        const QString name = Filename.trimmed().isEmpty() ? Caption() : Filename;
+        const int answer = MsgBox(QStringLiteral("You have made changes to ") + name
+                                      + QStringLiteral(". Would you like to save your changes?"),
+                                  pellor::platform::vbYesNoCancel | pellor::platform::vbQuestion, QStringLiteral("Save"));
+        bool stay = answer == pellor::platform::vbCancel;
+        if (answer == pellor::platform::vbYes)
+            stay = !SaveDocumentFile(slot()) || Changed; // a failed or cancelled save keeps the text open
+        else if (answer == pellor::platform::vbNo)
+            DelAutosaveFile();
+        if (stay) {
+            event->ignore();
+            rt->SetFocus();
+            return;
+        }
+    }
+
+    // From here the window goes; the deactivation its going raises must not
+    // write a new copy of a text the user chose not to keep.
+    m_unloaded = true;
+    QTabBar *tabs = windowTabs();
+    const int tabIndex = tabIndexOf(tabKey());
+    if (tabs && tabIndex >= 0) {
+        const bool blocked = tabs->blockSignals(true);
+        tabs->removeTab(tabIndex);
+        tabs->blockSignals(blocked);
+    }
+    if (!Filename.isEmpty() && m_designCopyWritten)
+        docs::OwnFiles::removeOwn(docs::DesignCopyPath(Filename));
+    frmMain *main = frame();
+    if (main && main->picFiles && tabs && tabs->count() == 0)
+        main->picFiles->hide();
+    if (QLabel *panel = statusPanel(1)) {
+        panel->setText(QStringLiteral("Ready"));
+        panel->setPixmap(QPixmap());
+        panel->setText(QStringLiteral("Ready"));
+    }
+    setStatusText(2, QStringLiteral("Position"));
+    setStatusText(3, rt->language());
+    EnableDocumentCommands(false);
+    if (main && main->picFiles && main->picFiles->isVisible() && !ClosingAllWindows && tabIndex > 0) {
+        const bool blocked = tabs->blockSignals(true);
+        tabs->setCurrentIndex(tabIndex - 1);
+        tabs->blockSignals(blocked);
+        QMetaObject::invokeMethod(main, "tbFiles_Click"); // brings that tab's window forward, when the frame has it
+    }
+    ViewMode = 0;
+    UpdateViewMenus(false, 0);
+    if (slot() > 0 && slot() <= DocumentSlots::MaxSlot)
+        DocumentSlots::SlotFree[size_t(slot())] = -1;
+    DelAutosaveFile();
+    event->accept();
+}
+
+// --- editor events ---
+
+void frmDoc::rt_Change()
+{
+    Changed = true;
+    SetCaption(true);
+}
+
+void frmDoc::rt_SelChange()
+{
+    const pellor::platform::EditorRange range = rt->GetSel();
+    setStatusText(2, QStringLiteral("Row: %1 Col: %2 Lines: %3")
+                         .arg(range.startLine + 1)
+                         .arg(range.startColumn + 1)
+                         .arg(rt->LineCount()));
+    rt->SetHighlightedLine(HighlightCurrentLine ? range.endLine : -1);
+    if (QAction *item = menuItem(QStringLiteral("mnuESel")))
+        item->setEnabled(!rt->SelText().trimmed().isEmpty());
+    if (QAction *item = menuItem(QStringLiteral("mnuExportFile")))
+        item->setEnabled(!rt->Text().trimmed().isEmpty());
+    SetSelChange();
+}
+
+void frmDoc::rt_MouseDown(int button, int shift, int, int)
+{
+    SetSelChange();
+    if (button != 2)
+        return;
+    frmMain *main = frame();
+    if (!main)
+        return;
+    QMenu *menu = pellor::mainwindow::findMenu(main, shift == 1 ? QStringLiteral("mnuSearch") : QStringLiteral("mnuEdit"));
+    if (menu)
+        menu->popup(QCursor::pos());
+}
+
+void frmDoc::SetSelChange()
+{
+    if (ViewMode == 1)
+        return;
+    const bool empty = rt->GetSel().isEmpty();
+    for (const char *name : {"Cut", "Copy", "Delete", "mnuESel"})
+        if (QAction *item = menuItem(QString::fromLatin1(name)))
+            item->setEnabled(!empty);
+    const bool commentable = !rt->language().isEmpty() && !empty;
+    for (const char *name : {"mnuComment", "mnuUncomment"})
+        if (QAction *item = menuItem(QString::fromLatin1(name)))
+            item->setEnabled(commentable);
+    if (frmMain *main = frame())
+        if (auto *bar = main->findChild<QToolBar *>(QStringLiteral("tBar")))
+            for (const char *key : {"cut", "copy", "Delete"})
+                if (QAction *button = bar->findChild<QAction *>(QStringLiteral("tBar_") + QString::fromLatin1(key)))
+                    button->setEnabled(!empty);
+}
+
+// --- language ---
+
+void frmDoc::PickLanguage()
+{
+    if (!IsNewDocument(this))
+        rt->SetLanguage(pellor::languages::GetExtLanguage(pellor::GetLastPart(Filename, QStringLiteral("."))).toLower());
+    if (!NewExt.isEmpty())
+        rt->SetLanguage(pellor::languages::GetExtLanguage(NewExt));
+    SetLang();
+    VerifyMenus();
+}
+
+QString frmDoc::SetLang()
+{
+    CheckLanguageMenu();
+    setStatusText(3, rt->language().isEmpty() ? QStringLiteral("Text") : rt->language());
+    int mode = 0;
+    if (!rt->language().isEmpty()) {
+        const QAction *indent = menuItem(QStringLiteral("mnuViewIndentation"));
+        mode = indent && indent->isChecked() ? 1 : 2;
+    }
+    rt->SetAutoIndentMode(mode);
+    return QString();
+}
+
+void frmDoc::CheckLanguageMenu()
+{
+    QList<QAction *> items;
+    for (int i = 0; i < 1000; ++i) {
+        QAction *item = menuItem(QStringLiteral("lang"), i);
+        if (!item)
+            break;
+        items.append(item);
+    }
+    for (QAction *item : items)
+        item->setChecked(false);
+    const QString language = rt->language();
+    for (QAction *item : items) {
+        if (item->isSeparator() || QString(item->text()).remove(u'&').compare(language, Qt::CaseInsensitive) != 0)
+            continue;
+        item->setChecked(true);
+        const QAction *autoLookup = menuItem(QStringLiteral("mnuAutoLookup"));
+        if (autoLookup && autoLookup->isChecked() && documentServices().selectLookupLanguage)
+            documentServices().selectLookupLanguage(item->text());
+        return;
+    }
+    if (language.isEmpty() && !items.isEmpty())
+        items.first()->setChecked(true);
+}
+
+void frmDoc::VerifyMenus() { UpdateViewMenus(true, ViewMode); }
+
+// --- window tab ---
+
+void frmDoc::AddToList(int mIndex)
+{
+    QTabBar *tabs = windowTabs();
+    if (tabs) {
+        const bool blocked = tabs->blockSignals(true);
+        const int index = tabs->addTab(iconForKey(iconKeyFor(this, Filename)), lastPart(Caption()));
+        tabs->setTabData(index, QStringLiteral("key") + QString::number(mIndex));
+        tabs->blockSignals(blocked);
+        if (frmMain *main = frame(); main && main->picFiles)
+            main->picFiles->show();
+    }
+    gIndex = mIndex;
+}
+
+void frmDoc::SetTabCaption()
+{
+    QTabBar *tabs = windowTabs();
+    const int index = tabIndexOf(tabKey());
+    if (!tabs || index < 0)
+        return;
+    tabs->setTabText(index, lastPart(Caption()));
+    tabs->setTabIcon(index, iconForKey(iconKeyFor(this, Filename)));
+}
+
+void frmDoc::SetCaption(bool changed)
+{
+    QTabBar *tabs = windowTabs();
+    const int index = tabIndexOf(tabKey());
+    if (!tabs || index < 0)
+        return;
+    const QString text = tabs->tabText(index);
+    const QString mark = QStringLiteral(" *");
+    if (changed && !text.endsWith(mark))
+        tabs->setTabText(index, text + mark);
+    else if (!changed && text.endsWith(mark))
+        tabs->setTabText(index, text.chopped(2));
+}
+
+void frmDoc::SetTab()
+{
+    selectTabQuietly(tabIndexOf(tabKey()));
+    if (frmMain *main = frame(); main && main->mdiArea && subWindow())
+        main->mdiArea->setActiveSubWindow(subWindow());
+    rt->SetFocus();
+}
+
+void frmDoc::tbMain_ButtonClick(int index)
+{
+    frmMain *main = frame();
+    if (!main)
+        return;
+    if (index == 1) {
+        main->ExecM(QStringLiteral("show_file_in_browser"));
+    } else if (index == 3) {
+        main->ExecM(QStringLiteral("save_document"));
+        main->ExecM(QStringLiteral("show_file_in_browser"));
+    }
+}
+
+// --- design view (its control comes with the design view work) ---
+
+void frmDoc::SetTabVisible()
+{
+    const bool html = isHtmlLike(rt->language());
+    tabMain->setVisible(html);
+    tbMain->setVisible(html);
+    if (QToolBar *band = htmlBand())
+        band->setVisible(html);
+    Form_Resize();
+}
+
+void frmDoc::tabMain_Click()
+{
+    // Without a design view every switch ends in the code view.
+    const bool blocked = tabMain->blockSignals(true);
+    tabMain->setCurrentIndex(0);
+    tabMain->blockSignals(blocked);
+    ViewMode = 0;
+    rt->show();
+    dhEdit->hide();
+    UpdateViewMenus(true, ViewMode);
+}
+
+QString frmDoc::UpdateText() { return QString(); }
+void frmDoc::DHUndo() {}
+void frmDoc::DHRedo() {}
+
+// --- block comments ---
+
+namespace {
+struct CommentMarks
+{
+    QString single, starts, ends;
+};
+std::optional<CommentMarks> commentMarks(const QString &language)
+{
+    if (language.isEmpty())
+        return std::nullopt;
+    const auto object = pellor::platform::LanguageRegistry::instance().language(language);
+    if (!object)
+        return std::nullopt;
+    return CommentMarks{object->lists[pellor::platform::ListSingleLineComments],
+                        object->lists[pellor::platform::ListMultiLineCommentStarts],
+                        object->lists[pellor::platform::ListMultiLineCommentEnds]};
+}
+} // namespace
+
+void frmDoc::CommentBlock()
+{
+    const auto marks = commentMarks(rt->language());
+    if (!marks)
+        return;
+    const docs::CommentResult result = docs::CommentText(rt->SelText(), marks->single, marks->starts, marks->ends);
+    if (result.changed)
+        InsertIntoDocument(rt, result.text);
+}
+
+void frmDoc::UncommentBlock()
+{
+    const auto marks = commentMarks(rt->language());
+    if (!marks)
+        return;
+    const docs::CommentResult result = docs::UncommentText(rt->SelText(), marks->single, marks->starts, marks->ends);
+    if (result.changed)
+        InsertIntoDocument(rt, result.text);
+}
+
+// --- autosave ---
+
+QString frmDoc::GetAutosaveFile() const
+{
+    return docs::AutosavePath(Filename, Caption(), IsNewDocument(this));
+}
+
+void frmDoc::AutoSave()
+{
+    if (m_unloaded || (!Changed && !DChanged))
+        return;
+    if (ViewMode == 1)
+        UpdateText();
+    const QString path = GetAutosaveFile();
+    docs::OwnFiles::record(path); // before the file exists, so a crash mid-write still finds it ours
+    m_autosave.submit(path, rt->utf8Bytes(), rt->encoding());
+}
+
+QString frmDoc::CheckAutoSave()
+{
+    const QString path = GetAutosaveFile();
+    if (!QFileInfo::exists(path) || !docs::OwnFiles::isOwn(path))
+        return QString(); // no copy of ours: nothing to offer
+    const int answer = MsgBox(QStringLiteral("The changes you made to this document was not saved properly last time. "
+                                             "Would you like the Autosave Assistant to retreive your latest changes?"),
+                              pellor::platform::vbYesNo | pellor::platform::vbQuestion, QStringLiteral("Autosave Feature"));
+    if (answer == pellor::platform::vbYes && rt->OpenFile(path)) {
+        // The file on disk still holds the old text: the copy stays until the
+        // document is saved or closed without saving.
+        Changed = true;
+        SetCaption(true);
+        return QString();
+    }
+    DelAutosaveFile();
+    return QString();
+}
+
+QString frmDoc::DelAutosaveFile()
+{
+    m_autosave.cancelAndWait();
+    docs::OwnFiles::removeOwn(GetAutosaveFile());
+    return QString();
+}

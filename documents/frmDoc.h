@@ -1,0 +1,138 @@
+#pragma once
+// The document window: one per open document, a child window of the frame's
+// MDI area, found again through its slot (Tag), the frame's active child or
+// its window tab "key" + slot.
+//
+// It holds the code view `rt` (the code editor control) and, for HTML-like
+// languages, the place of the design view `dhEdit`, with the Edit/Design tab
+// strip `tabMain` and the preview toolbar `tbMain`. The design view members
+// (`UpdateText`, `DHUndo`, `DHRedo`, the Design tab) do nothing until the
+// design view exists.
+//
+// Its bytes: reading and writing go through the editor (byte-exact, encoding
+// and line ends kept) and DocumentFile (autosave copies on a worker thread,
+// side files it may delete). Nothing here reports an error to its caller: a
+// failing step is skipped, as the program's document windows do.
+
+#include "documents/DocumentFile.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QMdiSubWindow;
+class QTabBar;
+class QToolBar;
+
+namespace pellor::platform {
+class CodeEditor;
+}
+
+class frmDoc : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Tag READ Tag WRITE setTag)
+    Q_PROPERTY(int ViewMode MEMBER ViewMode)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaptionText)
+    Q_PROPERTY(QString Filename MEMBER Filename)
+    Q_PROPERTY(bool Changed MEMBER Changed)
+    Q_PROPERTY(bool DChanged MEMBER DChanged)
+    Q_PROPERTY(QString NewExt MEMBER NewExt)
+    Q_PROPERTY(int NewCount MEMBER NewCount)
+    Q_PROPERTY(bool Ftp MEMBER Ftp)
+    Q_PROPERTY(QString FTPAccount MEMBER FTPAccount)
+    Q_PROPERTY(QString FTPDir MEMBER FTPDir)
+    Q_PROPERTY(QString FTPFileName MEMBER FTPFileName)
+
+public:
+    // Runs the window's load. A window made without a parent is a child of
+    // no frame (DefaultDocumentWindow, tests of the bytes).
+    explicit frmDoc(QWidget *parent = nullptr);
+    ~frmDoc() override;
+
+    // --- public state ---
+    QString Filename;
+    bool Changed = false;
+    bool DChanged = false;
+    int ViewMode = 0;
+    QString NewExt;
+    int NewCount = 0;
+    bool Ftp = false;
+    QString FTPAccount;
+    QString FTPDir;
+    QString FTPFileName;
+    int gIndex = 0;
+    bool DHTMLEditInitialized = false;
+
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+    // The slot (Tag as a number); 0 for a window without a slot.
+    int slot() const { return m_tag.toInt(); }
+    QString Caption() const { return windowTitle(); }
+    void setCaptionText(const QString &caption) { setWindowTitle(caption); }
+
+    // --- controls ---
+    pellor::platform::CodeEditor *rt = nullptr;
+    QWidget *dhEdit = nullptr;   // stands where the design view will be; hidden
+    QTabBar *tabMain = nullptr;  // "Edit", "Design"
+    QToolBar *tbMain = nullptr;  // "Preview Now", "", "Save && Preview"
+
+    // The MDI sub-window holding this window; null before it is shown in the frame.
+    QMdiSubWindow *subWindow() const;
+
+    // --- public methods, in the window's interface order ---
+    Q_INVOKABLE void AddToList(int mIndex);
+    Q_INVOKABLE void SetTabVisible();
+    Q_INVOKABLE void SetSelChange();
+    Q_INVOKABLE void SetTabCaption();
+    Q_INVOKABLE void VerifyMenus();
+    Q_INVOKABLE void SetTab();
+    Q_INVOKABLE QString SetLang();
+    Q_INVOKABLE void tabMain_Click();
+    Q_INVOKABLE void UncommentBlock();
+    Q_INVOKABLE void CommentBlock();
+    Q_INVOKABLE QString UpdateText();
+    Q_INVOKABLE void DHUndo();
+    Q_INVOKABLE void DHRedo();
+    Q_INVOKABLE void SetCaption(bool changed);
+    // Autosave.
+    Q_INVOKABLE void AutoSave();
+    Q_INVOKABLE QString GetAutosaveFile() const;
+    Q_INVOKABLE QString CheckAutoSave();
+    Q_INVOKABLE QString DelAutosaveFile();
+
+    // The language pick the editor's focus runs: from the file's extension,
+    // or from NewExt when one is set.
+    void PickLanguage();
+    // Activation and deactivation as the frame's MDI area reports them.
+    void Form_Activate();
+    void Form_Deactivate();
+    // Closes the window through its close question; false when it stayed open.
+    bool Unload();
+    // The design view's copy was written by this window (the design view
+    // calls this), so the unload may delete it.
+    void noteDesignCopyWritten() { m_designCopyWritten = true; }
+    // Waits for an autosave copy still being written (tests, benchmarks).
+    void waitForAutosave() { m_autosave.waitForDone(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void Form_Load();
+    void Form_Resize();
+    void rt_Change();
+    void rt_SelChange();
+    void rt_MouseDown(int button, int shift, int x, int y);
+    void CheckLanguageMenu();
+    void tbMain_ButtonClick(int index);
+    QString tabKey() const { return QStringLiteral("key") + m_tag; }
+
+    QString m_tag;
+    bool DesignFailed = false;
+    bool m_designCopyWritten = false;
+    bool m_activating = false;
+    bool m_unloaded = false; // closed: no autosave copy may be written any more
+    pellor::documents::AutosaveWriter m_autosave;
+};

@@ -1,0 +1,205 @@
+// Save, save-as and the save prompt, driving real documents in the frame.
+
+#include "documents/frmAskSave.h"
+#include "languages/ProgramFilters.h"
+#include "tests/documents/DocumentFixture.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace DocumentSlots;
+using pellor::test::DocumentTest;
+using pellor::test::readBytes;
+using pellor::test::typeInto;
+
+namespace {
+// Runs `act` on the save prompt as soon as it is shown modally.
+void whenAskSaveShows(std::function<void(frmAskSave *)> act)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, poll] {
+        auto *prompt = qobject_cast<frmAskSave *>(QApplication::activeModalWidget());
+        if (prompt && prompt->isVisible())
+            act(prompt);
+        else
+            QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+} // namespace
+
+TEST_F(DocumentTest, SavingAnUntitledDocumentGoesThroughTheDialog)
+{
+    frmDoc *doc = CreateNewDocument("html");
+    typeInto(doc, "<p>new</p>");
+    const QString target = dir + "/new.html";
+    prompts->answerSaveName(target);
+    ASSERT_TRUE(SaveDocumentFile(doc->slot()));
+
+    const auto asked = prompts->askedOf("saveFileName");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].file.title, "Save File - > New Document (html) 1");
+    EXPECT_EQ(asked[0].file.fileName, "newfile");
+    EXPECT_EQ(asked[0].file.filter, SaveFilter);
+    EXPECT_EQ(asked[0].file.filterIndex, 2); // "html - HTML Source File", after "Text Document"
+    EXPECT_FALSE(asked[0].file.overwritePrompt);
+
+    EXPECT_EQ(readBytes(target), "<p>new</p>");
+    EXPECT_EQ(doc->Caption(), target);
+    EXPECT_EQ(doc->Filename, target);
+    EXPECT_TRUE(doc->NewExt.isEmpty());
+    EXPECT_FALSE(IsNewDocument(doc));
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(tabText(doc), "new.html");
+}
+
+TEST_F(DocumentTest, CancelledSaveAsKeepsTheDocumentUntitledAndChanged)
+{
+    frmDoc *doc = CreateNewDocument("Txt");
+    typeInto(doc, "text");
+    doc->AutoSave();
+    doc->waitForAutosave();
+    const QString copy = doc->GetAutosaveFile();
+    ASSERT_TRUE(QFileInfo::exists(copy));
+    prompts->answerSaveName(QString());
+    EXPECT_FALSE(SaveDocumentFileAs(doc->slot()));
+    EXPECT_TRUE(IsNewDocument(doc));
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(doc->NewExt, "Txt");
+    EXPECT_EQ(tabText(doc), "> New Document (Txt) 1 *");
+    EXPECT_TRUE(QFileInfo::exists(copy));
+
+    // Saved for real, its autosave copy under temp/autosave goes.
+    prompts->answerSaveName(dir + "/done.txt");
+    EXPECT_TRUE(SaveDocumentFileAs(doc->slot()));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+TEST_F(DocumentTest, OverwriteNoAsksAgainYesReplaces)
+{
+    const QString existing = file("existing.txt", "old");
+    frmDoc *doc = CreateNewDocument("Txt");
+    typeInto(doc, "new");
+    prompts->answerSaveName(existing);
+    prompts->answer(pellor::platform::vbNo);
+    prompts->answerSaveName(existing);
+    prompts->answer(pellor::platform::vbYes);
+    EXPECT_TRUE(SaveDocumentFileAs(doc->slot()));
+    EXPECT_EQ(prompts->askedOf("saveFileName").size(), 2);
+    const auto questions = prompts->askedOf("messageBox");
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions[0].title, "Overwrite File?");
+    EXPECT_EQ(questions[0].text, existing + " already exists. Would you like to replace it?");
+    EXPECT_EQ(readBytes(existing), "new");
+}
+
+TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndTheChangeMark)
+{
+    // /proc takes no new files, even for root: the write cannot go through.
+    const QByteArray before = readBytes("/proc/version");
+    frmDoc *doc = open("/proc/version");
+    ASSERT_NE(doc, nullptr);
+    typeInto(doc, "overwritten? ");
+    EXPECT_FALSE(SaveDocumentFile(doc->slot()));
+    const auto boxes = prompts->askedOf("messageBox");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "Unable to save the file. Path/File access error");
+    EXPECT_EQ(boxes[0].style & pellor::platform::vbCritical, pellor::platform::vbCritical);
+    EXPECT_EQ(readBytes("/proc/version"), before);
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(tabText(doc), "version *");
+
+    // Save-as into such a folder: the same message, the name stays.
+    prompts->answerSaveName("/proc/new-file.txt");
+    EXPECT_FALSE(SaveDocumentFileAs(doc->slot()));
+    EXPECT_EQ(doc->Filename, "/proc/version");
+    EXPECT_TRUE(doc->Changed);
+}
+
+TEST_F(DocumentTest, SaveWritesTheSameBytesBackAndClearsTheMark)
+{
+    const QByteArray bytes("caf\xe9\r\nmixed\nends\r", 17);
+    const QString path = file("cp.txt", bytes);
+    frmDoc *doc = open(path);
+    doc->rt->SetCaretPos(2, 4);
+    typeInto(doc, "!");
+    EXPECT_EQ(frame->ExecM("&Save Document"), "");
+    EXPECT_EQ(readBytes(path), QByteArray("caf\xe9\r\nmixed\nends!\r", 18));
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(tabText(doc), "cp.txt");
+}
+
+TEST_F(DocumentTest, SavePromptWithNothingChangedAnswersYesSilently)
+{
+    open(file("a.txt", "a"));
+    CreateNewDocument("Txt");
+    EXPECT_EQ(AskSave(), 6);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(frame->Close_All_Windows());
+    EXPECT_TRUE(AllDocuments().isEmpty());
+}
+
+TEST_F(DocumentTest, SavePromptListsChangedDocumentsAndSavesTheSelected)
+{
+    const QString path = file("listed.txt", "x");
+    frmDoc *titled = open(path);
+    frmDoc *untitled = CreateNewDocument("Txt");
+    frmDoc *unchanged = open(file("quiet.txt", "q"));
+    typeInto(titled, "1");
+    typeInto(untitled, "2");
+    Q_UNUSED(unchanged);
+
+    QStringList rows;
+    whenAskSaveShows([&rows](frmAskSave *prompt) {
+        for (int i = 0; i < prompt->lstView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *item = prompt->lstView->topLevelItem(i);
+            rows.append(item->text(0) + "|" + item->text(1) + "|" + (item->isSelected() ? "selected" : "-"));
+        }
+        // Only the file document stays selected.
+        prompt->lstView->topLevelItem(1)->setSelected(false);
+        prompt->cmdSwitch->click();
+    });
+    EXPECT_EQ(AskSave(), 6);
+    EXPECT_EQ(rows, QStringList({"listed.txt|" + dir + "|selected", "> New Document (Txt) 2|Unsaved Document|selected"}));
+    EXPECT_EQ(readBytes(path), "1x");
+    EXPECT_FALSE(titled->Changed);
+    EXPECT_TRUE(untitled->Changed); // deselected: still changed, not saved
+    EXPECT_TRUE(prompts->askedOf("saveFileName").isEmpty());
+}
+
+TEST_F(DocumentTest, SavePromptAnswersCancelWhenASelectedSaveFails)
+{
+    frmDoc *untitled = CreateNewDocument("Txt");
+    typeInto(untitled, "keep me");
+    prompts->answerSaveName(QString()); // its save dialog is cancelled
+    whenAskSaveShows([](frmAskSave *prompt) { prompt->cmdSwitch->click(); });
+    EXPECT_FALSE(frame->Close_All_Windows());
+    EXPECT_EQ(AllDocuments().size(), 1);
+    EXPECT_TRUE(untitled->Changed);
+    EXPECT_EQ(untitled->rt->Text(), "keep me");
+}
+
+TEST_F(DocumentTest, SavePromptNoClosesAllAndCancelClosesNothing)
+{
+    frmDoc *doc = open(file("a.txt", "a"));
+    typeInto(doc, "b");
+    whenAskSaveShows([](frmAskSave *prompt) { prompt->cmdCancel->click(); });
+    EXPECT_FALSE(frame->Close_All_Windows());
+    EXPECT_EQ(AllDocuments().size(), 1);
+
+    // Esc cancels too, also after a use that ended with No.
+    whenAskSaveShows([](frmAskSave *prompt) { prompt->cmdNo->click(); });
+    EXPECT_EQ(AskSave(), 7);
+    whenAskSaveShows([](frmAskSave *prompt) { QTest::keyClick(prompt, Qt::Key_Escape); });
+    EXPECT_EQ(AskSave(), 2);
+
+    whenAskSaveShows([](frmAskSave *prompt) { prompt->cmdNo->click(); });
+    EXPECT_TRUE(frame->Close_All_Windows());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(AllDocuments().isEmpty());
+    EXPECT_EQ(readBytes(dir + "/a.txt"), "a");
+    EXPECT_TRUE(prompts->askedOf("messageBox").isEmpty()); // no window asked on its own
+}
