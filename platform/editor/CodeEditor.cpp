@@ -201,7 +201,11 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     updateLineNumberWidth();
 }
 
-CodeEditor::~CodeEditor() = default;
+CodeEditor::~CodeEditor()
+{
+    if (m_firstDocument)
+        SendScintilla(SCI_RELEASEDOCUMENT, 0L, m_firstDocument);
+}
 
 QColor CodeEditor::toQColor(int color)
 {
@@ -594,6 +598,12 @@ void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
     if (document) {
         // The loader builds the document without undo history or per-insert
         // notifications; the editor then holds the only reference.
+        // QScintilla's own document handle keeps pointing at the first
+        // document; that one is kept alive until the editor goes.
+        if (!m_firstDocument) {
+            m_firstDocument = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+            SendScintilla(SCI_ADDREFDOCUMENT, 0L, m_firstDocument);
+        }
         SendScintilla(SCI_SETDOCPOINTER, 0L, document);
         SendScintilla(SCI_RELEASEDOCUMENT, 0L, document);
         // The loader leaves undo collection off, and with it the save point.

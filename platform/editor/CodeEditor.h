@@ -290,6 +290,7 @@ private:
     TextEncoding m_encoding = TextEncoding::Utf8;
     bool m_plainOnly = false;
     bool m_longLineView = false;
+    void *m_firstDocument = nullptr;
     QByteArray m_longLineOriginal;
     int m_suppressChange = 0;
     bool m_changePending = false;
