@@ -86,6 +86,8 @@ public:
     // command to the active document's design control.
     std::function<void(const QString &type, const QString &fileName)> createNewDocument;
     std::function<void(int command, int option)> designExecCommand;
+    // Copies the active document's design view into its code editor.
+    std::function<void()> updateActiveText;
     // Panel 1 to 6 of the status bar.
     QLabel *statusPanel(int panel) const;
     Q_INVOKABLE void RefreshPanel(const QString &key);

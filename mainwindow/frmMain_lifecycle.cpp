@@ -124,6 +124,28 @@ void frmMain::buildControls()
         },
     });
 
+    pellor::mainwindow::DispatchHost host;
+    host.viewMode = [this] { return activeViewMode(); };
+    host.designExecCommand = [this](int command, int option) {
+        if (designExecCommand)
+            designExecCommand(command, option);
+        return QString();
+    };
+    host.updateText = [this] {
+        if (updateActiveText)
+            updateActiveText();
+    };
+    host.focusActiveChild = [this] {
+        if (QMdiSubWindow *child = mdiArea->activeSubWindow())
+            child->setFocus();
+    };
+    dispatcher.setHost(std::move(host));
+    // The close box's way: the save prompt may refuse it.
+    dispatcher.setBody(QString::fromLatin1(pellor::mainwindow::kExitBody), [this] {
+        close();
+        return QString();
+    });
+
     m_heldFilesTimer.setInterval(200);
     connect(&m_heldFilesTimer, &QTimer::timeout, this, &frmMain::openHeldFilesWhenFree);
 }

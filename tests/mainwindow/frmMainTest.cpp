@@ -262,3 +262,12 @@ TEST_F(FrameTest, LanguageDefinitionsFillTheLanguageMenuAndTheNewButton)
     const QMenu *newMenu = frame->toolbarButton(QStringLiteral("new_document"))->defaultAction()->menu();
     EXPECT_GT(newMenu->actions().size(), 2); // "Text Document", "-", then one per extension
 }
+
+TEST_F(FrameTest, ExitClosesTheFrameLikeItsCloseBox)
+{
+    auto frame = load();
+    showAndSettle(*frame);
+    EXPECT_EQ(frame->ExecM(QStringLiteral("&EXIT")), QString());
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Closing - ")));
+}
