@@ -83,13 +83,27 @@ public:
         raise(err::NoMember);
     }
 
+    // Used for the members of named objects that are global names: only the
+    // program's own members count, not those of Qt's classes (a widget's "x",
+    // "width" or "close" would otherwise hide the script's own variables).
     bool hasMember(const QString &name) const override
     {
         QObject *o = m_object.data();
         if (!o)
             return false;
         const QMetaObject *mo = o->metaObject();
-        return findProperty(mo, name) >= 0 || findMethod(mo, name, -1, true) >= 0;
+        const int prop = findProperty(mo, name);
+        if (prop >= 0 && !isFrameworkClass(declaringClass(mo, prop, true)))
+            return true;
+        for (int i = mo->methodCount() - 1; i >= 0; --i) {
+            const QMetaMethod m = mo->method(i);
+            if (m.methodType() == QMetaMethod::Signal || m.access() != QMetaMethod::Public)
+                continue;
+            if (QStringView(name).compare(QLatin1String(m.name()), Qt::CaseInsensitive) == 0
+                && !isFrameworkClass(declaringClass(mo, i, false)))
+                return true;
+        }
+        return false;
     }
 
     std::vector<Value> enumerate() override
@@ -133,6 +147,20 @@ private:
         if (!o)
             raise(err::ObjectRequired);
         return o;
+    }
+
+    static const QMetaObject *declaringClass(const QMetaObject *mo, int index, bool property)
+    {
+        while (mo->superClass() && index < (property ? mo->propertyOffset() : mo->methodOffset()))
+            mo = mo->superClass();
+        return mo;
+    }
+
+    // Qt's own classes (and QScintilla's): "Q" and a capital letter.
+    static bool isFrameworkClass(const QMetaObject *mo)
+    {
+        const char *n = mo->className();
+        return n[0] == 'Q' && n[1] >= 'A' && n[1] <= 'Z';
     }
 
     static QString defaultMember(QObject *o)

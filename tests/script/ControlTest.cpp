@@ -89,6 +89,24 @@ TEST(ScriptControlObjects, GlobalMembersAnswerWithAndWithoutTheName)
     EXPECT_EQ(h.shown, QStringList({"Long 7"}));
 }
 
+TEST(ScriptControlObjects, QtsOwnMembersAreNoGlobalNames)
+{
+    ScriptHarness h;
+    Host script;
+    QObject plain;
+    h.sc.AddObject(QStringLiteral("QV_SCRIPT"), &script, true);
+    h.sc.AddObject(QStringLiteral("QV_PLAIN"), &plain, true);
+    // objectName and deleteLater belong to QObject: plain script variables here.
+    const QString out = h.run(QStringLiteral("Sub Main\n"
+                                             "  objectName = \"mine\"\n"
+                                             "  MsgBox objectName & \" \" & TypeName(deleteLater) & \" \" & Version\n"
+                                             "  QV_SCRIPT.objectName = \"named\"\n"
+                                             "End Sub\n"));
+    EXPECT_EQ(h.errors.count(), 0) << h.sc.Error.description.toStdString();
+    EXPECT_EQ(out, QStringLiteral("mine Empty 7"));
+    EXPECT_EQ(script.objectName(), QStringLiteral("named")); // still reached through the name
+}
+
 TEST(ScriptControlObjects, MembersByNameWithConversions)
 {
     ScriptHarness h;
