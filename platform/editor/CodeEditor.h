@@ -18,7 +18,11 @@
 //    stored editor settings use them;
 //  - its events as signals: Change, SelChange, MouseDown, GotFocus.
 // Change is raised for edits (typing, SelText, commands), not when the
-// program replaces the whole text (Text put, OpenFile).
+// program replaces the whole text (Text put, OpenFile). Insert and delete
+// modifications are reported to QScintilla only before they happen (each
+// report after the fact costs a count from the document's start), so
+// QScintilla's own textChanged comes before the edit and linesChanged never
+// comes: listen to Change.
 //
 // Large files: a document is styled only where it is shown or changed
 // (container lexer with idle styling), is loaded through Scintilla's loader,
@@ -85,7 +89,7 @@ inline constexpr int EditorFontStyleCount = 12; // style 11 = line numbers
 enum EditorFontStyleCode { FontNormal = 0, FontBold = 1, FontItalic = 2, FontBoldItalic = 3, FontUnderline = 4 };
 
 // Print flags of PrintContents.
-enum EditorPrintFlag { PrintPromptDialog = 0x1, PrintRichFonts = 0x8, PrintColor = 0x10 };
+enum EditorPrintFlag { PrintPromptDialog = 0x1, PrintColor = 0x10 };
 
 struct EditorRange
 {
@@ -181,9 +185,10 @@ public:
     void ClearBookmarks();
 
     // --- printing ---
-    // Prints the text. Flags: PrintPromptDialog asks through the prompt
-    // service first, PrintRichFonts keeps bold and italic, PrintColor prints
-    // colours (else black on white). False when cancelled or when it fails.
+    // Prints the text as shown (fonts and font styles always). Flags:
+    // PrintPromptDialog asks through the prompt service first, PrintColor
+    // prints colours (else black on white); the device context is not used.
+    // False when cancelled, when there is no printer, or when it fails.
     Q_INVOKABLE bool PrintContents(int deviceContext, int flags);
     // When set, printing writes a PDF to this path instead of a printer.
     static QString &printOutputFile();
