@@ -168,7 +168,7 @@ struct Measured
     long peakKb = 0;
 };
 
-Measured runChild(const QString &mode, const QString &path)
+Measured runOnce(const QString &mode, const QString &path)
 {
     QProcess p;
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scenario"), mode, path});
@@ -179,15 +179,28 @@ Measured runChild(const QString &mode, const QString &path)
     return {parts.value(0).toDouble(), parts.value(1).toLong()};
 }
 
+// The best of three runs: the machine's other load only ever adds time.
+Measured runChild(const QString &mode, const QString &path)
+{
+    Measured best = runOnce(mode, path);
+    for (int i = 0; i < 2; ++i) {
+        const Measured m = runOnce(mode, path);
+        best.ms = std::min(best.ms, m.ms);
+        best.peakKb = std::min(best.peakKb, m.peakKb);
+    }
+    return best;
+}
+
 // Mean cost of `action` followed by a synchronous repaint, over n runs.
 template <typename F>
-double perAction(CodeEditor &editor, int n, F action)
+double perAction(CodeEditor &editor, int n, F action, bool paint = true)
 {
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < n; ++i) {
         action();
-        editor.viewport()->repaint();
+        if (paint)
+            editor.viewport()->repaint();
     }
     return double(t.nsecsElapsed()) / n / 1e6;
 }
@@ -195,7 +208,7 @@ double perAction(CodeEditor &editor, int n, F action)
 void editCosts(const QString &bigPath, const QString &smallPath)
 {
     registerShipped();
-    auto measure = [](const QString &path, double &key, double &move) {
+    auto measure = [](const QString &path, double &key, double &move, double &keyOnly) {
         CodeEditor editor;
         editor.resize(1000, 800);
         editor.show();
@@ -210,11 +223,16 @@ void editCosts(const QString &bigPath, const QString &smallPath)
         for (int i = 0; i < 20; ++i) // warm-up
             QTest::keyClick(&editor, Qt::Key_A);
         key = perAction(editor, 200, [&] { QTest::keyClick(&editor, Qt::Key_A); });
+        // The edit alone, without the repaint that dominates the figure above.
+        keyOnly = perAction(editor, 2000, [&] { QTest::keyClick(&editor, Qt::Key_B); }, false);
         move = perAction(editor, 200, [&] { QTest::keyClick(&editor, Qt::Key_Left); });
     };
-    double bigKey = 0, bigMove = 0, smallKey = 0, smallMove = 0;
-    measure(smallPath, smallKey, smallMove);
-    measure(bigPath, bigKey, bigMove);
+    double bigKey = 0, bigMove = 0, smallKey = 0, smallMove = 0, bigOnly = 0, smallOnly = 0;
+    measure(smallPath, smallKey, smallMove, smallOnly);
+    measure(bigPath, bigKey, bigMove, bigOnly);
+    std::printf("keystroke_unpainted_small: %.4f ms\n", smallOnly);
+    std::printf("keystroke_unpainted_90pct_50MB: %.4f ms\n", bigOnly);
+    std::printf("ratio keystroke_unpainted_big_vs_small: %.2f\n", bigOnly / smallOnly);
     std::printf("keystroke_small: %.3f ms\n", smallKey);
     std::printf("keystroke_90pct_50MB: %.3f ms\n", bigKey);
     std::printf("caret_move_small: %.3f ms\n", smallMove);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QToolTip>
+#include <cstring>
 #include <functional>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -546,17 +547,30 @@ void CodeEditor::setLongLineView(const QByteArray &original)
 
 qsizetype LongestLine(const QByteArray &bytes)
 {
+    // Line feeds are found with memchr; only a stretch longer than the
+    // longest so far is looked at again for carriage returns.
     qsizetype longest = 0;
-    qsizetype start = 0;
     const char *p = bytes.constData();
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == '\n' || p[i] == '\r') {
-            longest = std::max(longest, i - start);
-            start = i + 1;
+    const char *end = p + bytes.size();
+    auto stretch = [&longest](const char *from, const char *to) {
+        if (to - from <= longest)
+            return;
+        const char *s = from;
+        while (s < to) {
+            const auto *cr = static_cast<const char *>(std::memchr(s, '\r', size_t(to - s)));
+            const char *lineEnd = cr ? cr : to;
+            longest = std::max<qsizetype>(longest, lineEnd - s);
+            s = cr ? cr + 1 : to;
         }
+    };
+    const char *from = p;
+    while (from < end) {
+        const auto *lf = static_cast<const char *>(std::memchr(from, '\n', size_t(end - from)));
+        const char *to = lf ? lf : end;
+        stretch(from, to);
+        from = lf ? lf + 1 : end;
     }
-    return std::max(longest, n - start);
+    return longest;
 }
 
 QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk)
