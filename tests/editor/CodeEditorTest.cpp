@@ -8,6 +8,7 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -542,6 +543,26 @@ TEST(CodeEditorOptions, NormalizeCaseFixesKeywordsOfCaseInsensitiveLanguages)
     editor.SetNormalizeCase(false);
     QTest::keyClicks(&editor, QStringLiteral(" dim "));
     EXPECT_EQ(editor.Text(), QStringLiteral("Dim dimx x dim "));
+}
+
+} // namespace
+
+namespace {
+
+// Two QScintilla habits that make each edit cost time in proportion to the
+// caret's offset stay switched off.
+TEST(CodeEditorLargeFiles, NoPerEditCountFromTheDocumentStart)
+{
+    CodeEditor editor;
+    editor.show();
+    const long mask = editor.SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    EXPECT_EQ(mask & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT), 0);
+    ASSERT_FALSE(QAccessible::isActive());
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&editor);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->textInterface(), nullptr); // a plain widget object, not QScintilla's text object
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
+              long(QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE));
 }
 
 } // namespace
