@@ -179,16 +179,18 @@ Measured runOnce(const QString &mode, const QString &path)
     return {parts.value(0).toDouble(), parts.value(1).toLong()};
 }
 
-// The best of three runs: the machine's other load only ever adds time.
-Measured runChild(const QString &mode, const QString &path)
+// The best of five runs: the machine's other load only ever adds time.
+// The scenarios take turns, so that a busy spell hits both alike.
+void runPair(const QString &a, const QString &b, const QString &path, Measured &ma, Measured &mb)
 {
-    Measured best = runOnce(mode, path);
-    for (int i = 0; i < 2; ++i) {
-        const Measured m = runOnce(mode, path);
-        best.ms = std::min(best.ms, m.ms);
-        best.peakKb = std::min(best.peakKb, m.peakKb);
+    ma = runOnce(a, path);
+    mb = runOnce(b, path);
+    for (int i = 0; i < 4; ++i) {
+        const Measured x = runOnce(a, path);
+        const Measured y = runOnce(b, path);
+        ma = {std::min(ma.ms, x.ms), std::min(ma.peakKb, x.peakKb)};
+        mb = {std::min(mb.ms, y.ms), std::min(mb.peakKb, y.peakKb)};
     }
-    return best;
 }
 
 // Mean cost of `action` followed by a synchronous repaint, over n runs.
@@ -269,9 +271,9 @@ int main(int argc, char **argv)
     cat.waitForFinished(-1);
     std::printf("cat_time: %.1f ms\n", double(t.nsecsElapsed()) / 1e6);
 
-    const Measured custom = runChild(QStringLiteral("custom"), big);
-    const Measured cpp = runChild(QStringLiteral("cpp"), big);
-    const Measured cppText = runChild(QStringLiteral("cpp_text"), big);
+    Measured custom, cpp;
+    runPair(QStringLiteral("custom"), QStringLiteral("cpp"), big, custom, cpp);
+    const Measured cppText = runOnce(QStringLiteral("cpp_text"), big);
     std::printf("first_screen_custom: %.0f ms\n", custom.ms);
     std::printf("first_screen_qscilexercpp: %.0f ms\n", cpp.ms);
     std::printf("first_screen_qscilexercpp_settext: %.0f ms\n", cppText.ms);

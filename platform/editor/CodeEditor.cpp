@@ -507,10 +507,8 @@ bool CodeEditor::OpenFile(const QString &path, QString *error)
 
     // New lines take the file's first line end; a file without one keeps the
     // editor's setting.
-    const qsizetype firstEol = utf8.indexOf('\n') >= 0 || utf8.indexOf('\r') >= 0
-        ? std::min<qsizetype>(utf8.indexOf('\n') < 0 ? utf8.size() : utf8.indexOf('\n'),
-                              utf8.indexOf('\r') < 0 ? utf8.size() : utf8.indexOf('\r'))
-        : -1;
+    const auto eol = std::find_if(utf8.cbegin(), utf8.cend(), [](char c) { return c == '\n' || c == '\r'; });
+    const qsizetype firstEol = eol == utf8.cend() ? -1 : qsizetype(eol - utf8.cbegin());
     if (firstEol >= 0) {
         if (utf8.at(firstEol) == '\n')
             setEolMode(EolUnix);
