@@ -1,0 +1,194 @@
+#include "platform/editor/CodeEditor.h"
+
+#include "platform/editor/CodeEditorPrivate.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pellor::platform {
+
+using namespace editor_detail;
+
+// ---- files ----
+
+bool CodeEditor::OpenFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    m_encoding = DetectEncoding(bytes);
+    const QByteArray utf8 = m_encoding == TextEncoding::Utf8 ? bytes : Cp1252ToUtf8(bytes);
+
+    // New lines take the file's first line end; a file without one keeps the
+    // editor's setting.
+    const auto eol = std::find_if(utf8.cbegin(), utf8.cend(), [](char c) { return c == '\n' || c == '\r'; });
+    const qsizetype firstEol = eol == utf8.cend() ? -1 : qsizetype(eol - utf8.cbegin());
+    if (firstEol >= 0) {
+        if (utf8.at(firstEol) == '\n')
+            setEolMode(EolUnix);
+        else if (firstEol + 1 < utf8.size() && utf8.at(firstEol + 1) == '\n')
+            setEolMode(EolWindows);
+        else
+            setEolMode(EolMac);
+    }
+
+    // A file too large for style storage, or with a line too long to lay out
+    // quickly, is shown without colouring and without wrapping.
+    const bool noStyles = utf8.size() > NoStyleBytes;
+    const bool longLines = LongestLine(utf8) > PlainLineBytes;
+    m_plainOnly = noStyles || longLines;
+    if (m_plainOnly)
+        setWrapMode(WrapNone);
+    setLongLineView(QByteArray());
+    loadBytes(longLines ? BreakLongLines(utf8, DisplayChunkBytes) : utf8, noStyles);
+    // Read-only belongs to the document, so it is set on the loaded one.
+    setLongLineView(longLines ? utf8 : QByteArray());
+    applyLexerLanguage();
+    return true;
+}
+
+void CodeEditor::setLongLineView(const QByteArray &original)
+{
+    // Laying out one line of megabytes takes seconds on every paint and every
+    // edit. Such a file is shown cut into display lines and kept read-only;
+    // its own bytes are what Text and SaveFile give back.
+    m_longLineOriginal = original;
+    m_longLineView = !original.isNull();
+    setReadOnly(m_longLineView);
+}
+
+qsizetype LongestLine(const QByteArray &bytes)
+{
+    // Line feeds are found with memchr; only a stretch longer than the
+    // longest so far is looked at again for carriage returns.
+    qsizetype longest = 0;
+    const char *p = bytes.constData();
+    const char *end = p + bytes.size();
+    auto stretch = [&longest](const char *from, const char *to) {
+        if (to - from <= longest)
+            return;
+        const char *s = from;
+        while (s < to) {
+            const auto *cr = static_cast<const char *>(std::memchr(s, '\r', size_t(to - s)));
+            const char *lineEnd = cr ? cr : to;
+            longest = std::max<qsizetype>(longest, lineEnd - s);
+            s = cr ? cr + 1 : to;
+        }
+    };
+    const char *from = p;
+    while (from < end) {
+        const auto *lf = static_cast<const char *>(std::memchr(from, '\n', size_t(end - from)));
+        const char *to = lf ? lf : end;
+        stretch(from, to);
+        from = lf ? lf + 1 : end;
+    }
+    return longest;
+}
+
+QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk)
+{
+    QByteArray out;
+    out.reserve(bytes.size() + bytes.size() / std::max<qsizetype>(chunk, 1) + 1);
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c == '\n' || c == '\r') {
+            run = 0;
+        } else if (run >= chunk && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            out.append('\n'); // never inside a UTF-8 sequence
+            run = 0;
+        }
+        out.append(c);
+        if (c != '\n' && c != '\r')
+            ++run;
+    }
+    return out;
+}
+
+void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
+{
+    ++m_suppressChange;
+    long options = noStyles ? long(SC_DOCUMENTOPTION_STYLES_NONE) : long(SC_DOCUMENTOPTION_DEFAULT);
+    if (utf8.size() > 0x7FFFFFFF / 2)
+        options |= SC_DOCUMENTOPTION_TEXT_LARGE;
+    auto *loader = reinterpret_cast<SciLoader *>(SendScintilla(SCI_CREATELOADER, long(utf8.size()), options));
+    void *document = nullptr;
+    if (loader) {
+        if (loader->AddData(utf8.constData(), utf8.size()) == SC_STATUS_OK)
+            document = loader->ConvertToDocument();
+        else
+            loader->Release();
+    }
+    if (document) {
+        // The loader builds the document without undo history or per-insert
+        // notifications; the editor then holds the only reference.
+        // QScintilla's own document handle keeps pointing at the first
+        // document; that one is kept alive until the editor goes.
+        if (!m_firstDocument) {
+            m_firstDocument = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+            SendScintilla(SCI_ADDREFDOCUMENT, 0L, m_firstDocument);
+        }
+        SendScintilla(SCI_SETDOCPOINTER, 0L, document);
+        SendScintilla(SCI_RELEASEDOCUMENT, 0L, document);
+        // The loader leaves undo collection off, and with it the save point.
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+        applyDocumentSettings();
+    } else {
+        SendScintilla(SCI_CLEARALL);
+        SendScintilla(SCI_APPENDTEXT, long(utf8.size()), utf8.constData());
+    }
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0L);
+    --m_suppressChange;
+    updateLineNumberWidth();
+}
+
+void CodeEditor::applyDocumentSettings()
+{
+    // Code page, line-end mode and tab settings belong to the document.
+    const int eol = int(eolMode());
+    SendScintilla(SCI_SETCODEPAGE, long(SC_CP_UTF8));
+    setEolMode(EolMode(eol));
+    setIndentationsUseTabs(!m_expandTabs);
+    setTabWidth(tabWidth());
+}
+
+bool CodeEditor::SaveFile(const QString &path, bool markSaved, QString *error)
+{
+    QByteArray bytes = m_longLineView ? m_longLineOriginal : utf8Bytes();
+    if (m_encoding == TextEncoding::Windows1252) {
+        const QByteArray narrow = Utf8ToCp1252(bytes);
+        // Text typed that Windows-1252 cannot hold would be lost: such a
+        // document is written as UTF-8 from then on.
+        if (Cp1252ToUtf8(narrow) == bytes)
+            bytes = narrow;
+        else
+            m_encoding = TextEncoding::Utf8;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (markSaved)
+        SendScintilla(SCI_SETSAVEPOINT);
+    return true;
+}
+
+} // namespace pellor::platform
