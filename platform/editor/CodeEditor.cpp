@@ -4,26 +4,20 @@
 
 #include "platform/editor/CodeLexer.h"
 #include "platform/editor/EditorDialogs.h"
-#include "platform/prompt/Prompt.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
-#include <Qsci/qsciprinter.h>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCursor>
-#include <QFile>
-#include <QScrollBar>
-#include <QToolTip>
-#include <cstring>
-#include <functional>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QMouseEvent>
-#include <QPrinterInfo>
-#include <QSaveFile>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <functional>
 
 namespace pellor::platform {
 
