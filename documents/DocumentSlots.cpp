@@ -18,7 +18,9 @@
 #include <QLoggingCategory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QHash>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QToolBar>
 
@@ -84,9 +86,8 @@ void showInFrame(frmDoc *doc)
 
 void setMainToolbarEnabled(bool enabled)
 {
-    if (frmMain *main = frame())
-        if (auto *bar = main->findChild<QToolBar *>(QStringLiteral("tBar")))
-            bar->setEnabled(enabled);
+    if (QToolBar *bar = pellor::documents::FrameToolbar())
+        bar->setEnabled(enabled);
 }
 
 QString templatePath(const QString &name) { return AppPaths::templateFilesFolder() + u'/' + name; }
@@ -311,11 +312,11 @@ void EnableDocumentCommands(bool enabled)
     if (!main)
         return;
     for (const char *name : kDocumentMenuItems)
-        if (QAction *item = main->menuItem(QString::fromLatin1(name)))
+        if (QAction *item = docs::FrameMenuItem(QString::fromLatin1(name)))
             item->setEnabled(enabled);
-    if (QAction *item = pellor::mainwindow::findMenuItem(main, QStringLiteral("LangCommand"), 0))
+    if (QAction *item = docs::FrameMenuItem(QStringLiteral("LangCommand"), 0))
         item->setEnabled(enabled);
-    const auto bars = main->findChildren<QToolBar *>();
+    const auto bars = main->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly);
     for (QToolBar *bar : bars)
         for (QAction *button : bar->actions())
             if (button->property("tag").toString() == QLatin1String("w"))
@@ -334,7 +335,7 @@ void UpdateViewMenus(bool enabled, int viewMode)
         return;
     const bool design = viewMode == 1;
     for (const ViewMenu &menu : kViewMenus)
-        if (QAction *item = main->menuItem(QString::fromLatin1(menu.name)))
+        if (QAction *item = docs::FrameMenuItem(QString::fromLatin1(menu.name)))
             item->setVisible(menu.inDesign == design);
 }
 
@@ -429,6 +430,66 @@ frmDoc *DefaultDocumentWindow()
     }
     return window;
 }
+
+namespace pellor::documents {
+
+namespace {
+struct MenuCache
+{
+    QPointer<frmMain> frame;
+    QHash<QString, QPointer<QAction>> items;
+    QHash<QString, QPointer<QMenu>> menus;
+    QPointer<QToolBar> toolbar;
+};
+MenuCache &menuCache()
+{
+    static MenuCache cache;
+    if (cache.frame != frmMain::instance()) {
+        cache = MenuCache();
+        cache.frame = frmMain::instance();
+    }
+    return cache;
+}
+} // namespace
+
+QAction *FrameMenuItem(const QString &name, int index)
+{
+    MenuCache &cache = menuCache();
+    if (!cache.frame)
+        return nullptr;
+    const QString key = name + u'#' + QString::number(index);
+    if (QAction *known = cache.items.value(key))
+        return known;
+    QAction *item = pellor::mainwindow::findMenuItem(cache.frame->menuBar(), name, index);
+    if (item)
+        cache.items.insert(key, item);
+    return item;
+}
+
+QMenu *FrameMenu(const QString &name)
+{
+    MenuCache &cache = menuCache();
+    if (!cache.frame)
+        return nullptr;
+    if (QMenu *known = cache.menus.value(name))
+        return known;
+    QMenu *menu = pellor::mainwindow::findMenu(cache.frame->menuBar(), name);
+    if (menu)
+        cache.menus.insert(name, menu);
+    return menu;
+}
+
+QToolBar *FrameToolbar()
+{
+    MenuCache &cache = menuCache();
+    if (!cache.frame)
+        return nullptr;
+    if (!cache.toolbar)
+        cache.toolbar = cache.frame->findChild<QToolBar *>(QStringLiteral("tBar"), Qt::FindDirectChildrenOnly);
+    return cache.toolbar;
+}
+
+} // namespace pellor::documents
 
 DocumentServices &documentServices()
 {

@@ -16,7 +16,10 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QComboBox;
+class QMenu;
+class QToolBar;
 class QWidget;
 class frmDoc;
 class frmMain;
@@ -126,6 +129,13 @@ namespace pellor::documents {
 // Connects the frame's MDI area (activation, deactivation) and autosave timer
 // to the document windows; once per frame, whoever calls it first.
 void HookFrame(frmMain &frame);
+// The frame's menu item (or menu) by control name, looked up in its menu bar
+// only and remembered: the frame holds every document's controls too, and a
+// search of all of them for each item would grow with every open document.
+QAction *FrameMenuItem(const QString &name, int index = -1);
+QMenu *FrameMenu(const QString &name);
+// The frame's standard toolbar; null when it has none.
+QToolBar *FrameToolbar();
 } // namespace pellor::documents
 
 // Registers the document command bodies with the frame's dispatcher and

@@ -26,6 +26,8 @@
 #include <QTabBar>
 #include <QToolBar>
 
+#include <cstring>
+
 using pellor::platform::CodeEditor;
 using pellor::platform::MsgBox;
 namespace docs = pellor::documents;
@@ -103,11 +105,7 @@ QToolBar *htmlBand()
     return main ? main->findChild<QToolBar *>(QStringLiteral("tbMain"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-QAction *menuItem(const QString &name, int index = -1)
-{
-    frmMain *main = frame();
-    return main ? pellor::mainwindow::findMenuItem(main, name, index) : nullptr;
-}
+QAction *menuItem(const QString &name, int index = -1) { return pellor::documents::FrameMenuItem(name, index); }
 
 QString lastPart(const QString &caption) { return pellor::GetLastPart(caption, QStringLiteral("\\")); }
 
@@ -118,6 +116,25 @@ frmDoc::frmDoc(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmDoc"));
     rt = new CodeEditor(this);
     rt->setObjectName(QStringLiteral("rt"));
+    connect(rt, &CodeEditor::Change, this, &frmDoc::rt_Change);
+    connect(rt, &CodeEditor::SelChange, this, &frmDoc::rt_SelChange);
+    connect(rt, &CodeEditor::MouseDown, this, &frmDoc::rt_MouseDown);
+    connect(rt, &CodeEditor::GotFocus, this, &frmDoc::PickLanguage);
+
+    Form_Load();
+}
+
+frmDoc::~frmDoc()
+{
+    // A window that goes without its unload (the program ends abruptly)
+    // keeps its autosave copy: that is what brings the text back next time.
+    m_autosave.waitForDone();
+}
+
+void frmDoc::makeViewControls()
+{
+    if (tabMain)
+        return;
     dhEdit = new QWidget(this);
     dhEdit->setObjectName(QStringLiteral("dhEdit"));
     dhEdit->hide();
@@ -129,30 +146,31 @@ frmDoc::frmDoc(QWidget *parent) : QWidget(parent)
     tbMain = new QToolBar(this);
     tbMain->setObjectName(QStringLiteral("tbMain"));
     tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const QAction *preview = tbMain->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Preview Now"));
+    // The pictures are made once for all windows: a style loads them from image files.
+    static const QIcon previewPicture = style()->standardIcon(QStyle::SP_FileDialogContentsView);
+    static const QIcon savePicture = style()->standardIcon(QStyle::SP_DialogSaveButton);
+    const QAction *preview = tbMain->addAction(previewPicture, QStringLiteral("Preview Now"));
     tbMain->addSeparator(); // button 2: no caption, picture or action
-    const QAction *savePreview = tbMain->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save && Preview"));
+    const QAction *savePreview = tbMain->addAction(savePicture, QStringLiteral("Save && Preview"));
     tbMain->hide();
-
-    connect(rt, &CodeEditor::Change, this, &frmDoc::rt_Change);
-    connect(rt, &CodeEditor::SelChange, this, &frmDoc::rt_SelChange);
-    connect(rt, &CodeEditor::MouseDown, this, &frmDoc::rt_MouseDown);
-    connect(rt, &CodeEditor::GotFocus, this, &frmDoc::PickLanguage);
     connect(tabMain, &QTabBar::tabBarClicked, this, [this](int index) {
         tabMain->setCurrentIndex(index);
         tabMain_Click();
     });
     connect(preview, &QAction::triggered, this, [this] { tbMain_ButtonClick(1); });
     connect(savePreview, &QAction::triggered, this, [this] { tbMain_ButtonClick(3); });
-
-    Form_Load();
 }
 
-frmDoc::~frmDoc()
+void frmDoc::showViewControls(bool html)
 {
-    // A window that goes without its unload (the program ends abruptly)
-    // keeps its autosave copy: that is what brings the text back next time.
-    m_autosave.waitForDone();
+    if (html)
+        makeViewControls();
+    if (tabMain) {
+        tabMain->setVisible(html);
+        tbMain->setVisible(html);
+    }
+    if (QToolBar *band = htmlBand())
+        band->setVisible(html);
 }
 
 void frmDoc::Form_Load()
@@ -196,11 +214,7 @@ void frmDoc::Form_Activate()
     setStatusText(2, QStringLiteral("Position"));
     UpdateViewMenus(true, ViewMode);
 
-    const bool html = isHtmlLike(rt->language());
-    tabMain->setVisible(html);
-    tbMain->setVisible(html);
-    if (QToolBar *band = htmlBand())
-        band->setVisible(html);
+    showViewControls(isHtmlLike(rt->language()));
     if (frmMain *main = frame())
         main->ms_ControlSize();
     Form_Resize();
@@ -220,7 +234,7 @@ void frmDoc::resizeEvent(QResizeEvent *event)
 void frmDoc::Form_Resize()
 {
     const int margin = qMax(1, 20 / kTwipsPerPixel);
-    if (!tabMain->isHidden()) {
+    if (tabMain && !tabMain->isHidden()) {
         const int tabHeight = tabMain->sizeHint().height();
         rt->setGeometry(margin, margin, qMax(0, width() - margin), qMax(0, height() - tabHeight - 2 * margin));
         tabMain->move(0, rt->y() + rt->height());
@@ -331,7 +345,7 @@ void frmDoc::rt_MouseDown(int button, int shift, int, int)
     frmMain *main = frame();
     if (!main)
         return;
-    QMenu *menu = pellor::mainwindow::findMenu(main, shift == 1 ? QStringLiteral("mnuSearch") : QStringLiteral("mnuEdit"));
+    QMenu *menu = pellor::documents::FrameMenu(shift == 1 ? QStringLiteral("mnuSearch") : QStringLiteral("mnuEdit"));
     if (menu)
         menu->popup(QCursor::pos());
 }
@@ -348,11 +362,10 @@ void frmDoc::SetSelChange()
     for (const char *name : {"mnuComment", "mnuUncomment"})
         if (QAction *item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(commentable);
-    if (frmMain *main = frame())
-        if (auto *bar = main->findChild<QToolBar *>(QStringLiteral("tBar")))
-            for (const char *key : {"cut", "copy", "Delete"})
-                if (QAction *button = bar->findChild<QAction *>(QStringLiteral("tBar_") + QString::fromLatin1(key)))
-                    button->setEnabled(!empty);
+    if (QToolBar *bar = pellor::documents::FrameToolbar())
+        for (const char *key : {"cut", "copy", "Delete"})
+            if (QAction *button = bar->findChild<QAction *>(QStringLiteral("tBar_") + QString::fromLatin1(key)))
+                button->setEnabled(!empty);
 }
 
 // --- language ---
@@ -472,23 +485,21 @@ void frmDoc::tbMain_ButtonClick(int index)
 
 void frmDoc::SetTabVisible()
 {
-    const bool html = isHtmlLike(rt->language());
-    tabMain->setVisible(html);
-    tbMain->setVisible(html);
-    if (QToolBar *band = htmlBand())
-        band->setVisible(html);
+    showViewControls(isHtmlLike(rt->language()));
     Form_Resize();
 }
 
 void frmDoc::tabMain_Click()
 {
     // Without a design view every switch ends in the code view.
-    const bool blocked = tabMain->blockSignals(true);
-    tabMain->setCurrentIndex(0);
-    tabMain->blockSignals(blocked);
+    if (tabMain) {
+        const bool blocked = tabMain->blockSignals(true);
+        tabMain->setCurrentIndex(0);
+        tabMain->blockSignals(blocked);
+        dhEdit->hide();
+    }
     ViewMode = 0;
     rt->show();
-    dhEdit->hide();
     UpdateViewMenus(true, ViewMode);
 }
 
@@ -551,7 +562,29 @@ void frmDoc::AutoSave()
         UpdateText();
     const QString path = GetAutosaveFile();
     docs::OwnFiles::record(path); // before the file exists, so a crash mid-write still finds it ours
-    m_autosave.submit(path, rt->utf8Bytes(), rt->encoding());
+    m_autosave.submit(path, textSnapshot(), rt->encoding());
+}
+
+QByteArray frmDoc::textSnapshot()
+{
+    // The text is copied in its two parts around the editor's gap, so the
+    // gap is not moved (a move of up to the whole text while the user
+    // types). The buffer is reused once the writer has let go of it, so a
+    // large document does not fault in fresh pages at every tick.
+    using Sci = QsciScintillaBase;
+    const long length = rt->SendScintilla(Sci::SCI_GETLENGTH);
+    const long gap = qBound(0L, long(rt->SendScintilla(Sci::SCI_GETGAPPOSITION)), length);
+    const auto *before = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETRANGEPOINTER, 0UL, gap));
+    const auto *after = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETRANGEPOINTER, gap, length - gap));
+    if ((gap > 0 && !before) || (length - gap > 0 && !after))
+        return rt->utf8Bytes();
+    m_snapshot.resize(length);
+    char *out = m_snapshot.data(); // detaches only while the writer still holds the last copy
+    if (gap > 0)
+        std::memcpy(out, before, size_t(gap));
+    if (length - gap > 0)
+        std::memcpy(out + gap, after, size_t(length - gap));
+    return m_snapshot;
 }
 
 QString frmDoc::CheckAutoSave()

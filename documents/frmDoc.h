@@ -16,6 +16,7 @@
 
 #include "documents/DocumentFile.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -73,6 +74,8 @@ public:
 
     // --- controls ---
     pellor::platform::CodeEditor *rt = nullptr;
+    // The view controls are made when the document first has an HTML-like
+    // language (most documents never need them); null until then.
     QWidget *dhEdit = nullptr;   // stands where the design view will be; hidden
     QTabBar *tabMain = nullptr;  // "Edit", "Design"
     QToolBar *tbMain = nullptr;  // "Preview Now", "", "Save && Preview"
@@ -122,11 +125,14 @@ protected:
 private:
     void Form_Load();
     void Form_Resize();
+    void makeViewControls();
+    void showViewControls(bool html);
     void rt_Change();
     void rt_SelChange();
     void rt_MouseDown(int button, int shift, int x, int y);
     void CheckLanguageMenu();
     void tbMain_ButtonClick(int index);
+    QByteArray textSnapshot();
     QString tabKey() const { return QStringLiteral("key") + m_tag; }
 
     QString m_tag;
@@ -134,5 +140,6 @@ private:
     bool m_designCopyWritten = false;
     bool m_activating = false;
     bool m_unloaded = false; // closed: no autosave copy may be written any more
+    QByteArray m_snapshot;
     pellor::documents::AutosaveWriter m_autosave;
 };
