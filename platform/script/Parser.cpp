@@ -336,10 +336,7 @@ private:
                 m->line = line;
                 m->object = std::move(base);
                 m->name = identifier(true).toLower();
-                if (cur().type == Tok::LParen && !cur().spaceBefore) {
-                    m->hasParens = true;
-                    parseArgs(m->args);
-                } else if (cur().type == Tok::LParen) {
+                if (cur().type == Tok::LParen) {
                     m->hasParens = true;
                     parseArgs(m->args);
                 }
@@ -348,17 +345,8 @@ private:
             }
             if (!base)
                 fail(1010);
-            if (cur().type == Tok::LParen && !dynamic_cast<NameExpr *>(base.get())
-                && !dynamic_cast<MeExpr *>(base.get())) {
-                auto ix = std::make_unique<IndexExpr>();
-                ix->line = cur().line;
-                ix->base = std::move(base);
-                parseArgs(ix->args);
-                base = std::move(ix);
-                continue;
-            }
             if (cur().type == Tok::LParen) {
-                // A second list after a name: f(1)(2).
+                // A further list after a call or member: f(1)(2), o.Items(1)(2).
                 auto ix = std::make_unique<IndexExpr>();
                 ix->line = cur().line;
                 ix->base = std::move(base);

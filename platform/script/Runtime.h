@@ -31,6 +31,13 @@ const Builtin *findBuiltin(const QString &lowerName);
 
 class ClassInstance;
 
+// A run-time error whose description names what it is about ("Variable is undefined: 'x'").
+ScriptError namedError(int number, const QString &name);
+// The indices of an argument list.
+std::vector<int> indicesOf(std::vector<Arg> &args);
+// A new array with the given upper bounds (none: an array not yet sized).
+ArrayPtr makeArray(const std::vector<int> &upper, bool fixed);
+
 struct GlobalVar
 {
     Value value;

@@ -243,6 +243,10 @@ public:
     virtual std::vector<Value> enumerate();
 };
 
+// The default member's value of an object (raises 91 for Nothing, 438 when
+// it has none, 13 when the default is itself an object).
+Value defaultOf(const ObjectPtr &o);
+
 // Parsing of numeric text as the language does it ("  12 ", "1e3", "&H1F").
 bool parseNumber(const QString &text, double &out);
 QString formatDouble(double d);

@@ -1,0 +1,428 @@
+// Built-in functions for text: the string functions, Chr and Asc, Hex and
+// Oct, and the number formats.
+
+#include "platform/script/BuiltinSupport.h"
+
+#include <cmath>
+
+namespace pellor::platform::vbs::builtins {
+
+namespace {
+
+constexpr char16_t kAnsi[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+
+Value fLen(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull())
+        return Value::null();
+    return Value(int32_t(str(a, 0).size()));
+}
+
+Value fLeft(Runtime &, A &a)
+{
+    const int n = lng(a, 1);
+    if (n < 0)
+        raise(err::InvalidCall);
+    if (arg(a, 0).isNull())
+        return Value::null();
+    return Value(str(a, 0).left(n));
+}
+
+Value fRight(Runtime &, A &a)
+{
+    const int n = lng(a, 1);
+    if (n < 0)
+        raise(err::InvalidCall);
+    if (arg(a, 0).isNull())
+        return Value::null();
+    return Value(str(a, 0).right(n));
+}
+
+Value fMid(Runtime &, A &a)
+{
+    const int start = lng(a, 1);
+    const int len = has(a, 2) ? lng(a, 2) : -1;
+    if (start < 1 || (has(a, 2) && len < 0))
+        raise(err::InvalidCall);
+    if (arg(a, 0).isNull())
+        return Value::null();
+    return Value(str(a, 0).mid(start - 1, len));
+}
+
+Value fInStr(Runtime &, A &a)
+{
+    std::size_t i = 0;
+    int start = 1;
+    if (a.size() >= 3) {
+        if (arg(a, 0).isNull())
+            raise(err::InvalidNull);
+        start = lng(a, 0);
+        i = 1;
+        if (start < 1)
+            raise(err::InvalidCall);
+    }
+    const Qt::CaseSensitivity cs = compareMode(a, i + 2);
+    if (arg(a, i).isNull() || arg(a, i + 1).isNull())
+        return Value::null();
+    const QString s = str(a, i), f = str(a, i + 1);
+    if (s.isEmpty())
+        return Value(int32_t(0));
+    if (f.isEmpty())
+        return Value(int32_t(start));
+    if (start > s.size())
+        return Value(int32_t(0));
+    return Value(int32_t(s.indexOf(f, start - 1, cs) + 1));
+}
+
+Value fInStrRev(Runtime &, A &a)
+{
+    const int start = has(a, 2) ? lng(a, 2) : -1;
+    if (start == 0 || start < -1)
+        raise(err::InvalidCall);
+    const Qt::CaseSensitivity cs = compareMode(a, 3);
+    if (arg(a, 0).isNull() || arg(a, 1).isNull())
+        return Value::null();
+    const QString s = str(a, 0), f = str(a, 1);
+    const int from = start == -1 ? int(s.size()) : start;
+    if (f.isEmpty())
+        return Value(int32_t(from > s.size() ? 0 : from));
+    if (from > s.size())
+        return Value(int32_t(0));
+    const int pos = int(s.left(from).lastIndexOf(f, -1, cs));
+    return Value(int32_t(pos + 1));
+}
+
+Value fReplace(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull() || arg(a, 1).isNull() || arg(a, 2).isNull())
+        return Value::null();
+    const QString s = str(a, 0), f = str(a, 1), r = str(a, 2);
+    const int start = has(a, 3) && !arg(a, 3).isEmpty() ? lng(a, 3) : 1;
+    const int count = has(a, 4) && !arg(a, 4).isEmpty() ? lng(a, 4) : -1;
+    const Qt::CaseSensitivity cs = compareMode(a, 5);
+    if (start < 1 || count < -1)
+        raise(err::InvalidCall);
+    QString src = s.mid(start - 1);
+    if (f.isEmpty() || count == 0)
+        return Value(src);
+    QString out;
+    int pos = 0, done = 0;
+    for (;;) {
+        if (count >= 0 && done >= count)
+            break;
+        const int hit = int(src.indexOf(f, pos, cs));
+        if (hit < 0)
+            break;
+        out += QStringView(src).mid(pos, hit - pos);
+        out += r;
+        pos = hit + int(f.size());
+        ++done;
+    }
+    out += QStringView(src).mid(pos);
+    return Value(out);
+}
+
+Value fUCase(Runtime &, A &a)
+{
+    return arg(a, 0).isNull() ? Value::null() : Value(str(a, 0).toUpper());
+}
+Value fLCase(Runtime &, A &a)
+{
+    return arg(a, 0).isNull() ? Value::null() : Value(str(a, 0).toLower());
+}
+
+QString trimSpaces(const QString &s, bool left, bool right)
+{
+    int b = 0, e = int(s.size());
+    if (left)
+        while (b < e && s[b] == QLatin1Char(' '))
+            ++b;
+    if (right)
+        while (e > b && s[e - 1] == QLatin1Char(' '))
+            --e;
+    return s.mid(b, e - b);
+}
+Value fTrim(Runtime &, A &a) { return arg(a, 0).isNull() ? Value::null() : Value(trimSpaces(str(a, 0), true, true)); }
+Value fLTrim(Runtime &, A &a) { return arg(a, 0).isNull() ? Value::null() : Value(trimSpaces(str(a, 0), true, false)); }
+Value fRTrim(Runtime &, A &a) { return arg(a, 0).isNull() ? Value::null() : Value(trimSpaces(str(a, 0), false, true)); }
+
+Value fSpace(Runtime &, A &a)
+{
+    const int n = lng(a, 0);
+    if (n < 0)
+        raise(err::InvalidCall);
+    return Value(QString(n, QLatin1Char(' ')));
+}
+
+QChar chrOf(int code)
+{
+    if (code >= 128 && code < 160)
+        return QChar(kAnsi[code - 128]);
+    return QChar(code);
+}
+
+Value fString(Runtime &, A &a)
+{
+    const int n = lng(a, 0);
+    if (n < 0)
+        raise(err::InvalidCall);
+    if (arg(a, 1).isNull())
+        return Value::null();
+    const Value c = plainArg(a, 1);
+    QChar ch;
+    if (c.isString()) {
+        if (c.string().isEmpty())
+            raise(err::InvalidCall);
+        ch = c.string()[0];
+    } else {
+        ch = chrOf(c.toLong() & 0xFF);
+    }
+    return Value(QString(n, ch));
+}
+
+Value fStrReverse(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull())
+        raise(err::InvalidNull);
+    QString s = str(a, 0);
+    std::reverse(s.begin(), s.end());
+    return Value(s);
+}
+
+Value fStrComp(Runtime &, A &a)
+{
+    const Qt::CaseSensitivity cs = compareMode(a, 2);
+    if (arg(a, 0).isNull() || arg(a, 1).isNull())
+        return Value::null();
+    const int c = QString::compare(str(a, 0), str(a, 1), cs);
+    return Value(int16_t(c < 0 ? -1 : c > 0 ? 1 : 0));
+}
+
+Value fSplit(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull())
+        raise(err::InvalidNull);
+    const QString s = str(a, 0);
+    const QString d = has(a, 1) ? str(a, 1) : QStringLiteral(" ");
+    const int count = has(a, 2) ? lng(a, 2) : -1;
+    const Qt::CaseSensitivity cs = compareMode(a, 3);
+    if (count < -1)
+        raise(err::InvalidCall);
+    std::vector<Value> parts;
+    if (s.isEmpty() || count == 0)
+        return makeList({});
+    if (d.isEmpty()) {
+        parts.emplace_back(s);
+        return makeList(std::move(parts));
+    }
+    int pos = 0;
+    for (;;) {
+        if (count > 0 && int(parts.size()) == count - 1)
+            break;
+        const int hit = int(s.indexOf(d, pos, cs));
+        if (hit < 0)
+            break;
+        parts.emplace_back(s.mid(pos, hit - pos));
+        pos = hit + int(d.size());
+    }
+    parts.emplace_back(s.mid(pos));
+    return makeList(std::move(parts));
+}
+
+Value fJoin(Runtime &, A &a)
+{
+    const Value &v = arg(a, 0);
+    if (!v.isArray() || v.array()->upper.size() != 1)
+        raise(err::TypeMismatch);
+    const QString d = has(a, 1) ? str(a, 1) : QStringLiteral(" ");
+    QString out;
+    bool first = true;
+    for (const Value &e : v.array()->data) {
+        if (!first)
+            out += d;
+        first = false;
+        if (!e.isNull())
+            out += Runtime::plain(e).toString();
+    }
+    return Value(out);
+}
+
+Value fFilter(Runtime &, A &a)
+{
+    const Value &v = arg(a, 0);
+    if (!v.isArray() || v.array()->upper.size() != 1)
+        raise(err::TypeMismatch);
+    const QString m = str(a, 1);
+    const bool include = has(a, 2) ? plainArg(a, 2).toBool() : true;
+    const Qt::CaseSensitivity cs = compareMode(a, 3);
+    std::vector<Value> out;
+    for (const Value &e : v.array()->data) {
+        const QString s = e.isNull() ? QString() : Runtime::plain(e).toString();
+        if (s.contains(m, cs) == include)
+            out.emplace_back(s);
+    }
+    return makeList(std::move(out));
+}
+
+Value fAsc(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull())
+        raise(err::InvalidNull);
+    const QString s = str(a, 0);
+    if (s.isEmpty())
+        raise(err::InvalidCall);
+    const char16_t c = s[0].unicode();
+    for (int i = 0; i < 32; ++i)
+        if (kAnsi[i] == c && c > 255)
+            return Value(int16_t(128 + i));
+    return Value(int32_t(c)).toLong() <= INT16_MAX ? Value(int16_t(c)) : Value(int32_t(c));
+}
+
+Value fAscW(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull())
+        raise(err::InvalidNull);
+    const QString s = str(a, 0);
+    if (s.isEmpty())
+        raise(err::InvalidCall);
+    return Value(int32_t(s[0].unicode()));
+}
+
+Value fChr(Runtime &, A &a)
+{
+    const int c = lng(a, 0);
+    if (c < 0 || c > 255)
+        raise(err::InvalidCall);
+    return Value(QString(chrOf(c)));
+}
+
+Value fChrW(Runtime &, A &a)
+{
+    int c = lng(a, 0);
+    if (c < -32768 || c > 65535)
+        raise(err::InvalidCall);
+    if (c < 0)
+        c += 65536;
+    return Value(QString(QChar(char16_t(c))));
+}
+
+Value radixText(A &a, int base)
+{
+    const Value v = plainArg(a, 0);
+    if (v.isNull())
+        return Value::null();
+    const int32_t n = v.toLong();
+    if (n >= 0)
+        return Value(QString::number(n, base).toUpper());
+    const bool small = (v.kind() == Kind::Integer || v.kind() == Kind::Byte || v.kind() == Kind::Boolean)
+                       && n >= INT16_MIN;
+    const quint32 bits = small ? quint32(uint16_t(n)) : quint32(n);
+    return Value(QString::number(bits, base).toUpper());
+}
+Value fHex(Runtime &, A &a) { return radixText(a, 16); }
+Value fOct(Runtime &, A &a) { return radixText(a, 8); }
+
+QString groupDigits(const QString &digits)
+{
+    QString out;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits[i];
+    }
+    return out;
+}
+
+// Fixed notation with the en-US separators: the number, places, leading
+// zero, parentheses for negatives, grouping (-2 default for the tristates).
+QString formatFixed(double d, int places, int leading, int parens, int group)
+{
+    if (places < 0)
+        places = 2;
+    const double scale = std::pow(10.0, places);
+    double r = std::round(std::fabs(d) * scale) / scale;
+    const bool neg = d < 0 && r != 0;
+    QString s = QString::number(r, 'f', places);
+    QString intPart = s.section(QLatin1Char('.'), 0, 0);
+    const QString frac = places > 0 ? s.section(QLatin1Char('.'), 1, 1) : QString();
+    if (group != 0)
+        intPart = groupDigits(intPart);
+    if (intPart == QLatin1String("0") && leading == 0)
+        intPart.clear();
+    QString out = intPart;
+    if (places > 0)
+        out += QLatin1Char('.') + frac;
+    if (neg)
+        out = parens == -1 ? QLatin1Char('(') + out + QLatin1Char(')') : QLatin1Char('-') + out;
+    return out;
+}
+
+Value fFormatNumber(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull())
+        return Value::null();
+    const double d = plainArg(a, 0).toDouble();
+    return Value(formatFixed(d, optInt(a, 1, -1), optInt(a, 2, -2), optInt(a, 3, -2), optInt(a, 4, -2)));
+}
+
+Value fFormatCurrency(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull())
+        return Value::null();
+    const double d = plainArg(a, 0).toDouble();
+    QString s = formatFixed(std::fabs(d), optInt(a, 1, -1), optInt(a, 2, -2), 0, optInt(a, 4, -2));
+    s.prepend(QLatin1Char('$'));
+    if (d < 0 && s != QLatin1String("$0.00"))
+        s = optInt(a, 3, -1) == 0 ? QLatin1Char('-') + s : QLatin1Char('(') + s + QLatin1Char(')');
+    return Value(s);
+}
+
+Value fFormatPercent(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull())
+        return Value::null();
+    const double d = plainArg(a, 0).toDouble() * 100;
+    return Value(formatFixed(d, optInt(a, 1, -1), optInt(a, 2, -2), optInt(a, 3, -2), optInt(a, 4, -2))
+                 + QLatin1Char('%'));
+}
+
+} // namespace
+
+void addTextBuiltins(Table &t)
+{
+    add(t, "Len", fLen, 1, 1);
+    add(t, "Left", fLeft, 2, 2);
+    add(t, "Right", fRight, 2, 2);
+    add(t, "Mid", fMid, 2, 3);
+    add(t, "InStr", fInStr, 2, 4);
+    add(t, "InStrRev", fInStrRev, 2, 4);
+    add(t, "Replace", fReplace, 3, 6);
+    add(t, "UCase", fUCase, 1, 1);
+    add(t, "LCase", fLCase, 1, 1);
+    add(t, "Trim", fTrim, 1, 1);
+    add(t, "LTrim", fLTrim, 1, 1);
+    add(t, "RTrim", fRTrim, 1, 1);
+    add(t, "Space", fSpace, 1, 1);
+    add(t, "String", fString, 2, 2);
+    add(t, "StrReverse", fStrReverse, 1, 1);
+    add(t, "StrComp", fStrComp, 2, 3);
+    add(t, "Split", fSplit, 1, 4);
+    add(t, "Join", fJoin, 1, 2);
+    add(t, "Filter", fFilter, 2, 4);
+    add(t, "Asc", fAsc, 1, 1);
+    add(t, "AscW", fAscW, 1, 1);
+    add(t, "Chr", fChr, 1, 1);
+    add(t, "ChrW", fChrW, 1, 1);
+    add(t, "Hex", fHex, 1, 1);
+    add(t, "Oct", fOct, 1, 1);
+    add(t, "FormatNumber", fFormatNumber, 1, 5);
+    add(t, "FormatCurrency", fFormatCurrency, 1, 5);
+    add(t, "FormatPercent", fFormatPercent, 1, 5);
+}
+
+} // namespace pellor::platform::vbs::builtins

@@ -1,0 +1,719 @@
+// Evaluation of the tree: names, expressions and statements.
+
+#include "platform/script/Runtime.h"
+
+#include <cmath>
+
+namespace pellor::platform::vbs {
+
+namespace {
+
+bool truth(const Value &v)
+{
+    if (v.isNull())
+        return false;
+    return v.toBool();
+}
+
+std::vector<int> evalIndices(Runtime &rt, ExprList &args)
+{
+    std::vector<int> idx;
+    idx.reserve(args.size());
+    for (auto &e : args)
+        idx.push_back(Runtime::plain(e->eval(rt)).toLong());
+    return idx;
+}
+
+} // namespace
+
+// ---- name resolution ---------------------------------------------------------------
+
+static void resolve(Runtime &rt, NameExpr &n)
+{
+    n.generation = rt.generation;
+    Frame *f = rt.frame;
+    if (n.dynamic && f->proc) {
+        int s = f->proc->locals.value(n.name, -1);
+        // Names the procedure used without declaring come last, after globals.
+        n.fallbackSlot = f->proc->implicits.value(n.name, -1);
+        if (s < 0 && f->proc->lower == n.name && !n.hasParens
+            && (f->proc->kind == ProcKind::Function || f->proc->kind == ProcKind::PropertyGet))
+            s = 0;
+        if (s >= 0) {
+            n.res = NameExpr::Res::Local;
+            n.slot = s;
+            return;
+        }
+    }
+    if (f->me) {
+        const auto &members = f->me->classDef()->members;
+        const auto it = members.constFind(n.name);
+        if (it != members.constEnd()) {
+            n.res = NameExpr::Res::Member;
+            n.target = const_cast<ClassDef::Member *>(&*it);
+            return;
+        }
+    }
+    if (GlobalVar *g = rt.globalIndex.value(n.name)) {
+        n.res = NameExpr::Res::Global;
+        n.target = g;
+        return;
+    }
+    if (Procedure *p = rt.procedures.value(n.name)) {
+        n.res = NameExpr::Res::Proc;
+        n.target = p;
+        return;
+    }
+    if (const Builtin *b = findBuiltin(n.name)) {
+        n.res = NameExpr::Res::Builtin;
+        n.target = const_cast<Builtin *>(b);
+        return;
+    }
+    for (std::size_t i = 0; i < rt.namedObjects.size(); ++i) {
+        if (rt.namedObjects[i].lower == n.name) {
+            n.res = NameExpr::Res::NamedObject;
+            n.slot = int(i);
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < rt.namedObjects.size(); ++i) {
+        const NamedObject &o = rt.namedObjects[i];
+        if (o.globalMembers && o.object && o.object->hasMember(n.name)) {
+            n.res = NameExpr::Res::ObjectMember;
+            n.slot = int(i);
+            return;
+        }
+    }
+    n.res = NameExpr::Res::Implicit;
+}
+
+static inline void ensureResolved(Runtime &rt, NameExpr &n)
+{
+    if (n.res == NameExpr::Res::Unresolved
+        || (n.res != NameExpr::Res::Local && n.res != NameExpr::Res::Member && n.generation != rt.generation))
+        resolve(rt, n);
+}
+
+// Storage for the name as a variable, creating an implicit one where the
+// language does; nullptr when the name is not a variable.
+static Value *variableOf(Runtime &rt, NameExpr &n, bool create, bool *isConst = nullptr)
+{
+    switch (n.res) {
+    case NameExpr::Res::Local: return rt.frame->vars[n.slot];
+    case NameExpr::Res::Global: {
+        auto *g = static_cast<GlobalVar *>(n.target);
+        if (isConst)
+            *isConst = g->isConst;
+        return &g->value;
+    }
+    case NameExpr::Res::Member: {
+        const auto *m = static_cast<const ClassDef::Member *>(n.target);
+        if (m->kind == ClassDef::Member::Field)
+            return rt.frame->me->fieldRef(m->index);
+        return nullptr;
+    }
+    case NameExpr::Res::Implicit:
+        if (n.strict)
+            throw namedError(err::Undefined, n.display);
+        if (n.fallbackSlot >= 0 && rt.frame->proc)
+            return rt.frame->vars[n.fallbackSlot];
+        if (!create)
+            return nullptr;
+        {
+            GlobalVar *g = rt.declareGlobal(n.name);
+            resolve(rt, n);
+            return &g->value;
+        }
+    default: return nullptr;
+    }
+}
+
+Value NameExpr::eval(Runtime &rt)
+{
+    if (res == Res::Local) {
+        Value &v = *rt.frame->vars[slot];
+        if (args.empty())
+            return v;
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, true, a.v);
+        return rt.indexValue(v, a.v);
+    }
+    ensureResolved(rt, *this);
+    switch (res) {
+    case Res::Local: case Res::Global: {
+        Value &v = res == Res::Local ? *rt.frame->vars[slot] : static_cast<GlobalVar *>(target)->value;
+        if (args.empty())
+            return v;
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, true, a.v);
+        return rt.indexValue(v, a.v);
+    }
+    case Res::Proc: {
+        auto *p = static_cast<Procedure *>(target);
+        ArgScope a(rt);
+        rt.evalArgs(args, p, false, a.v);
+        return rt.callProcedure(p, nullptr, a.v);
+    }
+    case Res::Builtin: {
+        auto *b = static_cast<Builtin *>(target);
+        if (b->isConstant) {
+            if (!args.empty())
+                raise(err::TypeMismatch);
+            return b->constant;
+        }
+        if (int(args.size()) < b->minArgs || int(args.size()) > b->maxArgs)
+            raise(err::WrongArgs);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, true, a.v);
+        return b->fn(rt, a.v);
+    }
+    case Res::Member: {
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, false, a.v);
+        return rt.frame->me->getMember(*static_cast<const ClassDef::Member *>(target), a.v);
+    }
+    case Res::NamedObject: {
+        const ObjectPtr &o = rt.namedObjects[std::size_t(slot)].object;
+        if (args.empty())
+            return Value(o);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, false, a.v);
+        return o->get(QString(), a.v);
+    }
+    case Res::ObjectMember: {
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, false, a.v);
+        return rt.namedObjects[std::size_t(slot)].object->get(name, a.v);
+    }
+    case Res::Implicit: {
+        Value *v = variableOf(rt, *this, false);
+        if (!v && args.empty())
+            return Value();
+        if (!v)
+            throw namedError(err::TypeMismatch, display);
+        if (args.empty())
+            return *v;
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, true, a.v);
+        return rt.indexValue(*v, a.v);
+    }
+    default: break;
+    }
+    raise(err::InvalidCall);
+}
+
+void NameExpr::call(Runtime &rt)
+{
+    ensureResolved(rt, *this);
+    if (res == Res::Implicit) {
+        if (strict)
+            throw namedError(err::Undefined, display);
+        Value *v = variableOf(rt, *this, false);
+        if (!v || (!v->isArray() && !v->isObject()))
+            throw namedError(err::TypeMismatch, display);
+    }
+    eval(rt);
+}
+
+Value *NameExpr::ref(Runtime &rt, ArrayPtr *pin)
+{
+    ensureResolved(rt, *this);
+    bool isConst = false;
+    Value *v = variableOf(rt, *this, true, &isConst);
+    if (!v || isConst)
+        return nullptr;
+    if (args.empty())
+        return v;
+    if (!v->isArray())
+        return nullptr;
+    const std::vector<int> idx = evalIndices(rt, args);
+    if (!v->isArray())
+        return nullptr;
+    Value *e = &v->mutableArray().at(idx);
+    if (pin)
+        *pin = v->array();
+    return e;
+}
+
+void NameExpr::assign(Runtime &rt, const Value &value, bool isSet)
+{
+    ensureResolved(rt, *this);
+    switch (res) {
+    case Res::Local: case Res::Global: case Res::Implicit: case Res::Member: {
+        if (res == Res::Member) {
+            const auto *m = static_cast<const ClassDef::Member *>(target);
+            if (m->kind != ClassDef::Member::Field) {
+                ArgScope a(rt);
+                rt.evalArgs(args, nullptr, false, a.v);
+                rt.frame->me->putMember(*m, a.v, value, isSet);
+                return;
+            }
+        }
+        bool isConst = false;
+        Value *v = variableOf(rt, *this, true, &isConst);
+        if (!v || isConst)
+            raise(err::IllegalAssign);
+        if (args.empty()) {
+            rt.assignTo(*v, value, isSet);
+            return;
+        }
+        if (v->isArray()) {
+            const std::vector<int> idx = evalIndices(rt, args);
+            if (!v->isArray())
+                raise(err::TypeMismatch);
+            rt.assignTo(v->mutableArray().at(idx), value, isSet);
+            return;
+        }
+        if (v->isObject() && v->object()) {
+            ArgScope a(rt);
+            rt.evalArgs(args, nullptr, false, a.v);
+            v->object()->put(QString(), a.v, value, isSet);
+            return;
+        }
+        raise(err::TypeMismatch);
+    }
+    case Res::ObjectMember: {
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, false, a.v);
+        rt.namedObjects[std::size_t(slot)].object->put(name, a.v, value, isSet);
+        return;
+    }
+    case Res::NamedObject: {
+        if (args.empty())
+            raise(err::IllegalAssign);
+        ArgScope a(rt);
+        rt.evalArgs(args, nullptr, false, a.v);
+        rt.namedObjects[std::size_t(slot)].object->put(QString(), a.v, value, isSet);
+        return;
+    }
+    default: raise(err::IllegalAssign);
+    }
+}
+
+void Expr::assign(Runtime &, const Value &, bool)
+{
+    raise(err::IllegalAssign);
+}
+
+// ---- other expressions -------------------------------------------------------------
+
+static ObjectPtr objectFor(Runtime &rt, Expr *object)
+{
+    if (!object)
+        return rt.withObject();
+    Value v = object->eval(rt);
+    if (!v.isObject() || !v.object())
+        raise(err::ObjectRequired);
+    return v.object();
+}
+
+Value MemberExpr::eval(Runtime &rt)
+{
+    ObjectPtr o = objectFor(rt, object.get());
+    ArgScope a(rt);
+    rt.evalArgs(args, nullptr, false, a.v);
+    return o->get(name, a.v);
+}
+
+void MemberExpr::assign(Runtime &rt, const Value &v, bool isSet)
+{
+    ObjectPtr o = objectFor(rt, object.get());
+    ArgScope a(rt);
+    rt.evalArgs(args, nullptr, false, a.v);
+    o->put(name, a.v, v, isSet);
+}
+
+Value IndexExpr::eval(Runtime &rt)
+{
+    Value b = base->eval(rt);
+    ArgScope a(rt);
+    rt.evalArgs(args, nullptr, true, a.v);
+    return rt.indexValue(b, a.v);
+}
+
+Value *IndexExpr::ref(Runtime &, ArrayPtr *)
+{
+    return nullptr;
+}
+
+void IndexExpr::assign(Runtime &rt, const Value &v, bool isSet)
+{
+    if (Value *b = base->ref(rt, nullptr); b && b->isArray()) {
+        const std::vector<int> idx = evalIndices(rt, args);
+        rt.assignTo(b->mutableArray().at(idx), v, isSet);
+        return;
+    }
+    Value b = base->eval(rt);
+    if (!b.isObject() || !b.object())
+        raise(err::TypeMismatch);
+    ArgScope a(rt);
+    rt.evalArgs(args, nullptr, false, a.v);
+    b.object()->put(QString(), a.v, v, isSet);
+}
+
+Value UnaryExpr::eval(Runtime &rt)
+{
+    return isNot ? logicalNot(operand->eval(rt)) : negate(operand->eval(rt));
+}
+
+Value BinaryExpr::eval(Runtime &rt)
+{
+    Value a = left->eval(rt);
+    Value b = right->eval(rt);
+    // The common Integer, Long and Double cases without the general rules;
+    // the results are those binaryOp gives.
+    const Kind ka = a.kind(), kb = b.kind();
+    if ((ka == Kind::Integer || ka == Kind::Long) && (kb == Kind::Integer || kb == Kind::Long)) {
+        const int64_t x = ka == Kind::Integer ? a.integer() : a.longValue();
+        const int64_t y = kb == Kind::Integer ? b.integer() : b.longValue();
+        const bool small = ka == Kind::Integer && kb == Kind::Integer;
+        auto integral = [small](int64_t r) -> Value {
+            if (small && r >= INT16_MIN && r <= INT16_MAX)
+                return Value(int16_t(r));
+            if (r >= INT32_MIN && r <= INT32_MAX)
+                return Value(int32_t(r));
+            return Value(double(r));
+        };
+        switch (op) {
+        case BinOp::Add: return integral(x + y);
+        case BinOp::Sub: return integral(x - y);
+        case BinOp::Mul: return integral(x * y);
+        case BinOp::Mod: if (y == 0) raise(err::DivByZero); return integral(x % y);
+        case BinOp::IntDiv: if (y == 0) raise(err::DivByZero); return integral(x / y);
+        case BinOp::Lt: return Value(x < y);
+        case BinOp::Le: return Value(x <= y);
+        case BinOp::Gt: return Value(x > y);
+        case BinOp::Ge: return Value(x >= y);
+        case BinOp::Eq: return Value(x == y);
+        case BinOp::Ne: return Value(x != y);
+        default: break;
+        }
+    } else if (ka == Kind::Double && kb == Kind::Double) {
+        const double x = a.doubleValue(), y = b.doubleValue();
+        switch (op) {
+        case BinOp::Add: case BinOp::Sub: case BinOp::Mul: {
+            const double r = op == BinOp::Add ? x + y : op == BinOp::Sub ? x - y : x * y;
+            if (std::isfinite(r))
+                return Value(r);
+            break;
+        }
+        case BinOp::Lt: return Value(x < y);
+        case BinOp::Le: return Value(x <= y);
+        case BinOp::Gt: return Value(x > y);
+        case BinOp::Ge: return Value(x >= y);
+        case BinOp::Eq: return Value(x == y);
+        case BinOp::Ne: return Value(x != y);
+        default: break;
+        }
+    }
+    return binaryOp(op, a, b, leftLiteral, rightLiteral);
+}
+
+Value NewExpr::eval(Runtime &rt)
+{
+    ClassDef *c = rt.classes.value(className);
+    if (!c)
+        raise(err::ClassNotDefined);
+    return Value(rt.newInstance(c));
+}
+
+Value MeExpr::eval(Runtime &rt)
+{
+    return rt.currentMe();
+}
+
+// ---- statements -----------------------------------------------------------------------
+
+Flow AssignStmt::exec(Runtime &rt)
+{
+    // "s = s & x" grows s in place instead of copying it each time.
+    if (appendMode < 0) {
+        auto *t = dynamic_cast<NameExpr *>(target.get());
+        auto *b = dynamic_cast<BinaryExpr *>(value.get());
+        auto *l = b ? dynamic_cast<NameExpr *>(b->left.get()) : nullptr;
+        appendMode = !isSet && t && l && b->op == BinOp::Concat && t->args.empty() && l->args.empty()
+                     && t->name == l->name;
+    }
+    if (appendMode) {
+        auto *t = static_cast<NameExpr *>(target.get());
+        auto *b = static_cast<BinaryExpr *>(value.get());
+        auto *l = static_cast<NameExpr *>(b->left.get());
+        if (t->res == NameExpr::Res::Local && l->res == NameExpr::Res::Local && l->slot == t->slot) {
+            Value *slot = rt.frame->vars[t->slot];
+            if (slot->isString()) {
+                Value r = b->right->eval(rt);
+                slot = rt.frame->vars[t->slot];
+                if (slot->isString() && !r.isObject() && !r.isArray()) {
+                    if (!r.isNull())
+                        slot->appendString(r.kind() == Kind::String ? r.string() : r.toString());
+                    return Flow::Normal;
+                }
+                Value joined = binaryOp(BinOp::Concat, *slot, r);
+                rt.assignTo(*slot, joined, false);
+                return Flow::Normal;
+            }
+        }
+    }
+    Value v = value->eval(rt);
+    target->assign(rt, v, isSet);
+    return Flow::Normal;
+}
+
+Flow CallStmt::exec(Runtime &rt)
+{
+    expr->call(rt);
+    return Flow::Normal;
+}
+
+Flow DimStmt::exec(Runtime &rt)
+{
+    for (Var &v : vars) {
+        NameExpr &n = *v.target;
+        if (!n.inProcedure && !rt.globalIndex.contains(n.name))
+            rt.declareGlobal(n.name);
+        ensureResolved(rt, n);
+        Value *slot = variableOf(rt, n, true);
+        if (!slot || !v.isArray || slot->isArray())
+            continue;
+        std::vector<int> upper;
+        for (auto &b : v.bounds)
+            upper.push_back(Runtime::plain(b->eval(rt)).toLong());
+        *slot = Value(makeArray(upper, !upper.empty()));
+    }
+    return Flow::Normal;
+}
+
+Flow ReDimStmt::exec(Runtime &rt)
+{
+    for (Var &v : vars) {
+        Value *slot = v.target->ref(rt, nullptr);
+        if (!slot)
+            raise(err::TypeMismatch);
+        std::vector<int> upper;
+        for (auto &b : v.bounds)
+            upper.push_back(Runtime::plain(b->eval(rt)).toLong());
+        if (slot->isArray()) {
+            if (slot->array()->fixed || slot->array()->locks > 0)
+                raise(err::ArrayLocked);
+        }
+        if (preserve && slot->isArray() && !slot->array()->upper.empty()) {
+            const Array &old = *slot->array();
+            if (old.upper.size() != upper.size())
+                raise(err::Subscript);
+            for (std::size_t d = 0; d + 1 < upper.size(); ++d)
+                if (old.upper[d] != upper[d])
+                    raise(err::Subscript);
+            ArrayPtr a = makeArray(upper, false);
+            const std::size_t keep = std::min(a->data.size(), old.data.size());
+            for (std::size_t i = 0; i < keep; ++i)
+                a->data[i] = old.data[i];
+            *slot = Value(a);
+        } else {
+            *slot = Value(makeArray(upper, false));
+        }
+    }
+    return Flow::Normal;
+}
+
+Flow ConstStmt::exec(Runtime &rt)
+{
+    for (Item &item : items) {
+        Value v = item.value->eval(rt);
+        auto &n = static_cast<NameExpr &>(*item.target);
+        if (!n.inProcedure) {
+            GlobalVar *g = rt.globalIndex.value(n.name);
+            if (!g)
+                g = rt.declareGlobal(n.name);
+            g->value = v;
+            g->isConst = true;
+            continue;
+        }
+        ensureResolved(rt, n);
+        if (Value *slot = variableOf(rt, n, true))
+            *slot = v;
+    }
+    return Flow::Normal;
+}
+
+Flow EraseStmt::exec(Runtime &rt)
+{
+    for (auto &t : targets) {
+        Value *slot = t->ref(rt, nullptr);
+        if (!slot || !slot->isArray())
+            raise(err::TypeMismatch);
+        if (slot->array()->locks > 0)
+            raise(err::ArrayLocked);
+        if (slot->array()->fixed) {
+            Array &a = slot->mutableArray();
+            for (Value &e : a.data)
+                e = Value();
+        } else {
+            *slot = Value(makeArray({}, false));
+        }
+    }
+    return Flow::Normal;
+}
+
+Flow IfStmt::exec(Runtime &rt)
+{
+    for (auto &[cond, block] : branches)
+        if (truth(cond->eval(rt)))
+            return rt.execBlock(block);
+    return rt.execBlock(elseBlock);
+}
+
+Flow SelectStmt::exec(Runtime &rt)
+{
+    const Value t = Runtime::plain(test->eval(rt));
+    const bool tLit = test->isLiteral();
+    for (Case &c : cases) {
+        for (Cond &cond : c.conds) {
+            bool match = false;
+            if (cond.kind == 0) {
+                match = compareValues(t, cond.a->eval(rt), false, tLit, cond.a->isLiteral()) == 0;
+            } else if (cond.kind == 1) {
+                const int lo = compareValues(t, cond.a->eval(rt), false, tLit, cond.a->isLiteral());
+                const int hi = compareValues(t, cond.b->eval(rt), false, tLit, cond.b->isLiteral());
+                match = lo != 2 && hi != 2 && lo >= 0 && hi <= 0;
+            } else {
+                match = truth(binaryOp(cond.op, t, cond.a->eval(rt), tLit, cond.a->isLiteral()));
+            }
+            if (match)
+                return rt.execBlock(c.body);
+        }
+    }
+    return rt.execBlock(elseBlock);
+}
+
+Flow ForStmt::exec(Runtime &rt)
+{
+    Value *v = var->ref(rt, nullptr);
+    if (!v)
+        raise(err::IllegalAssign);
+    const Value a = Runtime::plain(from->eval(rt));
+    const Value b = Runtime::plain(to->eval(rt));
+    const Value s = step ? Runtime::plain(step->eval(rt)) : Value(int16_t(1));
+    if (a.isNull() || b.isNull() || s.isNull())
+        raise(err::InvalidNull);
+    auto integral = [](const Value &x) {
+        switch (x.kind()) {
+        case Kind::Integer: case Kind::Long: case Kind::Byte: case Kind::Boolean: case Kind::Empty:
+            return true;
+        default:
+            return false;
+        }
+    };
+    if (integral(a) && integral(b) && integral(s)) {
+        const bool asLong = a.kind() == Kind::Long || b.kind() == Kind::Long || s.kind() == Kind::Long;
+        int64_t i = a.toLong();
+        const int64_t end = b.toLong(), st = s.toLong();
+        auto store = [&](int64_t x) {
+            if (!asLong && x >= INT16_MIN && x <= INT16_MAX)
+                *v = Value(int16_t(x));
+            else if (x >= INT32_MIN && x <= INT32_MAX)
+                *v = Value(int32_t(x));
+            else
+                *v = Value(double(x));
+        };
+        store(i);
+        for (;;) {
+            if (st >= 0 ? i > end : i < end)
+                break;
+            const Flow f = rt.execBlock(body);
+            if (f == Flow::ExitFor)
+                break;
+            if (f != Flow::Normal)
+                return f;
+            rt.tick();
+            switch (v->kind()) {
+            case Kind::Integer: i = v->integer(); break;
+            case Kind::Long: i = v->longValue(); break;
+            default: i = int64_t(Runtime::plain(*v).toDouble()); break;
+            }
+            i += st;
+            store(i);
+        }
+        return Flow::Normal;
+    }
+    double i = a.toDouble();
+    const double end = b.toDouble(), st = s.toDouble();
+    const Kind kind = a.kind() == Kind::Currency || a.kind() == Kind::Single ? Kind::Double : a.kind();
+    auto store = [&](double x) { *v = kind == Kind::Date ? Value::makeDate(x) : Value(x); };
+    store(i);
+    for (;;) {
+        if (st >= 0 ? i > end : i < end)
+            break;
+        const Flow f = rt.execBlock(body);
+        if (f == Flow::ExitFor)
+            break;
+        if (f != Flow::Normal)
+            return f;
+        rt.tick();
+        i = Runtime::plain(*v).toDouble() + st;
+        store(i);
+    }
+    return Flow::Normal;
+}
+
+Flow ForEachStmt::exec(Runtime &rt)
+{
+    const Value g = group->eval(rt);
+    std::vector<Value> items;
+    if (g.isArray())
+        items = g.array()->data;
+    else if (g.isObject() && g.object())
+        items = g.object()->enumerate();
+    else
+        raise(err::NotCollection);
+    for (const Value &item : items) {
+        var->assign(rt, item, item.isObject());
+        const Flow f = rt.execBlock(body);
+        if (f == Flow::ExitFor)
+            break;
+        if (f != Flow::Normal)
+            return f;
+        rt.tick();
+    }
+    return Flow::Normal;
+}
+
+Flow DoStmt::exec(Runtime &rt)
+{
+    for (;;) {
+        if (preKind) {
+            const bool c = truth(preCond->eval(rt));
+            if (preKind == 1 ? !c : c)
+                break;
+        }
+        const Flow f = rt.execBlock(body);
+        if (f == Flow::ExitDo)
+            break;
+        if (f != Flow::Normal)
+            return f;
+        if (postKind) {
+            const bool c = truth(postCond->eval(rt));
+            if (postKind == 1 ? !c : c)
+                break;
+        }
+        rt.tick();
+    }
+    return Flow::Normal;
+}
+
+Flow WithStmt::exec(Runtime &rt)
+{
+    Value o = object->eval(rt);
+    Frame *f = rt.frame;
+    f->withStack.push_back(o);
+    struct Pop { Frame *f; ~Pop() { f->withStack.pop_back(); } } pop{f};
+    return rt.execBlock(body);
+}
+
+Flow OnErrorStmt::exec(Runtime &rt)
+{
+    rt.frame->resumeNext = resumeNext;
+    rt.err->clear();
+    return Flow::Normal;
+}
+
+} // namespace pellor::platform::vbs
