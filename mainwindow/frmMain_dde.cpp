@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcDde, "pellor.dde")
 
@@ -37,8 +38,11 @@ void frmMain::DdeExecute(const QString &command)
             m_heldOpenFiles.append(request.argument);
             m_heldFilesTimer.start();
         } else {
+            // Acknowledge first, open on the next turn: a question the open
+            // asks (a missing file, a binary file) must not keep the other
+            // process waiting for its answer.
             qCInfo(lcDde).noquote() << "op: open" << request.argument;
-            OpenDocumentFile(request.argument);
+            QTimer::singleShot(0, this, [file = request.argument] { OpenDocumentFile(file); });
         }
         break;
     case pellor::DdeRequest::Status:

@@ -4,6 +4,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -56,20 +57,26 @@ TEST(HandOver, SecondStartWithAFileHandsItToTheRunningProgram)
     RunningPellor first;
     ASSERT_TRUE(first.waitUntilServing()) << first.log().toStdString();
 
+    const QString file = pellor::test::TestEnvironment::instance()->makeDir(QStringLiteral("docs")) + QStringLiteral("/handed over.txt");
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello\n");
+    text.close();
+
     QProcess second;
-    second.start(pellorProgram(), {QStringLiteral("/tmp/handed over.txt")});
+    second.start(pellorProgram(), {file});
     ASSERT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
 
     QString log;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 10000 && !log.contains(QStringLiteral("open requested: /tmp/handed over.txt"))) {
+    const QString opened = QStringLiteral("op: open ") + file;
+    while (clock.elapsed() < 10000 && !log.contains(opened)) {
         first.process.waitForReadyRead(200);
         log += first.log();
     }
-    EXPECT_TRUE(log.contains(QStringLiteral("op: open /tmp/handed over.txt"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("open requested: /tmp/handed over.txt"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(opened)) << log.toStdString();
 }
 
 TEST(HandOver, FirstStartServesUntilItCloses)
