@@ -975,6 +975,10 @@ private:
         proc->lower = proc->name.toLower();
         if (isDefault && m_class && !m_class->defaultMember.isEmpty() && m_class->defaultMember != proc->lower)
             fail(1052);
+        if (!m_class)
+            for (const auto &other : m_chunk->procs)
+                if (other->lower == proc->lower)
+                    fail(1041);
         proc->owner = m_class;
         m_proc = proc.get();
         m_scopeNames.clear();

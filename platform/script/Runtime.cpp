@@ -50,9 +50,18 @@ Runtime::Runtime() : err(std::make_shared<ErrObject>()), alive(std::make_shared<
 
 Runtime::~Runtime()
 {
+    // Objects still held by globals are let go while the code lives, so that
+    // their Class_Terminate runs as at the end of any script.
+    try {
+        RuntimeEntry entry(*this);
+        for (GlobalVar &g : globals) {
+            Value gone = std::move(g.value);
+            g.value = Value();
+        }
+    } catch (...) {
+        // A terminating object has no one left to report to.
+    }
     *alive = false;
-    // Values may refer to class instances whose code lives in the chunks:
-    // drop the values first.
     topFrame.withStack.clear();
     globals.clear();
     globalIndex.clear();

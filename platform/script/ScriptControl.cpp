@@ -30,7 +30,12 @@ Globals &globals()
 
 ScriptControl::ScriptControl(QObject *parent) : QObject(parent) {}
 
-ScriptControl::~ScriptControl() = default;
+ScriptControl::~ScriptControl()
+{
+    // The interpreter may still run Class_Terminate code, which may show a
+    // box through the handlers: end it while they exist.
+    m_rt.reset();
+}
 
 vbs::Runtime &ScriptControl::runtime()
 {

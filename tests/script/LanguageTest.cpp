@@ -114,6 +114,7 @@ TEST(ScriptLanguage, SyntaxErrors)
         {"invalid character", "x = 1 ? 2\n", 1032, 1},
         {"nested Sub", "Sub A\nSub B\nEnd Sub\nEnd Sub\n", 1024, 2},
         {"redefined local", "Sub A\n  Dim x, x\nEnd Sub\n", 1041, 2},
+        {"redefined procedure", "Sub Main\nEnd Sub\n\nSub main()\nEnd Sub\n", 1041, 4},
         {"Me outside a class", "x = Me\n", 1037, 1},
         {"Property outside a class", "Property Get P\nEnd Property\n", 1048, 1},
         {"missing End Class", "Class C\n  Dim x\n", 1014, 3},
@@ -223,6 +224,20 @@ TEST(ScriptLanguage, ClassTerminateRunsWhenTheLastReferenceGoes)
         "End Sub\n"));
     EXPECT_EQ(h.errors.count(), 0) << h.sc.Error.description.toStdString();
     EXPECT_EQ(out, QStringLiteral("still held|bye a|bye local|done"));
+}
+
+TEST(ScriptLanguage, ClassTerminateOfGlobalObjectsRunsWhenTheControlEnds)
+{
+    QStringList shown;
+    {
+        ScriptHarness h;
+        h.run(QStringLiteral("Class T\n  Sub Class_Terminate\n    MsgBox \"bye\"\n  End Sub\nEnd Class\n"
+                             "Dim keep\nSet keep = New T\n"));
+        EXPECT_TRUE(h.shown.isEmpty());
+        h.sc.Reset();
+        shown = h.shown;
+    }
+    EXPECT_EQ(shown, QStringList({"bye"}));
 }
 
 TEST(ScriptLanguage, LongChainsOfObjectsAndArraysAreReleasedWithoutRecursion)
