@@ -118,6 +118,7 @@ Value fReplace(Runtime &, A &a)
         if (hit < 0)
             break;
         out += QStringView(src).mid(pos, hit - pos);
+        checkStringLength(out.size() + hit - pos + r.size());
         out += r;
         pos = hit + int(f.size());
         ++done;
@@ -155,6 +156,7 @@ Value fSpace(Runtime &, A &a)
     const int n = lng(a, 0);
     if (n < 0)
         raise(err::InvalidCall);
+    checkStringLength(n);
     return Value(QString(n, QLatin1Char(' ')));
 }
 
@@ -181,6 +183,7 @@ Value fString(Runtime &, A &a)
     } else {
         ch = chrOf(c.toLong() & 0xFF);
     }
+    checkStringLength(n);
     return Value(QString(n, ch));
 }
 
@@ -244,6 +247,7 @@ Value fJoin(Runtime &, A &a)
     for (const Value &e : v.array()->data) {
         if (!first)
             out += d;
+        checkStringLength(out.size());
         first = false;
         if (!e.isNull())
             out += Runtime::plain(e).toString();

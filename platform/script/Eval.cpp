@@ -445,7 +445,11 @@ Flow AssignStmt::exec(Runtime &rt)
                 slot = rt.frame->vars[t->slot];
                 if (slot->isString() && !r.isObject() && !r.isArray()) {
                     if (!r.isNull())
-                        slot->appendString(r.kind() == Kind::String ? r.string() : r.toString());
+                    {
+                        const QString tail = r.kind() == Kind::String ? r.string() : r.toString();
+                        checkStringLength(slot->string().size() + tail.size());
+                        slot->appendString(tail);
+                    }
                     return Flow::Normal;
                 }
                 Value joined = binaryOp(BinOp::Concat, *slot, r);

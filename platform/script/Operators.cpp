@@ -72,7 +72,10 @@ Value arith(BinOp op, const Value &a0, const Value &b0)
         raise(err::TypeMismatch);
     if (op == BinOp::Add && (a.isString() || b.isString())) {
         if (a.isString() && b.isString())
+        {
+            checkStringLength(a.string().size() + b.string().size());
             return Value(a.string() + b.string());
+        }
         if (a.isEmpty())
             return b;
         if (b.isEmpty())
@@ -291,7 +294,9 @@ Value binaryOp(BinOp op, const Value &a, const Value &b, bool aLiteral, bool bLi
         if (x.isArray() || y.isArray())
             raise(err::TypeMismatch);
         QString s = x.isNull() ? QString() : x.toString();
-        s += y.isNull() ? QString() : y.toString();
+        const QString t = y.isNull() ? QString() : y.toString();
+        checkStringLength(s.size() + t.size());
+        s += t;
         return Value(std::move(s));
     }
     case BinOp::Eq: case BinOp::Ne: case BinOp::Lt: case BinOp::Gt: case BinOp::Le: case BinOp::Ge: {

@@ -37,7 +37,14 @@ ArrayPtr makeArray(const std::vector<int> &upper, bool fixed)
     for (int u : upper)
         if (u < -1)
             raise(err::Subscript);
-    a->data.resize(a->count());
+    // Sizes multiply: check each step so that the product cannot wrap.
+    std::size_t n = 1;
+    for (int u : upper) {
+        n *= std::size_t(u + 1);
+        if (n > kMaxArrayElements)
+            raise(err::OutOfMemory);
+    }
+    a->data.resize(upper.empty() ? 0 : n);
     return a;
 }
 

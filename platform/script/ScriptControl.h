@@ -10,6 +10,13 @@
 // and Timeout events with description and line. MsgBox and InputBox go
 // through the UI handler; CreateObject finds classes registered here.
 //
+// Each control is one interpreter: nothing is shared between controls, and
+// Reset (or destroying the control) ends everything, running Class_Terminate
+// of the objects still held. A runaway script is stopped by the time-out, by
+// "Out of stack space" for deep recursion, and by "Out of string space" /
+// "Out of memory" for texts past 2^27 characters and arrays past 2^25
+// elements. The errorRaised and timedOut handlers may delete the control.
+//
 // Not offered: languages other than VBScript, the script's own debugging,
 // modules, events of the added objects.
 

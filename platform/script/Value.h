@@ -31,6 +31,12 @@ struct ScriptError
     QString text;
 };
 
+// Limits that stop a runaway script with an error before it takes all memory.
+constexpr qsizetype kMaxStringLength = qsizetype(1) << 27;   // characters
+constexpr std::size_t kMaxArrayElements = std::size_t(1) << 25;
+// Raises 14 "Out of string space" when a text of that length would pass the limit.
+void checkStringLength(qsizetype length);
+
 // Standard run-time error numbers.
 namespace err {
 constexpr int InvalidCall = 5, Overflow = 6, OutOfMemory = 7, Subscript = 9,

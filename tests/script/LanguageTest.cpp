@@ -163,6 +163,10 @@ TEST(ScriptLanguage, RuntimeErrors)
         {"calling a variable", "x = 1\nx 2\n", 13, 2},
         {"array as text", "x = Array(1) & \"\"\n", 13, 1},
         {"error raised by script", "Err.Raise 5000\n", 5000, 1},
+        {"runaway text", "s = \"ab\"\nDo: s = s & s: Loop\n", 14, 2},
+        {"runaway text in a procedure", "Sub Grow\n  Dim s: s = \"ab\"\n  Do\n    s = s & s\n  Loop\nEnd Sub\nGrow\n", 14, 4},
+        {"huge text", "x = Space(2000000000)\n", 14, 1},
+        {"huge array", "ReDim a(100000, 100000)\n", 7, 1},
         {"line of the called procedure", "Sub Inner\n  Err.Raise 7\nEnd Sub\nSub Outer\n  Inner\nEnd Sub\nOuter\n", 7, 2},
         {"ReDim of an array lent ByRef", "Dim a()\nReDim a(2)\nSub Grow(x)\n  ReDim a(5)\nEnd Sub\nGrow a(1)\n", 10, 4},
     };
