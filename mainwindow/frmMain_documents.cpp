@@ -18,7 +18,7 @@ bool frmMain::Close_All_Windows()
         doc->Unload();
     }
     ClosingAllWindows = false;
-    for (const char *name : {"frmBrowser", "frmImage"})
+    for (const char *name : {"frmBrowser", "frmPic"})
         if (QWidget *window = findChild<QWidget *>(QString::fromLatin1(name)))
             window->close();
     return true;
