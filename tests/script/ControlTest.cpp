@@ -259,6 +259,23 @@ TEST(ScriptControlRun, ErrorRaisedByTheScriptKeepsItsTexts)
     EXPECT_EQ(h.sc.Error.line, 2);
 }
 
+TEST(ScriptControlRun, HandlersMayDeleteTheControl)
+{
+    for (const char *code : {"x = 1 / 0", "Do: Loop"}) {
+        auto *sc = new ScriptControl;
+        sc->Timeout = 100;
+        QPointer<ScriptControl> alive(sc);
+        auto drop = [&sc] {
+            delete sc;
+            sc = nullptr;
+        };
+        QObject::connect(sc, &ScriptControl::errorRaised, drop);
+        QObject::connect(sc, &ScriptControl::timedOut, drop);
+        EXPECT_FALSE(sc->AddCode(QString::fromUtf8(code))) << code;
+        EXPECT_TRUE(alive.isNull()) << code;
+    }
+}
+
 TEST(ScriptControlRun, TimeoutStopsAnEndlessLoop)
 {
     ScriptHarness h;

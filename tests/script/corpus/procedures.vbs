@@ -2,6 +2,9 @@
 ' variables, globals seen from procedures, Execute, ExecuteGlobal and Eval.
 Dim counter
 counter = 10
+Public shared
+Private Const Greeting = "hello"
+shared = Greeting & " all"
 
 Sub AddOne(n)
   n = n + 1
@@ -87,4 +90,6 @@ Sub Main
   '> new!
   MsgBox Eval("v * 2") & " " & Eval("Twice(4) = 8")
   '> 84 True
+  MsgBox shared
+  '> hello all
 End Sub
