@@ -19,6 +19,7 @@ struct ClassDef;
 struct Expr
 {
     int line = 0;
+    int depth = 1;   // height of the subtree: evaluation and destruction recurse this deep
     virtual ~Expr() = default;
     virtual Value eval(Runtime &rt) = 0;
     // Storage of a variable or array element, for ByRef and assignment;

@@ -8,7 +8,9 @@ namespace pellor::platform::vbs {
 namespace {
 
 constexpr int kMaxNesting = 400;
-constexpr int kMaxChain = 5000;
+// Evaluating and destroying a tree recurse as deep as it is high: a script
+// whose expression is higher than this is refused as "Out of stack space".
+constexpr int kMaxTreeDepth = 1500;
 
 class Parser
 {
@@ -166,6 +168,22 @@ private:
         }
     }
 
+    // Sets the height of a node over its children; refuses a tree too high.
+    void grow(Expr *e, std::initializer_list<const Expr *> kids)
+    {
+        for (const Expr *k : kids)
+            if (k)
+                e->depth = std::max(e->depth, k->depth + 1);
+        if (e->depth > kMaxTreeDepth)
+            fail(err::OutOfStack);
+    }
+    void grow(Expr *e, const ExprList &args, const Expr *extra = nullptr)
+    {
+        for (const ExprPtr &a : args)
+            grow(e, {a.get()});
+        grow(e, {extra});
+    }
+
     ExprPtr parseExpr(int minPrec)
     {
         DepthGuard guard(*this);
@@ -175,12 +193,7 @@ private:
 
     ExprPtr parseBinaryRest(ExprPtr lhs, int minPrec)
     {
-        // Each operator adds a level to the tree that evaluation walks by
-        // recursion: bound the chain as the nesting is bounded.
-        int chain = 0;
         for (;;) {
-            if (++chain > kMaxChain)
-                fail(err::OutOfStack);
             BinOp op;
             const int prec = binaryPrecedence(cur(), op);
             if (prec < 0 || prec < minPrec)
@@ -195,6 +208,7 @@ private:
             b->rightLiteral = rhs->isLiteral();
             b->left = std::move(lhs);
             b->right = std::move(rhs);
+            grow(b.get(), {b->left.get(), b->right.get()});
             lhs = std::move(b);
         }
     }
@@ -208,6 +222,7 @@ private:
             u->line = line;
             u->isNot = true;
             u->operand = parseExpr(7);
+            grow(u.get(), {u->operand.get()});
             return u;
         }
         if (cur().type == Tok::Minus) {
@@ -223,6 +238,7 @@ private:
             auto u = std::make_unique<UnaryExpr>();
             u->line = line;
             u->operand = std::move(operand);
+            grow(u.get(), {u->operand.get()});
             return u;
         }
         if (cur().type == Tok::Plus) {
@@ -252,6 +268,7 @@ private:
             p->line = t.line;
             p->inner = parseExpr(0);
             expect(Tok::RParen, 1006);
+            grow(p.get(), {p->inner.get()});
             return p;
         }
         case Tok::Keyword:
@@ -325,6 +342,7 @@ private:
             if (auto *n = dynamic_cast<NameExpr *>(base.get()); n && cur().type == Tok::LParen) {
                 n->hasParens = true;
                 parseArgs(n->args);
+                grow(n, n->args);
             }
         }
         for (;;) {
@@ -340,6 +358,7 @@ private:
                     m->hasParens = true;
                     parseArgs(m->args);
                 }
+                grow(m.get(), m->args, m->object.get());
                 base = std::move(m);
                 continue;
             }
@@ -351,6 +370,7 @@ private:
                 ix->line = cur().line;
                 ix->base = std::move(base);
                 parseArgs(ix->args);
+                grow(ix.get(), ix->args, ix->base.get());
                 base = std::move(ix);
                 continue;
             }
@@ -620,6 +640,7 @@ private:
                 auto p = std::make_unique<ParenExpr>();
                 p->line = (*args)[0]->line;
                 p->inner = std::move((*args)[0]);
+                grow(p.get(), {p->inner.get()});
                 (*args)[0] = std::move(p);
             }
             s->expr = std::move(target);
@@ -635,6 +656,7 @@ private:
             auto p = std::make_unique<ParenExpr>();
             p->line = (*args)[0]->line;
             p->inner = std::move((*args)[0]);
+            grow(p.get(), {p->inner.get()});
             args->clear();
             list.push_back(parseBinaryRest(std::move(p), 0));
             if (cur().type == Tok::Comma)
