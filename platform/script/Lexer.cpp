@@ -63,7 +63,8 @@ std::vector<Token> tokenize(const QString &src)
     while (i < n) {
         const QChar c = src[i];
         const int start = i;
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0xA0)) {
+        // Blanks; a byte order mark left at the start of the text counts as one.
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0xA0) || c == QChar(0xFEFF)) {
             ++i;
             space = true;
             continue;

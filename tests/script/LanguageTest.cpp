@@ -66,7 +66,7 @@ TEST(ScriptLanguage, KindAndTextOfResults)
 TEST(ScriptLanguage, SourceForms)
 {
     ScriptHarness h;
-    const QString out = h.run(QStringLiteral(
+    const QString out = h.run(QString(QChar(0xFEFF)) + QStringLiteral(
         "OPTION EXPLICIT\r\n"
         "DIM Total : Total = 1 + _\r\n"
         "    2 + _\n"
