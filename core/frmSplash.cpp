@@ -1,6 +1,7 @@
 #include "core/frmSplash.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,7 +14,20 @@ frmSplash *frmSplash::s_current = nullptr;
 
 namespace {
 constexpr int kTwipsPerPixel = 15;
+
+// The splash's type faces where the desktop has them; the default face
+// otherwise (asking for a missing family sends the font matcher on a long
+// search at the busiest moment of the start).
+QFont splashFont(const QString &family, double points, bool bold)
+{
+    QFont font = QGuiApplication::font();
+    if (QFontDatabase::hasFamily(family))
+        font.setFamily(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
 }
+} // namespace
 
 frmSplash::frmSplash(const QString &appDataFolder, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -32,7 +46,13 @@ frmSplash::frmSplash(const QString &appDataFolder, QWidget *parent)
 
     lblMember = new QLabel(QStringLiteral("A PROGRAMMER'S AND WEB AUTHOR'S EDITOR"), this);
     lblMember->setObjectName(QStringLiteral("lblMember"));
-    lblMember->setStyleSheet(QStringLiteral("background:black;color:white;font:bold 8pt 'Verdana';padding:3px"));
+    lblMember->setFont(splashFont(QStringLiteral("Verdana"), 8.25, true));
+    lblMember->setAutoFillBackground(true);
+    QPalette strip = lblMember->palette();
+    strip.setColor(QPalette::Window, Qt::black);
+    strip.setColor(QPalette::WindowText, Qt::white);
+    lblMember->setPalette(strip);
+    lblMember->setMargin(3);
     layout->addWidget(lblMember);
 
     auto *middle = new QHBoxLayout;
@@ -43,18 +63,21 @@ frmSplash::frmSplash(const QString &appDataFolder, QWidget *parent)
         imgHead->setPixmap(head);
     middle->addWidget(imgHead);
     auto *name = new QLabel(QStringLiteral("Pellor"), this);
-    name->setStyleSheet(QStringLiteral("font:bold 12pt 'Arial'"));
+    name->setFont(splashFont(QStringLiteral("Arial"), 12, true));
     middle->addWidget(name, 1, Qt::AlignCenter);
     layout->addLayout(middle, 1);
 
     lblInfo = new QLabel(QStringLiteral("Pellor Is Initializing. Please Wait...."), this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setAlignment(Qt::AlignCenter);
-    lblInfo->setStyleSheet(QStringLiteral("color:grey;font:8pt 'Verdana'"));
+    lblInfo->setFont(splashFont(QStringLiteral("Verdana"), 8.25, false));
+    QPalette info = lblInfo->palette();
+    info.setColor(QPalette::WindowText, Qt::gray);
+    lblInfo->setPalette(info);
     layout->addWidget(lblInfo);
     auto *rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
-    rule->setStyleSheet(QStringLiteral("color:grey"));
+    rule->setPalette(info);
     layout->addWidget(rule);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())

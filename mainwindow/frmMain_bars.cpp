@@ -60,10 +60,20 @@ QIcon toolbarPicture(const QString &key, const QStyle *style)
         {"stop", "process-stop", QStyle::SP_BrowserStop},
         {"refresh", "view-refresh", QStyle::SP_BrowserReload},
     };
-    for (const Picture &picture : pictures)
-        if (key == QLatin1String(picture.key))
-            return QIcon::fromTheme(QString::fromLatin1(picture.theme), style->standardIcon(picture.fallback));
-    return style->standardIcon(QStyle::SP_FileIcon); // a button without a picture keeps a plain one
+    // The fallback is one small pixmap, made only when the theme has none:
+    // a style's full standard icon decodes every size it has, which cost a
+    // third of the start-up.
+    QStyle::StandardPixmap fallback = QStyle::SP_FileIcon; // a button without a picture keeps a plain one
+    for (const Picture &picture : pictures) {
+        if (key != QLatin1String(picture.key))
+            continue;
+        const QIcon themed = QIcon::fromTheme(QString::fromLatin1(picture.theme));
+        if (!themed.isNull())
+            return themed;
+        fallback = picture.fallback;
+        break;
+    }
+    return QIcon(style->standardPixmap(fallback));
 }
 
 QString bandSettingName(int band) { return QStringLiteral("Toolbar") + QString::number(band); }

@@ -124,7 +124,7 @@ void frmOutput::buildControls()
         // applies the first view itself.
         const QSignalBlocker block(tbMain);
         for (const auto &t : tabs) {
-            const int i = tbMain->addTab(st->standardIcon(t.icon), QString::fromLatin1(t.caption));
+            const int i = tbMain->addTab(QIcon(st->standardPixmap(t.icon)), QString::fromLatin1(t.caption));
             tbMain->setTabToolTip(i, QString::fromLatin1(t.tip));
         }
     }
