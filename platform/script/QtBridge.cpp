@@ -344,9 +344,10 @@ ObjectPtr objectFromQVariant(const QVariant &v)
     return nullptr;
 }
 
-void setHostCallHook(std::function<void()> hook)
+std::function<void()> exchangeHostCallHook(std::function<void()> hook)
 {
-    t_hostCallHook = std::move(hook);
+    std::swap(t_hostCallHook, hook);
+    return hook;
 }
 
 } // namespace pellor::platform::vbs

@@ -23,8 +23,9 @@ QVariant objectToQVariant(const ObjectPtr &object);
 ObjectPtr objectFromQVariant(const QVariant &v);
 
 // Called after each host call so that a slow host method still lets the
-// time-out be noticed.
-void setHostCallHook(std::function<void()> hook);
+// time-out be noticed. Per thread; returns the hook it replaces, so that a
+// script run from inside a host call can put the outer one back.
+std::function<void()> exchangeHostCallHook(std::function<void()> hook);
 
 } // namespace pellor::platform::vbs
 

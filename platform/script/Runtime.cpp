@@ -99,7 +99,7 @@ void Runtime::enter()
         }
         pthread_attr_destroy(&attr);
     }
-    setHostCallHook([this] { checkTime(); });
+    m_outerHostHook = exchangeHostCallHook([this] { checkTime(); });
 }
 
 void Runtime::leave()
@@ -109,7 +109,7 @@ void Runtime::leave()
     frame = &topFrame;
     topFrame.resumeNext = false;
     topFrame.withStack.clear();
-    setHostCallHook(nullptr);
+    exchangeHostCallHook(std::move(m_outerHostHook));
 }
 
 void Runtime::checkTime()

@@ -148,6 +148,7 @@ private:
     int m_entryDepth = 0;
     int m_depth = 0;
     char *m_stackLimit = nullptr;
+    std::function<void()> m_outerHostHook;
     friend struct EntryGuard;
 
     void registerChunk(Chunk &chunk);
