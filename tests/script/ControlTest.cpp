@@ -69,6 +69,37 @@ public:
     Q_INVOKABLE QObject *Item(int i) const { return i >= 0 && i < items.size() ? items[i] : nullptr; }
 };
 
+// Runs a script of its own from inside a call, as a console line run from a
+// script does.
+class Nester : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QVariant RunInner(const QString &code)
+    {
+        ScriptControl inner;
+        inner.AddCode(code);
+        return inner.Eval(QStringLiteral("result"));
+    }
+    Q_INVOKABLE void Slow() { QThread::msleep(150); }
+};
+
+TEST(ScriptControlObjects, AScriptRunFromInsideAHostCallLeavesTheOuterRunIntact)
+{
+    ScriptHarness h;
+    Nester nester;
+    h.sc.Timeout = 100;
+    h.sc.AddObject(QStringLiteral("Nester"), &nester);
+    h.run(QStringLiteral("Sub Main\n"
+                         "  Dim outer: outer = \"kept\"\n"
+                         "  MsgBox Nester.RunInner(\"outer = 1: result = 6 * 7\") & \" \" & outer\n"
+                         "  Nester.Slow\n"
+                         "  MsgBox \"not reached: the slow call used up the time\"\n"
+                         "End Sub\n"));
+    EXPECT_EQ(h.shown, QStringList({"42 kept"}));
+    EXPECT_EQ(h.timeouts.count(), 1);
+}
+
 TEST(ScriptControlObjects, GlobalMembersAnswerWithAndWithoutTheName)
 {
     ScriptHarness h;
