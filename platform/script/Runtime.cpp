@@ -157,6 +157,24 @@ void Runtime::registerChunk(Chunk &chunk)
         procedures.insert(p->lower, p.get());
     for (auto &c : chunk.classes)
         classes.insert(c->lower, c.get());
+    // Declarations hold for the whole text, wherever they stand: variables
+    // of the top level exist (and constants have their values) before the
+    // first statement runs, so that Option Explicit code may use them above.
+    for (auto &st : chunk.top) {
+        if (auto *dim = dynamic_cast<DimStmt *>(st.get())) {
+            for (const DimStmt::Var &v : dim->vars)
+                declareGlobal(v.target->name);
+        } else if (auto *k = dynamic_cast<ConstStmt *>(st.get()); k && k->global) {
+            for (const ConstStmt::Item &item : k->items) {
+                auto *lit = dynamic_cast<Literal *>(item.value.get());
+                if (!lit)
+                    continue; // computed constants get their value where they stand
+                GlobalVar *g = declareGlobal(static_cast<NameExpr &>(*item.target).name);
+                g->value = lit->value;
+                g->isConst = true;
+            }
+        }
+    }
     ++generation;
 }
 

@@ -179,6 +179,18 @@ TEST(ScriptLanguage, RuntimeErrors)
     }
 }
 
+TEST(ScriptLanguage, TopLevelDeclarationsHoldForTheWholeText)
+{
+    ScriptHarness h;
+    const QString out = h.run(QStringLiteral("Option Explicit\n"
+                                             "total = LIMIT * 2\n"
+                                             "MsgBox total\n"
+                                             "Dim total\n"
+                                             "Const LIMIT = 21\n"));
+    EXPECT_EQ(h.errors.count(), 0) << h.sc.Error.description.toStdString();
+    EXPECT_EQ(out, QStringLiteral("42"));
+}
+
 TEST(ScriptLanguage, ResumeNextSkipsOnlyTheFailingStatement)
 {
     ScriptHarness h;
