@@ -151,7 +151,7 @@ Value fDateDiff(Runtime &, A &a)
     return Value::fromInteger(r).kind() == Kind::Double ? Value(double(r)) : Value(int32_t(r));
 }
 
-Value fDatePart(Runtime &rt, A &a)
+Value fDatePart(Runtime &, A &a)
 {
     const QString iv = str(a, 0).toLower();
     if (arg(a, 1).isNull())
@@ -175,7 +175,6 @@ Value fDatePart(Runtime &rt, A &a)
     if (iv == QLatin1String("h")) return Value(int32_t(h));
     if (iv == QLatin1String("n")) return Value(int32_t(mi));
     if (iv == QLatin1String("s")) return Value(int32_t(s));
-    (void)rt;
     raise(err::InvalidCall);
 }
 

@@ -459,7 +459,7 @@ private:
         }
         case Kw::Dim: {
             advance();
-            return parseDim(t, topLevel);
+            return parseDim(t);
         }
         case Kw::Private: case Kw::Public: {
             const bool isPublic = t.kw == Kw::Public;
@@ -481,7 +481,7 @@ private:
                 fail(1024);
             if (isKw(Kw::Const))
                 return parseConst(cur(), true);
-            return parseDim(t, topLevel);
+            return parseDim(t);
         }
         case Kw::Sub: case Kw::Function:
             if (!topLevel)
@@ -686,7 +686,7 @@ private:
         m_proc->locals.insert(l, m_proc->slotCount++);
     }
 
-    StmtPtr parseDim(const Token &at, bool topLevel)
+    StmtPtr parseDim(const Token &at)
     {
         auto s = stmt<DimStmt>(at);
         for (;;) {
@@ -718,7 +718,6 @@ private:
                 break;
             advance();
         }
-        (void)topLevel;
         return s;
     }
 

@@ -41,10 +41,10 @@ public:
             Value v = Value::fromQVariant(mo->property(prop).read(o));
             return args.empty() ? v : indexInto(v, args);
         }
-        const int method = findMethod(mo, member, int(args.size()), true);
+        const int method = findMethod(mo, member, int(args.size()));
         if (method >= 0)
             return invoke(o, mo->method(method), args);
-        if (findMethod(mo, member, -1, true) >= 0)
+        if (findMethod(mo, member, -1) >= 0)
             raise(err::WrongArgs);
         if (QObject *child = findChild(o, member)) {
             Value v(wrapQObject(child));
@@ -58,7 +58,7 @@ public:
         raise(err::NoMember);
     }
 
-    void put(const QString &name, std::vector<Arg> &args, const Value &value, bool set) override
+    void put(const QString &name, std::vector<Arg> &args, const Value &value, bool) override
     {
         QObject *o = live();
         const QString member = name.isEmpty() ? defaultMember(o) : name;
@@ -79,7 +79,6 @@ public:
             o->setProperty(dyn.constData(), value.toQVariant());
             return;
         }
-        (void)set;
         raise(err::NoMember);
     }
 
@@ -112,7 +111,7 @@ public:
         const QMetaObject *mo = o->metaObject();
         std::vector<Arg> none;
         for (const char *n : {"_NewEnum", "Items"}) {
-            const int m = findMethod(mo, QString::fromLatin1(n), 0, true);
+            const int m = findMethod(mo, QString::fromLatin1(n), 0);
             if (m >= 0) {
                 Value v = invoke(o, mo->method(m), none);
                 if (v.isArray())
@@ -120,8 +119,8 @@ public:
             }
         }
         const int countProp = findProperty(mo, QStringLiteral("count"));
-        const int countMethod = findMethod(mo, QStringLiteral("count"), 0, true);
-        const int item = findMethod(mo, QStringLiteral("item"), 1, true);
+        const int countMethod = findMethod(mo, QStringLiteral("count"), 0);
+        const int item = findMethod(mo, QStringLiteral("item"), 1);
         if ((countProp >= 0 || countMethod >= 0) && item >= 0) {
             const Value c = countProp >= 0 ? Value::fromQVariant(mo->property(countProp).read(o))
                                            : invoke(o, mo->method(countMethod), none);
@@ -169,7 +168,7 @@ private:
         const int ci = mo->indexOfClassInfo("DefaultMember");
         if (ci >= 0)
             return QString::fromLatin1(mo->classInfo(ci).value());
-        if (findMethod(mo, QStringLiteral("item"), -1, true) >= 0)
+        if (findMethod(mo, QStringLiteral("item"), -1) >= 0)
             return QStringLiteral("Item");
         return QString();
     }
@@ -183,7 +182,7 @@ private:
     }
 
     // argc -1: any number of parameters.
-    static int findMethod(const QMetaObject *mo, QStringView name, int argc, bool)
+    static int findMethod(const QMetaObject *mo, QStringView name, int argc)
     {
         int found = -1;
         for (int i = mo->methodCount() - 1; i >= 0; --i) {
