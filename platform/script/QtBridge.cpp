@@ -41,7 +41,7 @@ public:
             Value v = Value::fromQVariant(mo->property(prop).read(o));
             return args.empty() ? v : indexInto(v, args);
         }
-        const int method = findMethod(mo, member, int(args.size()));
+        const int method = findMethod(mo, member, int(args.size()), &args);
         if (method >= 0)
             return invoke(o, mo->method(method), args);
         if (findMethod(mo, member, -1) >= 0)
@@ -120,7 +120,9 @@ public:
         }
         const int countProp = findProperty(mo, QStringLiteral("count"));
         const int countMethod = findMethod(mo, QStringLiteral("count"), 0);
-        const int item = findMethod(mo, QStringLiteral("item"), 1);
+        std::vector<Arg> sample;
+        sample.emplace_back(Value(int32_t(0)));
+        const int item = findMethod(mo, QStringLiteral("item"), 1, &sample);
         if ((countProp >= 0 || countMethod >= 0) && item >= 0) {
             const Value c = countProp >= 0 ? Value::fromQVariant(mo->property(countProp).read(o))
                                            : invoke(o, mo->method(countMethod), none);
@@ -181,24 +183,49 @@ private:
         return -1;
     }
 
-    // argc -1: any number of parameters.
-    static int findMethod(const QMetaObject *mo, QStringView name, int argc)
+    // argc -1: any number of parameters. With args, of overloads with the
+    // same count the one whose parameter types fit the values best wins
+    // (Item(QString) for a text, Item(int) for a number).
+    static int findMethod(const QMetaObject *mo, QStringView name, int argc, const std::vector<Arg> *args = nullptr)
     {
-        int found = -1;
+        int found = -1, bestScore = -1;
         for (int i = mo->methodCount() - 1; i >= 0; --i) {
             const QMetaMethod m = mo->method(i);
-            if (m.methodType() == QMetaMethod::Signal || m.access() != QMetaMethod::Public)
-                continue;
-            if (m.methodType() == QMetaMethod::Constructor)
+            if (m.methodType() == QMetaMethod::Signal || m.methodType() == QMetaMethod::Constructor
+                || m.access() != QMetaMethod::Public)
                 continue;
             if (name.compare(QLatin1String(m.name()), Qt::CaseInsensitive) != 0)
                 continue;
             if (argc >= 0 && m.parameterCount() != argc)
                 continue;
-            found = i;
-            break;
+            if (!args)
+                return i;
+            int score = 0;
+            for (int p = 0; p < m.parameterCount(); ++p)
+                score += fit((*args)[std::size_t(p)].get(), m.parameterMetaType(p));
+            if (score > bestScore) {
+                bestScore = score;
+                found = i;
+            }
         }
         return found;
+    }
+
+    static int fit(const Value &v, QMetaType t)
+    {
+        const int id = t.id();
+        if (id == QMetaType::QVariant)
+            return 1;
+        const bool numericParam = id == QMetaType::Int || id == QMetaType::Double || id == QMetaType::Long
+                                  || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::Bool
+                                  || id == QMetaType::Float || id == QMetaType::Short;
+        if (v.isString())
+            return id == QMetaType::QString ? 2 : 0;
+        if (v.isObject())
+            return (t.flags() & QMetaType::PointerToQObject) ? 2 : 0;
+        if (v.isNumeric())
+            return numericParam ? 2 : 0;
+        return 0;
     }
 
     static QObject *findChild(QObject *o, const QString &name)

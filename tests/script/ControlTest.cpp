@@ -67,6 +67,13 @@ public:
     QList<QObject *> items;
     Q_INVOKABLE int Count() const { return int(items.size()); }
     Q_INVOKABLE QObject *Item(int i) const { return i >= 0 && i < items.size() ? items[i] : nullptr; }
+    Q_INVOKABLE QObject *Item(const QString &name) const
+    {
+        for (QObject *o : items)
+            if (o->property("Caption").toString().compare(name, Qt::CaseInsensitive) == 0)
+                return o;
+        return nullptr;
+    }
 };
 
 // Runs a script of its own from inside a call, as a console line run from a
@@ -196,9 +203,10 @@ TEST(ScriptControlObjects, ForEachOverAHostCollectionAndDefaultMember)
                                              "    MsgBox f.Caption\n"
                                              "  Next\n"
                                              "  MsgBox QV_FORMS(1).Caption & \" \" & QV_FORMS.Count\n"
+                                             "  MsgBox QV_FORMS(\"FRMMAIN\").Caption & \" \" & QV_FORMS.Item(1).Caption\n"
                                              "End Sub\n"));
     EXPECT_EQ(h.errors.count(), 0) << h.sc.Error.description.toStdString();
-    EXPECT_EQ(out, QStringLiteral("frmMain|frmDoc|frmDoc 2"));
+    EXPECT_EQ(out, QStringLiteral("frmMain|frmDoc|frmDoc 2|frmMain frmDoc"));
 }
 
 TEST(ScriptControlObjects, ReferenceParametersHandValuesBack)
