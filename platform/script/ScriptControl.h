@@ -4,7 +4,11 @@
 //
 // Offers: named objects (AddObject; a QObject's members are reached by name
 // without regard to case: Q_PROPERTY, Q_INVOKABLE methods and slots, direct
-// children by object name; with addMembers they are also global names),
+// children by object name; a returned QObject* is an object, a QVariantList
+// an array; a non-const reference parameter hands its value back; class info
+// "DefaultMember" or a method Item is the default member, and For Each takes
+// _NewEnum()/Items() or Count and Item(index from 0); with addMembers the
+// object's own members, not those of Qt's classes, are also global names),
 // AddCode (runs the top-level code), Run of a Sub or Function, Eval,
 // ExecuteStatement, Reset, a time-out that stops runaway code, and the Error
 // and Timeout events with description and line. MsgBox and InputBox go
