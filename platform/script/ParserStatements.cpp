@@ -1,0 +1,580 @@
+// Parsing of statements and blocks.
+
+#include "platform/script/ParserImpl.h"
+
+namespace pellor::platform::vbs::parsing {
+
+bool Parser::atBlockEnd() const
+{
+    if (cur().type == Tok::End)
+        return true;
+    if (cur().type != Tok::Keyword)
+        return false;
+    switch (cur().kw) {
+    case Kw::End: case Kw::Else: case Kw::ElseIf: case Kw::Loop: case Kw::Next:
+    case Kw::Wend: case Kw::Case:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Block Parser::parseBlock()
+{
+    DepthGuard guard(*this);
+    Block block;
+    for (;;) {
+        skipSeparators();
+        if (atBlockEnd())
+            return block;
+        StmtPtr s = parseStatement(false);
+        if (s)
+            block.push_back(std::move(s));
+        endOfStatement();
+    }
+}
+
+void Parser::expectEnd(Kw what, int missingWhat)
+{
+    if (!isKw(Kw::End))
+        fail(1014);
+    advance();
+    expectKw(what, missingWhat);
+}
+
+StmtPtr Parser::parseStatement(bool topLevel)
+{
+    DepthGuard guard(*this);
+    const Token &t = cur();
+    if (t.type == Tok::Ident) {
+        if (t.lower == QLatin1String("let") && peek().type == Tok::Ident) {
+            advance();
+            return parseCallOrAssign(t, false);
+        }
+        return parseCallOrAssign(t, false);
+    }
+    if (t.type == Tok::Dot)
+        return parseCallOrAssign(t, false);
+    if (t.type != Tok::Keyword)
+        fail(1024);
+    switch (t.kw) {
+    case Kw::Me: return parseCallOrAssign(t, false);
+    case Kw::Call: {
+        advance();
+        return parseCallOrAssign(t, true);
+    }
+    case Kw::Set: {
+        advance();
+        auto s = stmt<AssignStmt>(t);
+        s->isSet = true;
+        s->target = parseTarget();
+        expect(Tok::Eq, 1011);
+        s->value = parseExpr(0);
+        return s;
+    }
+    case Kw::Dim: {
+        advance();
+        return parseDim(t);
+    }
+    case Kw::Private: case Kw::Public: {
+        const bool isPublic = t.kw == Kw::Public;
+        if (!topLevel)
+            fail(1024);
+        advance();
+        bool isDefault = false;
+        if (isWord("default")) {
+            if (!isPublic)
+                fail(1057);
+            isDefault = true;
+            advance();
+        }
+        if (isKw(Kw::Sub) || isKw(Kw::Function) || isKw(Kw::Property)) {
+            parseProcedureDecl(isPublic, isDefault);
+            return nullptr;
+        }
+        if (isDefault)
+            fail(1024);
+        if (isKw(Kw::Const))
+            return parseConst(cur(), true);
+        return parseDim(t);
+    }
+    case Kw::Sub: case Kw::Function:
+        if (!topLevel)
+            fail(1024);
+        parseProcedureDecl(true, false);
+        return nullptr;
+    case Kw::Property:
+        fail(1048);
+    case Kw::Class:
+        if (!topLevel || m_class)
+            fail(1024);
+        parseClass();
+        return nullptr;
+    case Kw::Const: return parseConst(t, topLevel);
+    case Kw::ReDim: return parseReDim(t);
+    case Kw::Erase: {
+        advance();
+        auto s = stmt<EraseStmt>(t);
+        for (;;) {
+            s->targets.push_back(parseTarget());
+            if (cur().type != Tok::Comma)
+                break;
+            advance();
+        }
+        return s;
+    }
+    case Kw::If: return parseIf(t);
+    case Kw::For: return parseFor(t);
+    case Kw::Do: return parseDo(t);
+    case Kw::While: {
+        advance();
+        auto s = stmt<DoStmt>(t);
+        s->preKind = 1;
+        s->preCond = parseExpr(0);
+        ++m_doDepth;
+        s->body = parseBlock();
+        --m_doDepth;
+        if (!isKw(Kw::Wend))
+            fail(1018);
+        advance();
+        return s;
+    }
+    case Kw::Select: return parseSelect(t);
+    case Kw::With: {
+        advance();
+        auto s = stmt<WithStmt>(t);
+        s->object = parseExpr(0);
+        s->body = parseBlock();
+        expectEnd(Kw::With, 1029);
+        return s;
+    }
+    case Kw::Exit: {
+        advance();
+        auto s = stmt<ExitStmt>(t);
+        if (isKw(Kw::Do)) {
+            if (!m_doDepth) fail(1039);
+            s->flow = Flow::ExitDo;
+        } else if (isKw(Kw::For)) {
+            if (!m_forDepth) fail(1039);
+            s->flow = Flow::ExitFor;
+        } else if (isKw(Kw::Sub)) {
+            if (!m_proc || m_proc->kind != ProcKind::Sub) fail(1039);
+        } else if (isKw(Kw::Function)) {
+            if (!m_proc || m_proc->kind != ProcKind::Function) fail(1039);
+        } else if (isKw(Kw::Property)) {
+            if (!m_proc || m_proc->kind < ProcKind::PropertyGet) fail(1039);
+        } else {
+            fail(1039);
+        }
+        advance();
+        return s;
+    }
+    case Kw::On: {
+        advance();
+        if (!isWord("error"))
+            fail(1002);
+        advance();
+        auto s = stmt<OnErrorStmt>(t);
+        if (isWord("resume")) {
+            advance();
+            if (!isKw(Kw::Next))
+                fail(1020);
+            advance();
+            s->resumeNext = true;
+        } else if (isWord("goto")) {
+            advance();
+            if (cur().type != Tok::Number || cur().text != QLatin1String("0"))
+                fail(1002);
+            advance();
+        } else {
+            fail(1002);
+        }
+        return s;
+    }
+    case Kw::Option: {
+        advance();
+        if (!isWord("explicit"))
+            fail(1002);
+        advance();
+        m_chunk->optionExplicit = true;
+        return nullptr;
+    }
+    case Kw::Next: fail(1055);
+    case Kw::Loop: fail(1038);
+    default: fail(1024);
+    }
+}
+
+ExprPtr Parser::parseTarget()
+{
+    const Token &t = cur();
+    ExprPtr e;
+    if (t.type == Tok::Ident) {
+        NameExpr *n = makeName(t.text);
+        advance();
+        e = parsePostfix(ExprPtr(n));
+    } else if (t.type == Tok::Dot) {
+        e = parsePostfix(nullptr);
+    } else if (t.type == Tok::Keyword && t.kw == Kw::Me) {
+        if (!m_class)
+            fail(1037);
+        auto m = std::make_unique<MeExpr>();
+        m->line = t.line;
+        advance();
+        e = parsePostfix(std::move(m));
+    } else {
+        fail(1010);
+    }
+    return e;
+}
+
+StmtPtr Parser::parseCallOrAssign(const Token &at, bool viaCall)
+{
+    const Token start = at;
+    ExprPtr target = parseTarget();
+    if (!viaCall && cur().type == Tok::Eq) {
+        advance();
+        auto s = stmt<AssignStmt>(start);
+        s->target = std::move(target);
+        s->value = parseExpr(0);
+        return s;
+    }
+    auto s = stmt<CallStmt>(start);
+    ExprList *args = nullptr;
+    bool *hasParens = nullptr;
+    if (auto *n = dynamic_cast<NameExpr *>(target.get())) {
+        args = &n->args;
+        hasParens = &n->hasParens;
+    } else if (auto *m = dynamic_cast<MemberExpr *>(target.get())) {
+        args = &m->args;
+        hasParens = &m->hasParens;
+    }
+    if (atStatementEnd()) {
+        // "Foo (x)" passes x by value: the parentheses belong to the argument.
+        if (!viaCall && args && *hasParens && args->size() == 1) {
+            auto p = std::make_unique<ParenExpr>();
+            p->line = (*args)[0]->line;
+            p->inner = std::move((*args)[0]);
+            grow(p.get(), {p->inner.get()});
+            (*args)[0] = std::move(p);
+        }
+        s->expr = std::move(target);
+        return s;
+    }
+    if (viaCall || !args)
+        fail(1025);
+    // "Foo (1) + 2, 3": the parenthesised list was the start of the first argument.
+    ExprList list;
+    if (*hasParens) {
+        if (args->size() != 1)
+            fail(1044);
+        auto p = std::make_unique<ParenExpr>();
+        p->line = (*args)[0]->line;
+        p->inner = std::move((*args)[0]);
+        grow(p.get(), {p->inner.get()});
+        args->clear();
+        list.push_back(parseBinaryRest(std::move(p), 0));
+        if (cur().type == Tok::Comma)
+            advance();
+        else if (!atStatementEnd())
+            fail(1025);
+    }
+    if (list.empty() || !atStatementEnd()) {
+        for (;;) {
+            list.push_back(parseArgument());
+            if (cur().type != Tok::Comma)
+                break;
+            advance();
+        }
+    }
+    *args = std::move(list);
+    *hasParens = true;
+    s->expr = std::move(target);
+    return s;
+}
+
+void Parser::declareLocal(const QString &name)
+{
+    const QString l = name.toLower();
+    if (m_proc->locals.contains(l))
+        fail(1041);
+    m_proc->locals.insert(l, m_proc->slotCount++);
+}
+
+StmtPtr Parser::parseDim(const Token &at)
+{
+    auto s = stmt<DimStmt>(at);
+    for (;;) {
+        DimStmt::Var v;
+        const int line = cur().line;
+        v.name = identifier();
+        if (cur().type == Tok::LParen) {
+            v.isArray = true;
+            advance();
+            if (cur().type != Tok::RParen) {
+                for (;;) {
+                    v.bounds.push_back(parseExpr(0));
+                    if (cur().type != Tok::Comma)
+                        break;
+                    advance();
+                }
+            }
+            expect(Tok::RParen, 1006);
+        }
+        if (m_proc)
+            declareLocal(v.name);
+        NameExpr *n = makeName(v.name);
+        n->line = line;
+        n->strict = false;
+        v.target = n;
+        v.holder.reset(n);
+        s->vars.push_back(std::move(v));
+        if (cur().type != Tok::Comma)
+            break;
+        advance();
+    }
+    return s;
+}
+
+StmtPtr Parser::parseConst(const Token &at, bool global)
+{
+    advance(); // Const
+    auto s = stmt<ConstStmt>(at);
+    s->global = global && !m_proc;
+    for (;;) {
+        const QString name = identifier();
+        if (m_proc)
+            declareLocal(name);
+        NameExpr *n = makeName(name);
+        n->strict = false;
+        expect(Tok::Eq, 1011);
+        ConstStmt::Item item;
+        item.target.reset(n);
+        item.value = parseExpr(0);
+        s->items.push_back(std::move(item));
+        if (cur().type != Tok::Comma)
+            break;
+        advance();
+    }
+    return s;
+}
+
+StmtPtr Parser::parseReDim(const Token &at)
+{
+    advance();
+    auto s = stmt<ReDimStmt>(at);
+    if (isWord("preserve")) {
+        s->preserve = true;
+        advance();
+    }
+    for (;;) {
+        ReDimStmt::Var v;
+        NameExpr *n = makeName(identifier());
+        n->strict = false; // ReDim also declares
+        v.target.reset(n);
+        expect(Tok::LParen, 1005);
+        for (;;) {
+            v.bounds.push_back(parseExpr(0));
+            if (cur().type != Tok::Comma)
+                break;
+            advance();
+        }
+        expect(Tok::RParen, 1006);
+        s->vars.push_back(std::move(v));
+        if (cur().type != Tok::Comma)
+            break;
+        advance();
+    }
+    return s;
+}
+
+// Statements of a one-line If, up to Else or the end of the line.
+Block Parser::parseLineStatements()
+{
+    Block block;
+    const bool saved = m_singleLineIf;
+    m_singleLineIf = true;
+    for (;;) {
+        while (cur().type == Tok::Colon)
+            advance();
+        if (cur().type == Tok::Newline || cur().type == Tok::End || isKw(Kw::Else))
+            break;
+        StmtPtr s = parseStatement(false);
+        if (s)
+            block.push_back(std::move(s));
+        endOfStatement();
+    }
+    m_singleLineIf = saved;
+    return block;
+}
+
+StmtPtr Parser::parseIf(const Token &at)
+{
+    advance();
+    auto s = stmt<IfStmt>(at);
+    ExprPtr cond = parseExpr(0);
+    expectKw(Kw::Then, 1017);
+    if (cur().type != Tok::Newline && cur().type != Tok::End) {
+        while (cur().type == Tok::Colon)
+            advance();
+        Block then = parseLineStatements();
+        s->branches.emplace_back(std::move(cond), std::move(then));
+        if (isKw(Kw::Else)) {
+            advance();
+            s->elseBlock = parseLineStatements();
+        }
+        if (isKw(Kw::End) && peek().type == Tok::Keyword && peek().kw == Kw::If) {
+            advance();
+            advance();
+        }
+        return s;
+    }
+    Block then = parseBlock();
+    s->branches.emplace_back(std::move(cond), std::move(then));
+    for (;;) {
+        if (isKw(Kw::ElseIf)) {
+            advance();
+            ExprPtr c = parseExpr(0);
+            expectKw(Kw::Then, 1017);
+            if (cur().type != Tok::Newline && cur().type != Tok::Colon) {
+                Block line = parseLineStatements();
+                Block rest = parseBlock();
+                for (auto &st : rest)
+                    line.push_back(std::move(st));
+                s->branches.emplace_back(std::move(c), std::move(line));
+            } else {
+                s->branches.emplace_back(std::move(c), parseBlock());
+            }
+            continue;
+        }
+        if (isKw(Kw::Else)) {
+            advance();
+            s->elseBlock = parseBlock();
+            if (isKw(Kw::Else) || isKw(Kw::ElseIf))
+                fail(1014);
+        }
+        break;
+    }
+    expectEnd(Kw::If, 1012);
+    return s;
+}
+
+StmtPtr Parser::parseFor(const Token &at)
+{
+    advance();
+    if (isKw(Kw::Each)) {
+        advance();
+        auto s = stmt<ForEachStmt>(at);
+        NameExpr *n = makeName(identifier());
+        s->var.reset(n);
+        expectKw(Kw::In, 1046);
+        s->group = parseExpr(0);
+        ++m_forDepth;
+        s->body = parseBlock();
+        --m_forDepth;
+        if (!isKw(Kw::Next))
+            fail(1020);
+        advance();
+        if (cur().type == Tok::Ident)
+            advance();
+        return s;
+    }
+    auto s = stmt<ForStmt>(at);
+    if (cur().type != Tok::Ident)
+        fail(1010);
+    NameExpr *n = makeName(identifier());
+    s->var.reset(n);
+    expect(Tok::Eq, 1011);
+    s->from = parseExpr(0);
+    expectKw(Kw::To, 1013);
+    s->to = parseExpr(0);
+    if (isWord("step")) {
+        advance();
+        s->step = parseExpr(0);
+    }
+    ++m_forDepth;
+    s->body = parseBlock();
+    --m_forDepth;
+    if (!isKw(Kw::Next))
+        fail(1020);
+    advance();
+    if (cur().type == Tok::Ident)
+        advance();
+    return s;
+}
+
+StmtPtr Parser::parseDo(const Token &at)
+{
+    advance();
+    auto s = stmt<DoStmt>(at);
+    if (isKw(Kw::While) || isKw(Kw::Until)) {
+        s->preKind = isKw(Kw::While) ? 1 : 2;
+        advance();
+        s->preCond = parseExpr(0);
+    } else if (!atStatementEnd()) {
+        fail(1028);
+    }
+    ++m_doDepth;
+    s->body = parseBlock();
+    --m_doDepth;
+    if (!isKw(Kw::Loop))
+        fail(1019);
+    advance();
+    if (isKw(Kw::While) || isKw(Kw::Until)) {
+        if (s->preKind)
+            fail(1025);
+        s->postKind = isKw(Kw::While) ? 1 : 2;
+        advance();
+        s->postCond = parseExpr(0);
+    }
+    return s;
+}
+
+StmtPtr Parser::parseSelect(const Token &at)
+{
+    advance();
+    expectKw(Kw::Case, 1021);
+    auto s = stmt<SelectStmt>(at);
+    s->test = parseExpr(0);
+    skipSeparators();
+    while (isKw(Kw::Case)) {
+        advance();
+        if (isKw(Kw::Else)) {
+            advance();
+            s->hasElse = true;
+            s->elseBlock = parseBlock();
+            break;
+        }
+        SelectStmt::Case c;
+        for (;;) {
+            SelectStmt::Cond cond;
+            if (isKw(Kw::Is)) {
+                advance();
+                BinOp op;
+                if (binaryPrecedence(cur(), op) != 7 || op == BinOp::Is)
+                    fail(1002);
+                advance();
+                cond.kind = 2;
+                cond.op = op;
+                cond.a = parseExpr(8);
+            } else {
+                cond.a = parseExpr(0);
+                if (isKw(Kw::To)) {
+                    advance();
+                    cond.kind = 1;
+                    cond.b = parseExpr(0);
+                }
+            }
+            c.conds.push_back(std::move(cond));
+            if (cur().type != Tok::Comma)
+                break;
+            advance();
+        }
+        c.body = parseBlock();
+        s->cases.push_back(std::move(c));
+    }
+    expectEnd(Kw::Select, 1022);
+    return s;
+}
+
+} // namespace pellor::platform::vbs::parsing
