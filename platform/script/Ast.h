@@ -233,7 +233,7 @@ struct OnErrorStmt : Stmt
 struct ExitStmt : Stmt
 {
     Flow flow = Flow::ExitProc;
-    Flow exec(Runtime &) override { return flow; }
+    Flow exec(Runtime &rt) override;   // Exit Sub/Function/Property also clear Err
 };
 
 // ---- procedures and classes ------------------------------------------------------

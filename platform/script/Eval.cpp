@@ -713,6 +713,13 @@ Flow WithStmt::exec(Runtime &rt)
     return rt.execBlock(body);
 }
 
+Flow ExitStmt::exec(Runtime &rt)
+{
+    if (flow == Flow::ExitProc)
+        rt.err->clear();
+    return flow;
+}
+
 Flow OnErrorStmt::exec(Runtime &rt)
 {
     rt.frame->resumeNext = resumeNext;

@@ -606,6 +606,8 @@ Value ErrObject::get(const QString &name, std::vector<Arg> &args)
         if (args.empty() || args.size() > 5)
             raise(err::WrongArgs);
         const int num = args[0].get().toLong();
+        if (num == 0)
+            raise(err::InvalidCall);
         ScriptError e;
         e.number = num;
         e.source = args.size() > 1 && !args[1].get().isEmpty() ? args[1].get().toString() : QString();

@@ -12,6 +12,12 @@ Sub Guarded()
   MsgBox "guarded goes on: " & Err.Number
 End Sub
 
+Function LeavesEarly()
+  On Error Resume Next
+  Err.Raise 77
+  If Err.Number = 77 Then Exit Function
+End Function
+
 Sub Main
   On Error Resume Next
   Dim x
@@ -33,6 +39,15 @@ Sub Main
   '> 9 Subscript out of range
   Guarded
   '> guarded goes on: 1000
+  MsgBox "after Guarded: " & Err.Number
+  '> after Guarded: 1000
+  Err.Clear
+  LeavesEarly
+  MsgBox "Exit Function clears Err: " & Err.Number
+  '> Exit Function clears Err: 0
+  Err.Raise 0
+  MsgBox "raising 0: " & Err.Number
+  '> raising 0: 5
   Dim o
   o.Missing = 1
   MsgBox Err.Number & " " & Err.Description
@@ -63,7 +78,7 @@ Sub Main
   x = CStr(Null)
   MsgBox "not reached"
 End Sub
-'! Invalid use of Null (line 63)
+'! Invalid use of Null (line 78)
 
 Class Plain
 End Class
