@@ -226,39 +226,37 @@ Value fSgn(Runtime &, A &a)
     return Value(int16_t(d > 0 ? 1 : d < 0 ? -1 : 0));
 }
 
-// The generator of the language: 24-bit linear congruential.
-uint32_t t_rndState = 0x50000;
-float t_rndLast = 0;
-
-float rndNext()
+// The generator of the language: 24-bit linear congruential, its state kept
+// per interpreter so that each run starts the same sequence.
+float rndNext(Runtime &rt)
 {
-    t_rndState = (t_rndState * 1140671485u + 12820163u) & 0xFFFFFFu;
-    return float(t_rndState) / 16777216.0f;
+    rt.rndState = (rt.rndState * 1140671485u + 12820163u) & 0xFFFFFFu;
+    return float(rt.rndState) / 16777216.0f;
 }
 
-Value fRnd(Runtime &, A &a)
+Value fRnd(Runtime &rt, A &a)
 {
     if (has(a, 0)) {
         const float n = float(plainArg(a, 0).toDouble());
         if (n == 0)
-            return Value::makeSingle(t_rndLast);
+            return Value::makeSingle(rt.rndLast);
         if (n < 0) {
             uint32_t bits;
             std::memcpy(&bits, &n, sizeof bits);
-            t_rndState = (bits + (bits >> 24)) & 0xFFFFFFu;
+            rt.rndState = (bits + (bits >> 24)) & 0xFFFFFFu;
         }
     }
-    t_rndLast = rndNext();
-    return Value::makeSingle(t_rndLast);
+    rt.rndLast = rndNext(rt);
+    return Value::makeSingle(rt.rndLast);
 }
 
-Value fRandomize(Runtime &, A &a)
+Value fRandomize(Runtime &rt, A &a)
 {
     double seed = has(a, 0) ? plainArg(a, 0).toDouble()
                             : QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
     uint64_t bits;
     std::memcpy(&bits, &seed, sizeof bits);
-    t_rndState = (t_rndState & 0xFF) | uint32_t(((bits >> 32) ^ bits) << 8 & 0xFFFF00u);
+    rt.rndState = (rt.rndState & 0xFF) | uint32_t(((bits >> 32) ^ bits) << 8 & 0xFFFF00u);
     return Value();
 }
 

@@ -78,6 +78,8 @@ public:
     std::function<ObjectPtr(const QString &progId)> createObject;
     bool allowUI = true;
     int timeoutMs = 10000;
+    uint32_t rndState = 0x50000;   // Rnd's generator
+    float rndLast = 0;
 
     void addNamedObject(const QString &name, ObjectPtr object, bool globalMembers);
     // Entry points: start the clock when not already running.

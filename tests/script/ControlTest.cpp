@@ -369,6 +369,11 @@ TEST(ScriptControlRun, EachControlStartsFresh)
     second.run(QStringLiteral("Sub Main\n  MsgBox IsEmpty(shared) & TypeName(shared)\nEnd Sub\n"));
     EXPECT_EQ(second.shown, QStringList({"TrueEmpty"}));
 
+    // Without Randomize, every run draws the same numbers.
+    ScriptHarness r1, r2;
+    EXPECT_EQ(r1.sc.Eval(QStringLiteral("Rnd & \" \" & Rnd")).toString(),
+              r2.sc.Eval(QStringLiteral("Rnd & \" \" & Rnd")).toString());
+
     ScriptHarness h;
     h.run(QStringLiteral("x = 5\nSub Main\nEnd Sub\n"));
     h.sc.Reset();
