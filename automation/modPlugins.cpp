@@ -1,7 +1,21 @@
 #include "automation/modPlugins.h"
 
-// The plug-in host and the script runner fill these menus; until they exist
-// the menus keep their "none found" items.
+#include "automation/ScriptMenus.h"
+#include "mainwindow/frmMain.h"
+
+using pellor::automation::FillScriptMenu;
+using pellor::automation::ScriptMenu;
+
+// The plug-in host fills this menu; until it exists the menu keeps its
+// "No Plugins Found" item.
 void LoadPlugins(frmMain &) {}
-void LoadScripts(frmMain &) {}
-void LoadMenuScripts(frmMain &) {}
+
+void LoadScripts(frmMain &frame)
+{
+    FillScriptMenu(&frame, ScriptMenu::Plugins, [&frame](int index) { frame.mnuScriptsSub_Click(index); });
+}
+
+void LoadMenuScripts(frmMain &frame)
+{
+    FillScriptMenu(&frame, ScriptMenu::Edit, [&frame](int index) { frame.mnuEditScript_Click(index); });
+}

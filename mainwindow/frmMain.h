@@ -99,6 +99,15 @@ public:
     // --- design view set-up, filled in by the design view ---
     void Inithtml() {}
 
+    // --- script menus (frmMain_scripts.cpp) ---
+    // Runs an own-action item of the script menus; false for any other item.
+    bool scriptMenuAction(const QString &name, int index);
+    // Runs the script of the chosen item.
+    Q_INVOKABLE void mnuScriptsSub_Click(int Index);
+    Q_INVOKABLE void mnuEditScript_Click(int Index);
+    // Rebuilds both script menus from the scripts folder.
+    Q_INVOKABLE void mnuRefreshScripts_Click();
+
     // --- the one command path and the output box ---
     Q_INVOKABLE QString ExecM(const QString &MenuText) { return dispatcher.ExecM(MenuText); }
     Q_INVOKABLE void PutStatus(const QString &mStatus, bool IfBreak = false, bool IfPrompt = false)
