@@ -139,6 +139,26 @@ public:
     bool WindowFlag = false;
     QString curCom;
 
+    // --- file, project, edit, search, view, window and help commands
+    //     (frmMain_filecommands.cpp, frmMain_editcommands.cpp) ---
+    // Registers those command bodies with the dispatcher; the constructor calls it.
+    void registerFileAndEditCommands();
+    void registerEditCommands(); // the edit, search, view, window and help half
+    // Inserts the whole text of a file at the active document's selection,
+    // every line ending in CR LF; tells the user when the file cannot be read.
+    Q_INVOKABLE void InsertFile(const QString &File);
+    // Developer's timing aid: opens and closes a number of new documents.
+    Q_INVOKABLE QString StressTest();
+    // The folder chooser of the library export (the work desk's), set by its
+    // owner: returns the entered name ("" when cancelled) and sets LibPath to
+    // the chosen folder. While it is unset the exports ask nothing and do nothing.
+    std::function<QString(QString &LibPath, const QString &FormCaption, const QString &Desc,
+                          const QString &BottomCap, bool IfSel, bool ForLibrary)>
+        GetLibPath;
+    // Reads the work desk's library tree again; set by its owner.
+    std::function<void()> refreshLibraryTree;
+    // --- end of file, project, edit, search, view, window and help commands ---
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -64,6 +64,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setAcceptDrops(true);
     timAutosave.setInterval(10000);
     buildControls();
+    registerFileAndEditCommands();
 }
 
 frmMain::~frmMain()

@@ -1,0 +1,193 @@
+// The frame's file and project commands: the project folder, FTP open and
+// save, printing, the folder refreshes, the exports to the code library, the
+// binary editor, inserting a file and the stress test. New, open, close, save,
+// save-as, save-all and close-all are the documents' own bodies.
+
+#include "mainwindow/frmMain.h"
+
+#include "core/modFile.h"
+#include "core/modMain.h"
+#include "core/modReg.h"
+#include "documents/DocumentSlots.h"
+#include "documents/frmDoc.h"
+#include "panes/frmWork.h"
+#include "platform/editor/CodeEditor.h"
+#include "platform/editor/TextEncoding.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTabBar>
+#include <QTime>
+
+using pellor::platform::MsgBox;
+namespace prompt = pellor::platform;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// An export name is a plain file name: it may not lead out of the chosen
+// folder nor carry characters no one can type back.
+bool isPlainExportName(const QString &name)
+{
+    if (name.contains(u'/') || name.contains(QLatin1String("..")))
+        return false;
+    for (QChar c : name)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
+// The text as the document holds it on disk, so that an export carries its
+// bytes unchanged.
+QByteArray documentBytes(const pellor::platform::CodeEditor &editor, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return editor.encoding() == pellor::platform::TextEncoding::Windows1252 ? pellor::platform::Utf8ToCp1252(utf8)
+                                                                            : utf8;
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+void frmMain::registerFileAndEditCommands()
+{
+    auto &d = dispatcher;
+
+    // The project folder dialog comes with the work desk; until then the
+    // command shows nothing.
+    d.setBody(QStringLiteral("Open_Project_Folder"), [] { return QString(); });
+
+    d.setBody(QStringLiteral("Close_Project_Folder"), [this] {
+        if (!workDesk || workDesk->projectPath().isEmpty())
+            return QString(); // no project loaded: the stored folder stays too
+        int answer = prompt::vbNo;
+        if (tbFiles && tbFiles->isVisibleTo(this))
+            answer = MsgBox(QStringLiteral("Do you want to close all open windows?"),
+                            prompt::vbYesNo | prompt::vbQuestion, pellor::ProgramTitle);
+        // A cancelled save prompt keeps the documents and the tree.
+        if (answer != prompt::vbYes || Close_All_Windows())
+            workDesk->setProjectPath(QString());
+        SaveInterfaceSetting(QStringLiteral("Workdir"), QStringLiteral("Path"), QString());
+        return QString();
+    });
+
+    // The FTP browser fills these two when it is built; until then they show nothing.
+    d.setBody(QStringLiteral("Open_From_FTP"), [] { return QString(); });
+    d.setBody(QStringLiteral("Save_To_FTP"), [] { return QString(); });
+
+    // The print flags are the editor's: 13 asks for the printer first, 12 does not.
+    d.setBody(QStringLiteral("PrintFile"), [] {
+        if (frmDoc *doc = ActiveDocument())
+            doc->rt->PrintContents(0, 13);
+        return QString();
+    });
+    d.setBody(QStringLiteral("Printer_Setup"), [] {
+        if (frmDoc *doc = ActiveDocument())
+            doc->rt->PrintContents(0, 12);
+        return QString();
+    });
+
+    // The lookup toolbox reloads its tag files here once it reads them.
+    d.setBody(QStringLiteral("Refresh_lookup_Folder"), [] { return QString(); });
+
+    d.setBody(QStringLiteral("Refresh_Library_Folder"), [this] {
+        if (refreshLibraryTree)
+            refreshLibraryTree();
+        return QString();
+    });
+
+    auto exportToLibrary = [this](bool selection) {
+        frmDoc *doc = ActiveDocument();
+        if (!doc)
+            return QString();
+        const QString text = selection ? doc->rt->SelText() : doc->rt->Text();
+        if (text.isEmpty() || !GetLibPath)
+            return QString();
+        QString libPath;
+        const QString name = GetLibPath(libPath, QStringLiteral("Export To Library"),
+                                        QStringLiteral("Select Folder To Export"), QStringLiteral("Description"),
+                                        selection, true);
+        if (libPath.isEmpty() || name.trimmed().isEmpty())
+            return QString(); // cancelled
+        if (!libPath.endsWith(u'/'))
+            libPath += u'/';
+        bool done = isPlainExportName(name) && writeWholeFile(libPath + name + QStringLiteral(".txt"),
+                                                              documentBytes(*doc->rt, text));
+        if (done && refreshLibraryTree)
+            refreshLibraryTree();
+        if (!done)
+            MsgBox(QStringLiteral("Unable to export the file. Try entering a valid name"), prompt::vbInformation,
+                   pellor::ProgramTitle);
+        return QString();
+    };
+    d.setBody(QStringLiteral("Export_Selection_To_Library"), [exportToLibrary] { return exportToLibrary(true); });
+    d.setBody(QStringLiteral("Export_File_To_Library"), [exportToLibrary] { return exportToLibrary(false); });
+
+    d.setBody(QStringLiteral("Binary_Editor"), [] {
+        // Never with the open document: the binary editor starts empty.
+        QProcess process;
+        process.setProgram(pellor::platform::AppPaths::programFolder() + QStringLiteral("/veltobin"));
+        if (process.startDetached())
+            return QString();
+        return QStringLiteral("Unable to start the binary editor %1: %2").arg(process.program(), process.errorString());
+    });
+
+    registerEditCommands();
+}
+
+void frmMain::InsertFile(const QString &File)
+{
+    QFile file(File);
+    if (!file.open(QIODevice::ReadOnly)) {
+        MsgBox(QStringLiteral("Unable to open the file ") + File + QStringLiteral(". Kindly try again"),
+               prompt::vbInformation, pellor::ProgramTitle);
+        return;
+    }
+    file.close();
+    // Every line, the last one too, ends in CR LF.
+    const QString text = pellor::ReadTextFile(File);
+    if (frmDoc *doc = ActiveDocument())
+        InsertIntoDocument(doc->rt, text);
+}
+
+QString frmMain::StressTest()
+{
+    const std::optional<QString> answer =
+        prompt::PromptService::instance().inputText(QStringLiteral("Windows to open"), pellor::ProgramTitle, QString());
+    const int count = answer ? answer->trimmed().toInt() : 0;
+    if (count == 0)
+        return QString();
+    const QString started = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    for (int i = 0; i < count; ++i) {
+        setEnabled(false);
+        CreateNewDocument(QStringLiteral("Txt"));
+        setEnabled(true);
+    }
+    const QString finished = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    MsgBox(QStringLiteral("Windows opened =") + QString::number(count) + kCrLf + QStringLiteral("Started =") + started
+               + kCrLf + QStringLiteral("Finished=") + finished + kCrLf + kCrLf
+               + QStringLiteral("Now going to close all windows.."),
+           prompt::vbInformation, pellor::ProgramTitle);
+    const QString closeStarted = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    Close_All_Windows();
+    const QString closeFinished = QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    MsgBox(QStringLiteral("Windows closed =") + QString::number(count) + kCrLf + QStringLiteral("Started =")
+               + closeStarted + kCrLf + QStringLiteral("Finished=") + closeFinished + kCrLf + QStringLiteral(" Done.."),
+           prompt::vbInformation, pellor::ProgramTitle);
+    return QString();
+}
