@@ -50,22 +50,14 @@ void RegisterDocumentCommands(frmMain &frame)
     frmMain *main = &frame;
     auto &dispatcher = frame.dispatcher;
 
-    dispatcher.setHost({
-        [] {
-            const frmDoc *doc = ActiveDocument();
-            return doc && doc->ViewMode == 1 ? 1 : 0;
-        },
-        [] {
-            if (frmDoc *doc = ActiveDocument())
-                doc->UpdateText();
-        },
-        [](int, int) { return QString(); }, // the design view's commands come with the design view
-        [main] {
-            if (QMdiSubWindow *child = main->mdiArea->activeSubWindow())
-                if (QWidget *inner = child->widget())
-                    inner->setFocus();
-        },
-    });
+    // The frame's hooks into the documents (its dispatcher host and its
+    // toolbar's New drop-down call these).
+    frame.createNewDocument = [](const QString &type, const QString &fileName) { CreateNewDocument(type, fileName); };
+    frame.updateActiveText = [] {
+        if (frmDoc *doc = ActiveDocument())
+            doc->UpdateText();
+    };
+    frame.designExecCommand = [](int, int) {}; // the design view's commands come with the design view
 
     dispatcher.setBody(QStringLiteral("New_Document"), [main] {
         main->setEnabled(false);

@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLabel>
+#include <QApplication>
 #include <QStatusBar>
+#include <QTimer>
 
 using namespace DocumentSlots;
 using pellor::test::DocumentTest;
@@ -291,4 +293,46 @@ TEST_F(DocumentTest, AFileMadeToLookLikeAnUntitledOneStaysAFile)
     frmDoc *doc = open(folder + "/notes.txt");
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(IsNewDocument(doc));
+}
+
+TEST_F(DocumentTest, FrameCommandsReachTheDocuments)
+{
+    EXPECT_EQ(frame->ExecM("&New Document"), "");
+    frmDoc *doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Caption(), "> New Document (Txt) 1");
+    ASSERT_TRUE(frame->createNewDocument);
+    frame->createNewDocument("html", QString()); // the New button's drop-down
+    EXPECT_EQ(ActiveDocument()->Caption(), "> New Document (html) 2");
+
+    const QString path = file("opened.txt", "o");
+    prompts->answerFiles({path});
+    EXPECT_EQ(frame->ExecM("open_document"), "");
+    ASSERT_EQ(prompts->askedOf("openFileNames").size(), 1);
+    EXPECT_EQ(prompts->askedOf("openFileNames")[0].file.title, "Open File");
+    EXPECT_TRUE(prompts->askedOf("openFileNames")[0].file.filter.startsWith("All Files|*.*;*|"));
+    EXPECT_EQ(ActiveDocument()->Filename, path);
+
+    typeInto(ActiveDocument(), "x");
+    EXPECT_EQ(frame->ExecM("save_document"), "");
+    EXPECT_EQ(readBytes(path), "xo");
+    EXPECT_EQ(frame->ExecM("close_document"), "");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(AllDocuments().size(), 2);
+
+    // The frame's close goes through the save prompt: Cancel keeps it open.
+    typeInto(doc, "unsaved");
+    const auto cancelPromptSoon = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget *prompt = QApplication::activeModalWidget())
+                QMetaObject::invokeMethod(prompt, "reject");
+        });
+    };
+    cancelPromptSoon();
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(AllDocuments().size(), 2);
+    cancelPromptSoon();
+    EXPECT_EQ(frame->ExecM("close_all_windows"), "");
+    EXPECT_EQ(AllDocuments().size(), 2);
+    EXPECT_TRUE(doc->Changed);
 }
