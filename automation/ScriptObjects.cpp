@@ -110,8 +110,16 @@ void ScriptDialog::ShowOpen()
     const QStringList files = PromptService::instance().openFileNames(fileRequest(*this));
     if (files.isEmpty())
         return; // cancelled
-    FileName = files.join(QChar(0));
     FileTitle = QFileInfo(files.first()).fileName();
+    if (files.size() == 1) {
+        FileName = files.first();
+        return;
+    }
+    // Several files: the folder, then each name, separated by NUL characters.
+    QStringList parts{QFileInfo(files.first()).absolutePath()};
+    for (const QString &file : files)
+        parts << QFileInfo(file).fileName();
+    FileName = parts.join(QChar(0));
 }
 
 void ScriptDialog::ShowSave()

@@ -75,7 +75,7 @@ public:
     explicit ScriptDialog(QObject *parent = nullptr);
 
     QString DialogTitle;
-    QString FileName;  // with multi-select: the chosen names joined by NUL
+    QString FileName;  // several chosen files: the folder and each name, NUL-separated
     QString FileTitle; // the chosen file's name without its folder
     QString Filter;    // "Desc|*.a;*.b|Desc2|*.c"
     int FilterIndex = 1;

@@ -224,6 +224,21 @@ TEST_F(RunnerTest, CommonDialogsThroughThePrompts)
     const auto opened = prompts->askedOf(QStringLiteral("openFileNames"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].file.filter, QStringLiteral("Text|*.txt"));
+    EXPECT_FALSE(opened[0].file.multiSelect);
+}
+
+TEST_F(RunnerTest, SeveralFilesComeAsTheFolderAndTheirNames)
+{
+    prompts->answerFiles({QStringLiteral("/work/in/a.txt"), QStringLiteral("/work/in/b.txt")});
+    run(QStringLiteral("Sub Main\r\n"
+                       "  Flags = &H200\r\n"
+                       "  ShowOpen\r\n"
+                       "  MsgBox Join(Split(FileName, Chr(0)), \"|\")\r\n"
+                       "End Sub\r\n"));
+    EXPECT_EQ(boxTexts(), QStringList({"/work/in|a.txt|b.txt"}));
+    const auto opened = prompts->askedOf(QStringLiteral("openFileNames"));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].file.multiSelect);
 }
 
 } // namespace
