@@ -180,7 +180,7 @@ bool OpenDocumentFile(QString &fileName, bool pictureOnly, bool isFtp, QString &
 
     // Linux file names are case-sensitive: only the very same path is the same file.
     for (frmDoc *open : AllDocuments()) {
-        if (!open->isVisible() || open->Filename.isEmpty() || open->Filename != fileName)
+        if (open->isHidden() || open->Filename.isEmpty() || open->Filename != fileName)
             continue;
         if (QMdiSubWindow *child = open->subWindow())
             child->showMaximized();
@@ -316,6 +316,14 @@ void EnableDocumentCommands(bool enabled)
             item->setEnabled(enabled);
     if (QAction *item = docs::FrameMenuItem(QStringLiteral("LangCommand"), 0))
         item->setEnabled(enabled);
+    SetDocumentButtonsEnabled(enabled);
+}
+
+void SetDocumentButtonsEnabled(bool enabled)
+{
+    frmMain *main = frame();
+    if (!main)
+        return;
     const auto bars = main->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly);
     for (QToolBar *bar : bars)
         for (QAction *button : bar->actions())

@@ -77,6 +77,8 @@ void InsertIntoDocument(pellor::platform::CodeEditor *editor, const QString &tex
 // for the view mode (-1: the active window's).
 void UpdateViewMenus(bool enabled, int viewMode = -1);
 void EnableDocumentCommands(bool enabled);
+// Only the toolbar buttons that need a document (tag "w").
+void SetDocumentButtonsEnabled(bool enabled);
 
 bool IsNewDocument(const QWidget *window);
 bool IsDocumentForm(const QWidget *window);

@@ -62,7 +62,7 @@ int frmAskSave::AskSave()
     m_answer = 2;
     lstView->clear();
     for (frmDoc *doc : AllDocuments()) {
-        if (!doc->isVisible() || !doc->Changed)
+        if (doc->isHidden() || !doc->Changed)
             continue; // a hidden or unchanged window is not listed
         const bool untitled = IsNewDocument(doc);
         const docs::AskSaveRow row = docs::MakeAskSaveRow(doc->slot(), doc->Caption(), untitled);

@@ -184,7 +184,7 @@ void frmDoc::Form_Load()
     rt->SetDisplayWhitespace(ShowWhiteSpaces);
     if (HighlightCurrentLine)
         rt->SetHighlightedLine(0);
-    EnableDocumentCommands(true);
+    SetDocumentButtonsEnabled(true);
 }
 
 QMdiSubWindow *frmDoc::subWindow() const { return qobject_cast<QMdiSubWindow *>(parentWidget()); }
@@ -299,7 +299,7 @@ void frmDoc::closeEvent(QCloseEvent *event)
     }
     setStatusText(2, QStringLiteral("Position"));
     setStatusText(3, rt->language());
-    EnableDocumentCommands(false);
+    SetDocumentButtonsEnabled(false);
     if (main && main->picFiles && main->picFiles->isVisible() && !ClosingAllWindows && tabIndex > 0) {
         const bool blocked = tabs->blockSignals(true);
         tabs->setCurrentIndex(tabIndex - 1);
@@ -595,11 +595,14 @@ QString frmDoc::CheckAutoSave()
     const int answer = MsgBox(QStringLiteral("The changes you made to this document was not saved properly last time. "
                                              "Would you like the Autosave Assistant to retreive your latest changes?"),
                               pellor::platform::vbYesNo | pellor::platform::vbQuestion, QStringLiteral("Autosave Feature"));
-    if (answer == pellor::platform::vbYes && rt->OpenFile(path)) {
+    if (answer == pellor::platform::vbYes) {
         // The file on disk still holds the old text: the copy stays until the
-        // document is saved or closed without saving.
-        Changed = true;
-        SetCaption(true);
+        // document is saved or closed without saving (and stays for another
+        // try when it cannot be read now).
+        if (rt->OpenFile(path)) {
+            Changed = true;
+            SetCaption(true);
+        }
         return QString();
     }
     DelAutosaveFile();

@@ -336,3 +336,27 @@ TEST_F(DocumentTest, FrameCommandsReachTheDocuments)
     EXPECT_EQ(AllDocuments().size(), 2);
     EXPECT_TRUE(doc->Changed);
 }
+
+TEST_F(DocumentTest, ClickingAWindowTabBringsItsDocumentForward)
+{
+    frmDoc *first = open(file("first.txt", "1"));
+    frmDoc *second = open(file("second.txt", "2"));
+    ASSERT_EQ(ActiveDocument(), second);
+    const QRect tab = frame->tbFiles->tabRect(0);
+    QTest::mouseClick(frame->tbFiles, Qt::LeftButton, {}, tab.center());
+    QTest::qWait(50);
+    EXPECT_EQ(ActiveDocument(), first);
+    EXPECT_EQ(DocumentSlots::ActiveDocumentSlot, first->slot());
+    EXPECT_EQ(frame->tbFiles->currentIndex(), 0);
+}
+
+TEST_F(DocumentTest, TheHiddenDefaultWindowEnablesNoDocumentMenu)
+{
+    frmDoc *defaults = DefaultDocumentWindow();
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(defaults, DefaultDocumentWindow());
+    EXPECT_TRUE(defaults->Tag().isEmpty());
+    EXPECT_FALSE(IsDocumentForm(defaults));
+    EXPECT_FALSE(frame->menuItem("save")->isEnabled());
+    EXPECT_TRUE(AllDocuments().isEmpty());
+}
