@@ -143,6 +143,12 @@ TEST_F(DocumentTest, OpenFailuresAndTheirAnswers)
     EXPECT_FALSE(OpenDocumentFile(dir + "/missing.txt"));
     EXPECT_EQ(messages(prompts), QStringList({"Unable To Open: Unable to open the file " + dir + "/missing.txt. The file may not exists."}));
 
+    // A folder is no document: nothing opens and no slot stays taken.
+    QDir().mkpath(dir + "/folder");
+    EXPECT_FALSE(OpenDocumentFile(dir + "/folder"));
+    EXPECT_TRUE(AllDocuments().isEmpty());
+    EXPECT_EQ(SlotFree[1], -1);
+
     // A relative name becomes the file's full path (the caller's variable too).
     QDir::setCurrent(dir);
     file("rel.txt", "r");
