@@ -158,6 +158,8 @@ QAction *frmMain::menuItem(const QString &name) const
 
 void frmMain::ownMenuAction(const QString &name, int index)
 {
+    if (scriptMenuAction(name, index))
+        return;
     if (name == QLatin1String("tb")) {
         tb_Click(index);
         return;
