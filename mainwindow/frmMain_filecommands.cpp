@@ -17,6 +17,7 @@
 #include "platform/prompt/Prompt.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTabBar>
@@ -67,6 +68,14 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes)
 void frmMain::registerFileAndEditCommands()
 {
     auto &d = dispatcher;
+
+    // Opening a document reads and loads the work desk's project folder.
+    QPointer<frmWork> desk = workDesk;
+    documentServices().projectFolder = [desk] { return desk ? desk->projectPath() : QString(); };
+    documentServices().loadProjectFolder = [desk](const QString &folder) {
+        if (desk)
+            desk->setProjectPath(folder);
+    };
 
     // The project folder dialog comes with the work desk; until then the
     // command shows nothing.

@@ -188,6 +188,28 @@ TEST_F(CommandsTest, InsertFileOfAMissingFileTellsTheUserAndInsertsNothing)
     EXPECT_EQ(prompts->askedOf("messageBox").size(), 1);
 }
 
+// ---- open and the project folder ----
+
+TEST_F(CommandsTest, OpenWithoutAProjectLoadsTheFilesFolderIntoTheWorkDesk)
+{
+    const QString path = file("sub/one.txt", "1");
+    prompts->answerFiles({path});
+    EXPECT_EQ(exec("&Open Document"), "");
+    ASSERT_EQ(openDocuments(), 1);
+    EXPECT_EQ(frame->workDesk->projectPath(), dir + "/sub");
+    EXPECT_EQ(prompts->askedOf("openFileNames")[0].file.initialDir, pellor::platform::AppPaths::programFolder());
+}
+
+TEST_F(CommandsTest, OpenWithAProjectKeepsItAndStartsThere)
+{
+    frame->workDesk->setProjectPath(dir);
+    prompts->answerFiles({file("sub/two.txt", "2")});
+    exec("open_document");
+    EXPECT_EQ(openDocuments(), 1);
+    EXPECT_EQ(frame->workDesk->projectPath(), dir);
+    EXPECT_EQ(prompts->askedOf("openFileNames")[0].file.initialDir, dir);
+}
+
 // ---- close project folder ----
 
 class CloseProjectTest : public CommandsTest
