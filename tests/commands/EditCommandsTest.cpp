@@ -395,8 +395,11 @@ TEST_F(CommandsTest, CloseAllWindowsWithNoClosesEverythingWithCancelNothing)
 {
     frmDoc *a = newDoc("changed one");
     newDoc("changed two");
-    pellor::test::writeFileBytes(dir + "/kept.txt", "disk");
-    openDoc("kept.txt", "disk");
+    frmDoc *onDisk = openDoc("kept.txt", "disk");
+    ASSERT_TRUE(onDisk);
+    onDisk->rt->SetSelText("typed ");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(onDisk->Changed);
 
     whenModalShows<frmAskSave>([](frmAskSave *ask) { ask->cmdCancel->click(); });
     EXPECT_FALSE(frame->Close_All_Windows());
