@@ -112,11 +112,19 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileAndTheChangeMark)
     EXPECT_TRUE(doc->Changed);
     EXPECT_EQ(tabText(doc), "version *");
 
-    // Save-as into such a folder: the same message, the name stays.
+    // Save-as into such a folder: the same message, the name stays; an
+    // untitled document keeps its type too.
     prompts->answerSaveName("/proc/new-file.txt");
     EXPECT_FALSE(SaveDocumentFileAs(doc->slot()));
     EXPECT_EQ(doc->Filename, "/proc/version");
     EXPECT_TRUE(doc->Changed);
+    frmDoc *untitled = CreateNewDocument("html");
+    typeInto(untitled, "x");
+    prompts->answerSaveName("/proc/new-file.html");
+    EXPECT_FALSE(SaveDocumentFileAs(untitled->slot()));
+    EXPECT_EQ(untitled->NewExt, "html");
+    EXPECT_TRUE(IsNewDocument(untitled));
+    EXPECT_EQ(prompts->askedOf("messageBox").last().text, "Unable to save the file. Path/File access error");
 }
 
 TEST_F(DocumentTest, SaveWritesTheSameBytesBackAndClearsTheMark)
