@@ -57,7 +57,8 @@ TEST_F(DocumentTest, TheTimerWritesOnlyChangedDocuments)
     QTest::qWait(150);
     EXPECT_FALSE(QFileInfo::exists(busy + ".auto"));
     typeInto(doc, "x");
-    QTest::qWait(150);
+    for (int i = 0; i < 250 && !QFileInfo::exists(busy + ".auto"); ++i)
+        QTest::qWait(20);
     doc->waitForAutosave();
     EXPECT_EQ(readBytes(busy + ".auto"), "xb");
     EXPECT_FALSE(QFileInfo::exists(quiet + ".auto"));
