@@ -48,6 +48,9 @@ public:
     Q_INVOKABLE void FlushTemp();
     // The gate before documents close in bulk: false when the user cancelled.
     bool Close_All_Windows();
+    // Document commands and hooks (frmMain_documents.cpp).
+    void wireDocuments();
+    bool documentMenuAction(const QString &name);
 
     // --- hand-over from other processes (frmMain_dde.cpp) ---
     bool StartDdeServer();

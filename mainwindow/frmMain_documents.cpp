@@ -1,7 +1,9 @@
-// The frame's side of the documents: closing them in bulk.
+// The frame's side of the documents: their commands, closing them in bulk,
+// and the menu items that act on the active document.
 
 #include "mainwindow/frmMain.h"
 
+#include "core/EditorSettings.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmAskSave.h"
 #include "documents/frmDoc.h"
@@ -22,4 +24,39 @@ bool frmMain::Close_All_Windows()
         if (QWidget *window = findChild<QWidget *>(QString::fromLatin1(name)))
             window->close();
     return true;
+}
+
+void frmMain::wireDocuments()
+{
+    RegisterDocumentCommands(*this);
+    // New documents take the stored editor settings; the hidden default
+    // window's editor holds the current options.
+    documentServices().loadEditorSettings = [](pellor::platform::CodeEditor *editor) { LoadEditorSettings(editor); };
+    CurrentOptionsEditor = []() -> pellor::platform::CodeEditor * {
+        // The default window loads the settings into its own editor while it
+        // is being made: it then has no current options to take them from.
+        static bool making = false;
+        if (making)
+            return nullptr;
+        making = true;
+        const frmDoc *options = DefaultDocumentWindow();
+        making = false;
+        return options ? options->rt : nullptr;
+    };
+}
+
+bool frmMain::documentMenuAction(const QString &name)
+{
+    frmDoc *doc = ActiveDocument();
+    if (name == QLatin1String("mnuComment")) {
+        if (doc)
+            doc->CommentBlock();
+        return true;
+    }
+    if (name == QLatin1String("mnuUncomment")) {
+        if (doc)
+            doc->UncommentBlock();
+        return true;
+    }
+    return false;
 }

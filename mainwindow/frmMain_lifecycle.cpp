@@ -7,6 +7,7 @@
 #include "core/frmSplash.h"
 #include "core/modMain.h"
 #include "core/modReg.h"
+#include "core/EditorSettings.h"
 #include "core/modShellTypes.h"
 #include "documents/DocumentSlots.h"
 #include "languages/frmLookup.h"
@@ -64,6 +65,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setAcceptDrops(true);
     timAutosave.setInterval(10000);
     buildControls();
+    wireDocuments();
     registerFileAndEditCommands();
 }
 
@@ -158,7 +160,7 @@ QAction *frmMain::menuItem(const QString &name) const
 
 void frmMain::ownMenuAction(const QString &name, int index)
 {
-    if (scriptMenuAction(name, index))
+    if (scriptMenuAction(name, index) || documentMenuAction(name))
         return;
     if (name == QLatin1String("tb")) {
         tb_Click(index);
@@ -218,6 +220,7 @@ void frmMain::Form_Load()
     PutSplashInfo(QStringLiteral("Reading Settings And Options.."));
     applyWindowSettings();
     LoadViewSettings();
+    RemoveDefaultHotKeys();
 
     workDesk->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("workpanel")); };
     lookupToolbox->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("lookpanel")); };

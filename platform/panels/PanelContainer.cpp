@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <QTextStream>
 #include <QTimer>
 
@@ -127,6 +128,8 @@ bool PanelContainer::DockForm(QWidget *window, int, int side, const QString &key
 
     // Shown and hidden by the dock's close button as well as by ShowPanel/HidePanel.
     connect(dock->toggleViewAction(), &QAction::toggled, this, [this, panel](bool on) {
+        if (m_changing)
+            return; // ShowPanel/HidePanel announce it themselves
         if (on)
             Q_EMIT PanelShown(panel);
         else
@@ -163,14 +166,24 @@ void PanelContainer::ArrangePanels()
     }
 }
 
-static void setPanelVisible(Panel *panel, bool visible)
+void PanelContainer::setPanelVisible(Panel *panel, bool visible)
 {
     if (!panel || !panel->dock() || panel->Visible() == visible)
         return;
-    // The toggle action emits PanelShown/PanelHidden and keeps the dock in step.
-    panel->dock()->toggleViewAction()->trigger();
-    if (panel->Visible() != visible)
-        panel->dock()->setVisible(visible);
+    // Change the dock first, then keep its view action in step quietly, then
+    // announce: listeners read the panel's new state.
+    m_changing = true;
+    panel->dock()->setVisible(visible);
+    QAction *view = panel->dock()->toggleViewAction();
+    if (view->isChecked() != visible) {
+        const QSignalBlocker quiet(view);
+        view->setChecked(visible);
+    }
+    m_changing = false;
+    if (visible)
+        Q_EMIT PanelShown(panel);
+    else
+        Q_EMIT PanelHidden(panel);
 }
 
 void PanelContainer::ShowPanel(const QString &key) { setPanelVisible(Panels(key), true); }

@@ -116,6 +116,7 @@ Q_SIGNALS:
     void PanelMouseDown(pellor::platform::Panel *panel, int button, int x, int y);
 
 private:
+    void setPanelVisible(Panel *panel, bool visible);
     void applySize(Panel *panel, int twips);
     int currentSize(const Panel *panel) const;
     friend class PanelLayout;
@@ -123,6 +124,7 @@ private:
 
     QPointer<QMainWindow> m_frame;
     std::vector<std::unique_ptr<Panel>> m_panels;
+    bool m_changing = false;
 };
 
 } // namespace pellor::platform

@@ -61,11 +61,16 @@ TEST(PanelContainer, HideAndShowAreReflectedAtOnceAndAnnounced)
     frame.show();
     QSignalSpy hidden(&frame.container, &PanelContainer::PanelHidden);
     QSignalSpy shown(&frame.container, &PanelContainer::PanelShown);
+    // Listeners read the new state when they are told.
+    bool visibleWhenTold = true;
+    QObject::connect(&frame.container, &PanelContainer::PanelHidden, [&](Panel *panel) { visibleWhenTold = panel->Visible(); });
 
     frame.container.HidePanel(QStringLiteral("outpanel"));
     EXPECT_FALSE(frame.container.Panels(QStringLiteral("outpanel"))->Visible());
     ASSERT_EQ(hidden.count(), 1);
     EXPECT_EQ(hidden.at(0).at(0).value<Panel *>(), frame.container.Panels(3));
+    EXPECT_FALSE(visibleWhenTold);
+    EXPECT_FALSE(frame.container.Panels(3)->dock()->toggleViewAction()->isChecked());
 
     frame.container.HidePanel(3); // already hidden: nothing happens
     EXPECT_EQ(hidden.count(), 1);
@@ -83,9 +88,14 @@ TEST(PanelContainer, HideAndShowAreReflectedAtOnceAndAnnounced)
 TEST(PanelContainer, VisibilityIsKnownBeforeTheFrameIsShown)
 {
     Frame frame;
+    QSignalSpy hidden(&frame.container, &PanelContainer::PanelHidden);
     EXPECT_TRUE(frame.container.Panels(1)->Visible());
     frame.container.HidePanel(1);
     EXPECT_FALSE(frame.container.Panels(1)->Visible());
+    EXPECT_EQ(hidden.count(), 1);
+    frame.show();
+    EXPECT_FALSE(frame.container.Panels(1)->dock()->isVisible());
+    EXPECT_TRUE(frame.container.Panels(2)->dock()->isVisible());
 }
 
 TEST(PanelContainer, SizesComeBackAfterARestart)
