@@ -6,6 +6,7 @@
 #include "documents/frmDoc.h"
 #include "mainwindow/frmMain.h"
 #include "platform/prompt/Prompt.h"
+#include "tests/support/FrameFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -22,34 +23,11 @@ inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.
 
 namespace pellor::test {
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+inline bool writeFile(const QString &path, const QByteArray &bytes) { return writeBytes(path, bytes); }
 
-class AutomationTest : public ::testing::Test
+class AutomationTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        prompts = &pellor::platform::ScriptedPrompts::installNew();
-        frame = std::make_unique<frmMain>();
-        frame->Form_Load();
-        RegisterDocumentCommands(*frame);
-        frame->show();
-        DocumentSlots::FreeAll();
-        dir = TestEnvironment::instance()->makeDir(
-            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    }
-    void TearDown() override
-    {
-        ClosingAllWindows = true; // no save questions while the frame goes
-        frame.reset();
-        ClosingAllWindows = false;
-    }
-
     // The texts of every message box shown so far.
     QStringList boxTexts() const
     {
@@ -59,19 +37,7 @@ protected:
         return texts;
     }
 
-    frmDoc *openDocument(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir + u'/' + name;
-        writeFile(path, bytes);
-        if (!OpenDocumentFile(path))
-            return nullptr;
-        QCoreApplication::processEvents();
-        return ActiveDocument();
-    }
-
-    pellor::platform::ScriptedPrompts *prompts = nullptr;
-    std::unique_ptr<frmMain> frame;
-    QString dir;
+    frmDoc *openDocument(const QString &name, const QByteArray &bytes) { return openDoc(name, bytes); }
 };
 
 } // namespace pellor::test

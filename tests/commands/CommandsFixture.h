@@ -8,6 +8,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/prompt/Prompt.h"
+#include "tests/support/FrameFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -25,18 +26,8 @@
 
 namespace pellor::test {
 
-inline bool writeFileBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
+inline bool writeFileBytes(const QString &path, const QByteArray &bytes) { return writeBytes(path, bytes); }
+inline QByteArray fileBytes(const QString &path) { return readBytes(path); }
 
 // Runs `act` on the first modal window of type T as soon as it shows. The
 // poll gives up after a few seconds so a test that never shows it fails
@@ -56,43 +47,9 @@ void whenModalShows(std::function<void(T *)> act)
     QTimer::singleShot(0, *poll);
 }
 
-class CommandsTest : public ::testing::Test
+class CommandsTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        prompts = &pellor::platform::ScriptedPrompts::installNew();
-        frame = std::make_unique<frmMain>();
-        frame->Form_Load();
-        RegisterDocumentCommands(*frame);
-        frame->show();
-        frame->activateWindow();
-        DocumentSlots::FreeAll();
-        DocumentSlots::SlotHighWater = 0;
-        dir = TestEnvironment::instance()->makeDir(
-            QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    }
-    void TearDown() override
-    {
-        ClosingAllWindows = true; // no questions while the frame goes
-        frame.reset();
-        ClosingAllWindows = false;
-    }
-
-    QString file(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir + u'/' + name;
-        writeFileBytes(path, bytes);
-        return path;
-    }
-    // A document opened from a file holding these bytes.
-    frmDoc *openDoc(const QString &name, const QByteArray &bytes)
-    {
-        if (!OpenDocumentFile(file(name, bytes)))
-            return nullptr;
-        QCoreApplication::processEvents();
-        return ActiveDocument();
-    }
     // An untitled document holding the text, marked changed as typing would.
     frmDoc *newDoc(const QString &text = QString())
     {
@@ -106,9 +63,6 @@ protected:
     QString exec(const QString &command) { return frame->ExecM(command); }
     int openDocuments() const { return int(AllDocuments().size()); }
 
-    pellor::platform::ScriptedPrompts *prompts = nullptr;
-    std::unique_ptr<frmMain> frame;
-    QString dir;
 };
 
 } // namespace pellor::test

@@ -11,6 +11,7 @@
 #include "platform/editor/LanguageRegistry.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
+#include "tests/support/FrameFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -42,19 +43,6 @@ inline void registerTestLanguages()
     map.add(QStringLiteral("cpp"), QStringLiteral("cpp"));
 }
 
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 // Types text into a document's editor as a user would (raises Change).
 inline void typeInto(frmDoc *doc, const QString &text)
 {
@@ -62,43 +50,10 @@ inline void typeInto(frmDoc *doc, const QString &text)
     QCoreApplication::processEvents();
 }
 
-class DocumentTest : public ::testing::Test
+class DocumentTest : public FrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        prompts = &pellor::platform::ScriptedPrompts::installNew();
-        frame = std::make_unique<frmMain>();
-        frame->Form_Load(); // loads the (empty) language folder: the test languages come after
-        registerTestLanguages();
-        RegisterDocumentCommands(*frame);
-        frame->show();
-        frame->activateWindow();
-        DocumentSlots::FreeAll();
-        DocumentSlots::SlotHighWater = 0;
-        dir = TestEnvironment::instance()->makeDir(QString::fromLatin1(
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    }
-    void TearDown() override
-    {
-        ClosingAllWindows = true; // no questions while the frame goes
-        frame.reset();
-        ClosingAllWindows = false;
-    }
-
-    QString file(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = dir + u'/' + name;
-        writeBytes(path, bytes);
-        return path;
-    }
-    frmDoc *open(const QString &path)
-    {
-        if (!OpenDocumentFile(path))
-            return nullptr;
-        QCoreApplication::processEvents();
-        return ActiveDocument();
-    }
+    void afterLoad() override { registerTestLanguages(); } // the language folder is empty
     int tabCount() const { return frame->tbFiles->count(); }
     QString tabText(frmDoc *doc) const
     {
@@ -108,9 +63,6 @@ protected:
         return QStringLiteral("<no tab>");
     }
 
-    pellor::platform::ScriptedPrompts *prompts = nullptr;
-    std::unique_ptr<frmMain> frame;
-    QString dir;
 };
 
 } // namespace pellor::test
