@@ -61,6 +61,9 @@ public:
 
     // --- bars and panels (frmMain_panels.cpp) ---
     void ms_ControlSize();
+    // Height of the window tab strip in twips (0: window tabs off).
+    void setTabStripTwips(int twips);
+    int tabStripTwips() const { return m_tabStripTwips; }
     Q_INVOKABLE void SetMenuChecks();
     void TTSavePanels();
     void TTLoadPanels();
@@ -186,6 +189,7 @@ private:
     void ownMenuAction(const QString &name, int index);
 
     int m_activations = 0;
+    int m_tabStripTwips = 360;
     QList<QLabel *> m_statusPanels;
     bool m_unloaded = false;
     QStringList m_heldOpenFiles;

@@ -230,7 +230,7 @@ void frmMain::registerEditCommands()
             return QStringLiteral("The menu item \"&Window Tabs\" is missing");
         const bool wasChecked = item->isChecked();
         item->setChecked(!wasChecked);
-        picFiles->setFixedHeight(wasChecked ? 0 : kWindowTabsTwips / kTwipsPerPixel);
+        setTabStripTwips(wasChecked ? 0 : kWindowTabsTwips);
         // Tabs switched off at the last exit left the holder hidden; it
         // comes back for the windows that are open.
         if (!wasChecked && tbFiles->count() > 0)

@@ -94,7 +94,7 @@ void frmMain::buildControls()
     tbFiles->setObjectName(QStringLiteral("tbFiles"));
     tbFiles->setDocumentMode(true);
     tbFiles->setExpanding(false);
-    picFiles->setFixedHeight(360 / kTwipsPerPixel);
+    setTabStripTwips(360);
     column->addWidget(picFiles);
     mdiArea = new QMdiArea(central);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -285,7 +285,7 @@ void frmMain::applyWindowSettings()
     stBar->setVisible(settings.statusBar);
     if (QAction *item = menuItem(QStringLiteral("statusbar2")))
         item->setChecked(settings.statusBar);
-    picFiles->setFixedHeight(qMax(0, settings.tabs / kTwipsPerPixel));
+    setTabStripTwips(settings.tabs);
     picFiles->setVisible(settings.tabs > 0);
     if (indent)
         indent->setChecked(settings.indent);
@@ -308,10 +308,17 @@ WindowSettings frmMain::currentWindowSettings() const
     settings.width = bounds.width() * kTwipsPerPixel;
     settings.height = bounds.height() * kTwipsPerPixel;
     settings.statusBar = !stBar->isHidden();
-    settings.tabs = picFiles->isHidden() ? 0 : picFiles->height() * kTwipsPerPixel;
+    settings.tabs = m_tabStripTwips; // the strip is hidden while no document is open; its height still counts
     const QAction *indent = menuItem(QStringLiteral("mnuViewIndentation"));
     settings.indent = indent && indent->isChecked();
     return settings;
+}
+
+void frmMain::setTabStripTwips(int twips)
+{
+    // Kept in twips as well: pixels would round 400 down to 390 at the next exit.
+    m_tabStripTwips = qMax(0, twips);
+    picFiles->setFixedHeight(m_tabStripTwips / kTwipsPerPixel);
 }
 
 void frmMain::changeEvent(QEvent *event)

@@ -271,3 +271,17 @@ TEST_F(FrameTest, ExitClosesTheFrameLikeItsCloseBox)
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Closing - ")));
 }
+
+TEST_F(FrameTest, TabStripHeightIsKeptInTwipsAcrossARestart)
+{
+    {
+        auto frame = load();
+        frame->setTabStripTwips(400);
+        frame->picFiles->hide(); // no document open
+        frame->close();
+    }
+    EXPECT_EQ(GetRegString(pellor::platform::Hive::CurrentUser, SettingsRootKey + "\\Window\\", "tabs", "x").toString(), "400");
+    auto again = load();
+    EXPECT_EQ(again->tabStripTwips(), 400);
+    EXPECT_TRUE(pellor::mainwindow::findMenuItem(again.get(), QStringLiteral("mnuWindowTabs"))->isChecked());
+}
