@@ -228,3 +228,20 @@ TEST_F(DocumentTest, SaveAsDropsOnlyTheDesignCopyThisProgramWrote)
     EXPECT_FALSE(QFileInfo::exists(ours + ".tmp"));
     EXPECT_EQ(readBytes(users + ".tmp"), "the user's own file");
 }
+
+TEST_F(DocumentTest, ExitWithCancelAtTheSavePromptLeavesEverythingOpen)
+{
+    frmDoc *doc = open(file("a.txt", "a"));
+    typeInto(doc, "b");
+    whenAskSaveShows([](frmAskSave *prompt) { prompt->cmdCancel->click(); });
+    EXPECT_EQ(frame->ExecM(QStringLiteral("&Exit")), QString());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->windowTitle().startsWith(QStringLiteral("Closing - ")));
+    ASSERT_EQ(AllDocuments().size(), 1);
+    EXPECT_TRUE(AllDocuments().first()->Changed);
+
+    // No at the prompt lets the frame close.
+    whenAskSaveShows([](frmAskSave *prompt) { prompt->cmdNo->click(); });
+    frame->ExecM(QStringLiteral("exit"));
+    EXPECT_FALSE(frame->isVisible());
+}
