@@ -52,15 +52,15 @@ QString ScriptsFolderPath()
 void FillScriptMenu(QObject *root, ScriptMenu menu, const std::function<void(int index)> &clicked)
 {
     using pellor::mainwindow::findMenuItem;
-    const ScriptMenuSpec &spec = scriptMenuSpec(menu);
-    QAction *first = findMenuItem(root, spec.arrayName, 0);
+    const ScriptMenuSpec &kind = scriptMenuSpec(menu);
+    QAction *first = findMenuItem(root, kind.arrayName, 0);
     if (!first)
         return; // a menu bar without the array: nothing to fill
     auto *owner = qobject_cast<QMenu *>(first->parent());
 
     // Back to the empty state. Items go out of the lookup at once and are
     // deleted later: the click that asked for the refresh may be one of them.
-    const auto items = root->findChildren<QAction *>(spec.arrayName);
+    const auto items = root->findChildren<QAction *>(kind.arrayName);
     for (QAction *item : items) {
         if (item == first)
             continue;
@@ -69,24 +69,24 @@ void FillScriptMenu(QObject *root, ScriptMenu menu, const std::function<void(int
         item->setObjectName(QString());
         item->deleteLater();
     }
-    first->setText(spec.emptyCaption);
+    first->setText(kind.emptyCaption);
     first->setData(QVariant());
     first->setEnabled(false);
 
     QAction *below = nullptr;
     if (owner)
         for (QAction *a : owner->actions())
-            if (a->objectName() == spec.afterItems)
+            if (a->objectName() == kind.afterItems)
                 below = a;
 
-    const QStringList files = ListScriptFiles(ScriptsFolderPath(), spec.pattern);
+    const QStringList files = ListScriptFiles(ScriptsFolderPath(), kind.pattern);
     for (int n = 1; n <= files.size(); ++n) {
         QAction *item = first;
         if (n > 1) {
             if (!owner)
                 break;
             item = new QAction(owner);
-            item->setObjectName(spec.arrayName);
+            item->setObjectName(kind.arrayName);
             item->setProperty("index", n - 1);
             owner->insertAction(below, item);
             const int index = n - 1;
