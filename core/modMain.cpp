@@ -165,6 +165,7 @@ int Main(int argc, char **argv)
     DocumentSlots::FreeAll();
     frame->workDesk->Form_Resize();
     frame->lookupToolbox->Form_Resize();
+    frame->assistantPane->Form_Resize();
 
     if (ReadFirstRunMarker() == QLatin1String("0")) {
         WriteFirstRunMarker(QStringLiteral("1"));
