@@ -466,6 +466,11 @@ bool RegistryStore::change(const std::function<bool(Data &)> &apply)
 
 bool RegistryStore::setValue(const QString &keyPath, const QString &name, const RegValue &v)
 {
+    // Rewriting a value it already holds leaves the file alone: start-up
+    // stores several values that rarely change, and each write is a synced
+    // file replacement.
+    if (const auto current = value(keyPath, name); current && current->type == v.type && current->data == v.data)
+        return true;
     return change([&](Data &d) {
         const QStringList parts = splitPath(keyPath);
         const QString path = fold(parts.join(QLatin1Char('\\')));

@@ -17,6 +17,8 @@ using pellor::platform::Hive;
 using pellor::platform::RegistryStore;
 using pellor::platform::RegValue;
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -310,4 +312,29 @@ TEST_F(RegistryStoreTest, TwoProcessesWritingAtOnceLoseNothing)
             EXPECT_EQ(v->data, (name.left(1) + "-" + QString::number(i)).toUtf8());
         }
     EXPECT_FALSE(QFile::exists(hivePath() + ".damaged"));
+}
+
+TEST_F(RegistryStoreTest, RewritingTheSameValueLeavesTheFileAlone)
+{
+    // Every real write replaces the file (a new inode); a rewrite of what is
+    // there must not.
+    const auto inodeOf = [](const QString &path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    auto &store = RegistryStore::hive(Hive::CurrentUser);
+    const RegValue text{RegValue::Type::Text, "0"};
+    ASSERT_TRUE(store.setValue(QStringLiteral("A\\B"), QStringLiteral("First"), text));
+    const ino_t written = inodeOf(hivePath());
+    ASSERT_NE(written, ino_t(0));
+
+    EXPECT_TRUE(store.setValue(QStringLiteral("a\\b"), QStringLiteral("FIRST"), text));
+    EXPECT_EQ(inodeOf(hivePath()), written);
+
+    // Another type or other bytes are a change.
+    EXPECT_TRUE(store.setValue(QStringLiteral("A\\B"), QStringLiteral("First"), RegValue{RegValue::Type::Dword, "0"}));
+    EXPECT_NE(inodeOf(hivePath()), written);
+    EXPECT_EQ(store.value(QStringLiteral("A\\B"), QStringLiteral("First"))->type, RegValue::Type::Dword);
+    EXPECT_TRUE(store.setValue(QStringLiteral("A\\B"), QStringLiteral("First"), RegValue{RegValue::Type::Dword, "1"}));
+    EXPECT_EQ(store.value(QStringLiteral("A\\B"), QStringLiteral("First"))->data, "1");
 }
