@@ -142,12 +142,14 @@ int scenario(const QString &mode, const QString &path)
         t.start();
         editor.setText(QString::fromUtf8(readAll(path)));
     } else {
-        // The same loader the editor uses; the lexer is then set on the new document.
+        // The same loader the editor uses, sized one byte over the text as the
+        // editor sizes it (an exact size makes Scintilla double its buffers);
+        // the lexer is then set on the new document.
         editor.setLexer(&lexer);
         t.start();
         const QByteArray bytes = readAll(path);
         auto *loader = reinterpret_cast<BenchLoader *>(editor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER,
-                                                                       long(bytes.size()), 0L));
+                                                                       long(bytes.size()) + 1L, 0L));
         loader->AddData(bytes.constData(), bytes.size());
         void *doc = loader->ConvertToDocument();
         editor.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0L, doc);
