@@ -217,6 +217,7 @@ void CodeEditor::SetText(const QString &text)
     SendScintilla(SCI_ENDUNDOACTION);
     --m_suppressChange;
     SendScintilla(SCI_GOTOPOS, 0L);
+    updateLineNumberWidth();
 }
 
 QString CodeEditor::SelText() const
@@ -465,7 +466,15 @@ void CodeEditor::SetColor(int index, int color)
     if (index < 0 || index >= EditorColorCount)
         return;
     m_colors[index] = color < 0 ? -1 : (color & 0xFFFFFF);
-    applyStyles();
+    // Stored settings put every colour one by one: each puts only what it
+    // colours. The window and text colours stand in for every colour left
+    // unset, so they repaint all.
+    if (index == ColorWindow || index == ColorText || index == ColorTextBk)
+        applyColors();
+    else if (index >= ColorNumber && index < ColorNumber + 2 * (CodeStyleCount - 1))
+        applyStyleColor((index - ColorText) / 2);
+    else
+        applyMarginColors();
 }
 
 int CodeEditor::GetFontStyle(int index) const
@@ -478,7 +487,12 @@ void CodeEditor::SetFontStyle(int index, int style)
     if (index < 0 || index >= EditorFontStyleCount)
         return;
     m_fontStyles[index] = style;
-    applyStyles();
+    if (index < CodeStyleCount) {
+        m_lexer->setFont(fontFor(style), index);
+    } else {
+        setMarginsFont(fontFor(style));
+        invalidateMarginWidth();
+    }
 }
 
 void CodeEditor::SetFontName(const QString &name)
@@ -486,7 +500,7 @@ void CodeEditor::SetFontName(const QString &name)
     if (name.isEmpty())
         return;
     m_fontName = name;
-    applyStyles();
+    applyFonts();
 }
 
 void CodeEditor::SetFontSize(double points)
@@ -494,38 +508,66 @@ void CodeEditor::SetFontSize(double points)
     if (!(points > 0) || points > 1638)
         return;
     m_fontSize = points;
-    applyStyles();
+    applyFonts();
+}
+
+QFont CodeEditor::fontFor(int code) const
+{
+    QFont font(m_fontName);
+    font.setPointSizeF(m_fontSize);
+    font.setBold(code & FontBold);
+    font.setItalic(code & FontItalic);
+    font.setUnderline(code & FontUnderline);
+    return font;
+}
+
+QColor CodeEditor::windowColor() const
+{
+    const QColor window = toQColor(m_colors[ColorWindow]);
+    return window.isValid() ? window : QColor(Qt::white);
+}
+
+QColor CodeEditor::textColor() const
+{
+    const QColor text = toQColor(m_colors[ColorText]);
+    return text.isValid() ? text : QColor(Qt::black);
 }
 
 void CodeEditor::applyStyles()
 {
-    const QColor window = toQColor(m_colors[ColorWindow]).isValid() ? toQColor(m_colors[ColorWindow]) : QColor(Qt::white);
-    const QColor textFg = toQColor(m_colors[ColorText]).isValid() ? toQColor(m_colors[ColorText]) : QColor(Qt::black);
-    const QColor textBg = toQColor(m_colors[ColorTextBk]).isValid() ? toQColor(m_colors[ColorTextBk]) : window;
-    auto fontFor = [this](int code) {
-        QFont font(m_fontName);
-        font.setPointSizeF(m_fontSize);
-        font.setBold(code & FontBold);
-        font.setItalic(code & FontItalic);
-        font.setUnderline(code & FontUnderline);
-        return font;
-    };
-    m_lexer->setDefaultFont(fontFor(FontNormal));
+    applyColors();
+    applyFonts();
+}
+
+void CodeEditor::applyColors()
+{
+    const QColor window = windowColor();
+    const QColor textFg = textColor();
     m_lexer->setDefaultColor(textFg);
     m_lexer->setDefaultPaper(window);
     SendScintilla(SCI_STYLESETFORE, long(STYLE_DEFAULT), long(fromQColor(textFg)));
     SendScintilla(SCI_STYLESETBACK, long(STYLE_DEFAULT), long(fromQColor(window)));
-    for (int s = 0; s < CodeStyleCount; ++s) {
-        const QColor fg = toQColor(m_colors[4 + 2 * s]);
-        const QColor bg = toQColor(m_colors[5 + 2 * s]);
-        m_lexer->setColor(fg.isValid() ? fg : textFg, s);
-        m_lexer->setPaper(bg.isValid() ? bg : (s == StyleText ? textBg : window), s);
-        m_lexer->setFont(fontFor(m_fontStyles[s]), s);
-    }
+    for (int s = 0; s < CodeStyleCount; ++s)
+        applyStyleColor(s);
+    setCaretForegroundColor(textFg);
+    applyMarginColors();
+}
+
+void CodeEditor::applyStyleColor(int style)
+{
+    // A colour of -1 falls back to the text colour (foreground) or the
+    // window colour (background).
+    const QColor fg = toQColor(m_colors[ColorText + 2 * style]);
+    const QColor bg = toQColor(m_colors[ColorTextBk + 2 * style]);
+    m_lexer->setColor(fg.isValid() ? fg : textColor(), style);
+    m_lexer->setPaper(bg.isValid() ? bg : windowColor(), style);
+}
+
+void CodeEditor::applyMarginColors()
+{
     const QColor numberFg = toQColor(m_colors[ColorLineNumber]);
     const QColor numberBg = toQColor(m_colors[ColorLineNumberBk]);
-    setMarginsFont(fontFor(m_fontStyles[11]));
-    setMarginsForegroundColor(numberFg.isValid() ? numberFg : textFg);
+    setMarginsForegroundColor(numberFg.isValid() ? numberFg : textColor());
     setMarginsBackgroundColor(numberBg.isValid() ? numberBg : QColor(Qt::lightGray));
     if (m_colors[ColorLeftMargin] >= 0) {
         SendScintilla(SCI_SETMARGINTYPEN, MarginSymbols, long(SC_MARGIN_COLOUR));
@@ -536,7 +578,19 @@ void CodeEditor::applyStyles()
     SendScintilla(SCI_MARKERSETFORE, MarkerBookmark, long(m_colors[ColorBookmark] >= 0 ? m_colors[ColorBookmark] : 0x800000));
     SendScintilla(SCI_MARKERSETBACK, MarkerBookmark, long(m_colors[ColorBookmarkBk] >= 0 ? m_colors[ColorBookmarkBk] : 0xFF8080));
     SendScintilla(SCI_MARKERSETBACK, MarkerHighlight, long(m_colors[ColorHighlight] >= 0 ? m_colors[ColorHighlight] : 0x80FFFF));
-    setCaretForegroundColor(textFg);
+}
+
+void CodeEditor::applyFonts()
+{
+    m_lexer->setDefaultFont(fontFor(FontNormal));
+    for (int s = 0; s < CodeStyleCount; ++s)
+        m_lexer->setFont(fontFor(m_fontStyles[s]), s);
+    setMarginsFont(fontFor(m_fontStyles[11]));
+    invalidateMarginWidth();
+}
+
+void CodeEditor::invalidateMarginWidth()
+{
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
 }
@@ -547,6 +601,7 @@ void CodeEditor::updateLineNumberWidth()
     if (!m_lineNumbering) {
         setMarginWidth(MarginNumbers, 0);
         m_lineNumberDigits = 0;
+        m_marginWidthPending = false;
         return;
     }
     const int digits = std::max({3, int(QString::number(LineCount()).size()), int(lineNumberText(LineCount()).size())});
@@ -555,7 +610,34 @@ void CodeEditor::updateLineNumberWidth()
     if (digits == m_lineNumberDigits)
         return;
     m_lineNumberDigits = digits;
-    setMarginWidth(MarginNumbers, QString(digits + 1, QLatin1Char('9')));
+    // Measuring the digits makes Scintilla realise every style's font, which
+    // costs far more than all the rest of a style change: the width is
+    // measured once, before the next paint, however many settings change.
+    if (m_marginWidthPending)
+        return;
+    m_marginWidthPending = true;
+    QMetaObject::invokeMethod(this, &CodeEditor::applyMarginWidth, Qt::QueuedConnection);
+}
+
+void CodeEditor::applyMarginWidth()
+{
+    if (!m_marginWidthPending)
+        return;
+    m_marginWidthPending = false;
+    if (m_lineNumbering && m_lineNumberDigits > 0)
+        setMarginWidth(MarginNumbers, QString(m_lineNumberDigits + 1, QLatin1Char('9')));
+}
+
+int CodeEditor::lineNumberMarginWidth()
+{
+    applyMarginWidth();
+    return int(SendScintilla(SCI_GETMARGINWIDTHN, long(MarginNumbers)));
+}
+
+void CodeEditor::paintEvent(QPaintEvent *event)
+{
+    applyMarginWidth();
+    QsciScintilla::paintEvent(event);
 }
 
 void CodeEditor::SetSelBounds(bool on)

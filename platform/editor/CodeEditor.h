@@ -227,6 +227,10 @@ public:
     void SetNormalizeCase(bool on) { m_normalizeCase = on; }
     // The text shown for line `line` (from 0) in the line number margin.
     QString lineNumberText(int line) const;
+    // The width of the line number margin in pixels. The width follows the
+    // digits and the margin's font before the next paint; this measures it
+    // now if it is still to be measured.
+    int lineNumberMarginWidth();
 
     // Windows colour value <-> QColor (-1 gives an invalid QColor).
     static QColor toQColor(int color);
@@ -252,11 +256,21 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Raises Change for an edit reported earlier, once the edit is done.
     void flushChange();
     void applyStyles();
+    void applyColors();
+    void applyStyleColor(int style);
+    void applyMarginColors();
+    void applyFonts();
+    QFont fontFor(int fontStyleCode) const;
+    QColor windowColor() const;
+    QColor textColor() const;
+    void invalidateMarginWidth();
+    void applyMarginWidth();
     void applyLexerLanguage();
     void restyle();
     void updateLineNumberWidth();
@@ -292,6 +306,7 @@ private:
     bool m_normalizeCase = false;
     int m_autoIndentMode = 0;
     int m_lineNumberDigits = 0;
+    bool m_marginWidthPending = false;
     TextEncoding m_encoding = TextEncoding::Utf8;
     bool m_plainOnly = false;
     bool m_longLineView = false;

@@ -460,6 +460,55 @@ TEST(CodeEditorStyles, ColoursAndFontStylesByIndex)
     EXPECT_EQ(editor.GetColor(99), -1);
 }
 
+TEST(CodeEditorStyles, UnsetColoursFollowTheTextAndWindowColours)
+{
+    CodeEditor editor;
+    auto fore = [&editor](int style) { return int(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, long(style))); };
+    auto back = [&editor](int style) { return int(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK, long(style))); };
+    editor.SetColor(ColorKeyword, -1);
+    editor.SetColor(ColorText, 0x112233);
+    EXPECT_EQ(fore(StyleKeyword), 0x112233); // no colour of its own: the text colour
+    EXPECT_EQ(fore(StyleComment), 32768);    // its own colour stays
+    editor.SetColor(ColorWindow, 0x445566);
+    EXPECT_EQ(back(StyleKeyword), 0x445566);
+    EXPECT_EQ(back(StyleText), 0x445566);
+    editor.SetColor(ColorKeywordBk, 0x778899);
+    EXPECT_EQ(back(StyleKeyword), 0x778899);
+    EXPECT_EQ(back(StyleComment), 0x445566);
+    editor.SetColor(ColorKeyword, 0x0000FF);
+    EXPECT_EQ(fore(StyleKeyword), 0x0000FF);
+    editor.SetColor(ColorText, 0x000001);
+    EXPECT_EQ(fore(StyleKeyword), 0x0000FF);
+    EXPECT_EQ(fore(StyleOperator), 255);
+    editor.SetColor(ColorLineNumber, -1);
+    EXPECT_EQ(fore(QsciScintillaBase::STYLE_LINENUMBER), 0x000001);
+    editor.SetColor(ColorLineNumberBk, 0x00FF00);
+    EXPECT_EQ(back(QsciScintillaBase::STYLE_LINENUMBER), 0x00FF00);
+}
+
+TEST(CodeEditorStyles, LineNumberMarginFollowsFontDigitsAndSwitch)
+{
+    CodeEditor editor;
+    editor.resize(400, 300);
+    const int narrow = editor.lineNumberMarginWidth();
+    EXPECT_GT(narrow, 0);
+    editor.SetFontSize(24);
+    const int wide = editor.lineNumberMarginWidth();
+    EXPECT_GT(wide, narrow);
+    // Measured before the first paint without being asked for.
+    editor.SetFontSize(10);
+    editor.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0L)), narrow);
+    editor.SetText(QString(QStringLiteral("x\n")).repeated(123456));
+    EXPECT_GT(editor.lineNumberMarginWidth(), narrow); // six digits
+    editor.SetFontStyle(11, FontBold);
+    editor.SetLineNumbering(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(int(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0L)), 0);
+    EXPECT_EQ(editor.lineNumberMarginWidth(), 0);
+}
+
 TEST(CodeEditorEvents, MouseDownAndGotFocus)
 {
     CodeEditor editor;
