@@ -19,13 +19,16 @@ double timeToShown(const QString &program, const QStringList &args, const QProce
 {
     QProcess process;
     process.setProcessEnvironment(env);
+    // The programs say "frame shown" on standard error: wait on that channel,
+    // or each wait would run out its whole time-out.
+    process.setReadChannel(QProcess::StandardError);
     QElapsedTimer clock;
     clock.start();
     process.start(program, args);
     QByteArray seen;
     double shown = -1;
     while (clock.elapsed() < 20000) {
-        process.waitForReadyRead(20);
+        process.waitForReadyRead(5);
         seen += process.readAllStandardError();
         if (seen.contains("frame shown")) {
             shown = double(clock.nsecsElapsed()) / 1e6;
