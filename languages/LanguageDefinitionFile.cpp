@@ -36,7 +36,7 @@ const QString kNewl = QStringLiteral("&newl;");
 int propertyIndexOfKey(const QString &lowerKey)
 {
     for (int i = 0; i < LanguagePropertyCount; ++i) {
-        if (kProperties[i].name.toLower() == lowerKey)
+        if (kProperties[i].name.compare(lowerKey, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

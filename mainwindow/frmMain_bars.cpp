@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QStyle>
@@ -260,7 +261,7 @@ void frmMain::setNewButtonMenu(const QList<QPair<QString, QString>> &entries)
 
 void frmMain::popupToolbarsMenu(const QPoint &globalPos)
 {
-    if (QMenu *toolbars = pellor::mainwindow::findMenu(this, QStringLiteral("mnutoolbar")))
+    if (QMenu *toolbars = pellor::mainwindow::findMenu(menuBar(), QStringLiteral("mnutoolbar")))
         toolbars->popup(globalPos);
 }
 
@@ -271,7 +272,7 @@ void frmMain::LoadToolBars()
     bool anyShown = false;
     for (int band = 1; band < all.size(); ++band) { // bands 1 to 3; the HTML band follows the documents
         QToolBar *bar = all[band - 1];
-        QAction *item = pellor::mainwindow::findMenuItem(this, QStringLiteral("tb"), band - 1);
+        QAction *item = pellor::mainwindow::findMenuItem(menuBar(), QStringLiteral("tb"), band - 1);
         if (item)
             item->setText(QString::fromLatin1(bandsData[size_t(band - 1)].tag));
         bool known = false;
@@ -313,7 +314,7 @@ void frmMain::SaveToolBars()
 
 void frmMain::tb_Click(int Index)
 {
-    QAction *item = pellor::mainwindow::findMenuItem(this, QStringLiteral("tb"), Index);
+    QAction *item = pellor::mainwindow::findMenuItem(menuBar(), QStringLiteral("tb"), Index);
     const QList<QToolBar *> all = bands();
     if (!item || Index < 0 || Index >= all.size())
         return;
@@ -389,7 +390,7 @@ void frmMain::stBar_PanelClick(int panel)
     const QString name = pellor::mainwindow::statusPanelPopup(panel);
     if (name.isEmpty())
         return;
-    if (QMenu *menu = pellor::mainwindow::findMenu(this, name))
+    if (QMenu *menu = pellor::mainwindow::findMenu(menuBar(), name))
         menu->popup(QCursor::pos());
 }
 

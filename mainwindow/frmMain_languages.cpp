@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 void frmMain::loadLanguageDefinitions()
 {
@@ -24,7 +25,7 @@ void frmMain::loadLanguageDefinitions()
 
 void frmMain::refreshLanguageMenu()
 {
-    QMenu *menu = pellor::mainwindow::findMenu(this, QStringLiteral("language"));
+    QMenu *menu = pellor::mainwindow::findMenu(menuBar(), QStringLiteral("language"));
     if (!menu)
         return;
     // Items 0 ("Normal Text") and 1 (the separator) stay; the loaded

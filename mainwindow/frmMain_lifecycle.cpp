@@ -28,6 +28,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
@@ -71,6 +72,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
+    // The docks go with the frame's children, after this body: their hide
+    // must not reach a frame that is half gone.
+    if (ttMain)
+        ttMain->disconnect(this);
     if (s_frame == this)
         s_frame = nullptr;
 }
@@ -155,7 +160,8 @@ void frmMain::buildControls()
 
 QAction *frmMain::menuItem(const QString &name) const
 {
-    return pellor::mainwindow::findMenuItem(this, name);
+    // The menu bar only: the frame also holds every document's controls.
+    return pellor::mainwindow::findMenuItem(menuBar(), name);
 }
 
 void frmMain::ownMenuAction(const QString &name, int index)
@@ -199,7 +205,7 @@ void frmMain::Form_Load()
     connect(ttMain, &PanelContainer::PanelMouseDown, this,
             [this](pellor::platform::Panel *panel, int button, int, int) {
                 if (button == 2 && panel && panel->State() == pellor::platform::Panel::Docked) {
-                    if (QMenu *view = pellor::mainwindow::findMenu(this, QStringLiteral("view")))
+                    if (QMenu *view = pellor::mainwindow::findMenu(menuBar(), QStringLiteral("view")))
                         view->popup(QCursor::pos());
                 }
             });
