@@ -165,6 +165,19 @@ public:
     std::function<void()> refreshLibraryTree;
     // --- end of file, project, edit, search, view, window and help commands ---
 
+    // --- help pages, about box and credits (frmMain_help.cpp) ---
+    // Opens a help page (or any document or address) with the desktop. What
+    // cannot be opened is told in an OK box; the result is always empty and
+    // nothing is thrown.
+    Q_INVOKABLE QVariant ShowHelpDocument(const QVariant &Docpath);
+    // Runs a Help menu item that acts by itself; false for any other item.
+    bool helpMenuAction(const QString &name);
+    // The about box, modal, owned by the frame.
+    Q_INVOKABLE void showabout();
+    // The credits, modal, owned by the frame.
+    Q_INVOKABLE void mnuCredits_Click();
+    // --- end of help pages, about box and credits ---
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -303,7 +303,8 @@ void frmMain::registerEditCommands()
         return QStringLiteral("Unable to open ") + licence;
     });
 
-    // The about box is built with the program's small shared windows; until
-    // then the command shows nothing.
-    d.setBody(QStringLiteral("showabout"), [] { return QString(); });
+    d.setBody(QStringLiteral("showabout"), [this] {
+        showabout();
+        return QString();
+    });
 }

@@ -168,6 +168,8 @@ void frmMain::ownMenuAction(const QString &name, int index)
 {
     if (scriptMenuAction(name, index) || documentMenuAction(name))
         return;
+    if (helpMenuAction(name))
+        return;
     if (name == QLatin1String("tb")) {
         tb_Click(index);
         return;

@@ -2,6 +2,8 @@
 // documents: exports to the library, inserting a file, closing the project
 // folder, printing to a PDF file, the binary editor and the stress test.
 
+#include "core/frmAbout.h"
+#include "core/frmCred.h"
 #include "core/modReg.h"
 #include "documents/frmAskSave.h"
 #include "panes/frmWork.h"
@@ -366,11 +368,35 @@ TEST_F(CommandsTest, CommandsOfWindowsNotBuiltYetRunAndChangeNothing)
 {
     frmDoc *doc = newDoc("text");
     for (const char *command : {"open_project_folder", "open_from_ftp", "save_to_ftp", "refresh_lookup_folder",
-                                "refresh_library_folder", "about_pellor"})
+                                "refresh_library_folder"})
         EXPECT_EQ(exec(command), "") << command;
     EXPECT_TRUE(prompts->asked.isEmpty());
     EXPECT_EQ(doc->rt->Text(), "text");
     EXPECT_EQ(openDocuments(), 1);
+}
+
+TEST_F(CommandsTest, AboutAndCreditsOpenTheirBoxesOwnedByTheFrame)
+{
+    QString caption;
+    QWidget *owner = nullptr;
+    whenModalShows<frmAbout>([&](frmAbout *box) {
+        caption = box->windowTitle();
+        owner = box->parentWidget();
+        box->cmdOK->click();
+    });
+    EXPECT_EQ(exec("about_pellor"), "");
+    EXPECT_EQ(caption, "About Pellor");
+    EXPECT_EQ(owner, frame.get());
+
+    bool credits = false;
+    whenModalShows<frmCred>([&](frmCred *dialog) {
+        credits = dialog->parentWidget() == frame.get();
+        dialog->reject();
+    });
+    ASSERT_TRUE(frame->menuItem(QStringLiteral("mnuCredits")));
+    frame->menuItem(QStringLiteral("mnuCredits"))->trigger();
+    EXPECT_TRUE(credits);
+    EXPECT_TRUE(prompts->asked.isEmpty());
 }
 
 // ---- stress test ----
