@@ -4,12 +4,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
-#ifdef PELLOR_HAVE_WEBENGINE
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#else
-#include <QTextBrowser>
-#endif
+#include "platform/webview/WebView.h"
 
 namespace {
 constexpr int kTwips = 15;
@@ -23,19 +18,12 @@ frmQuickHelp::frmQuickHelp(QWidget *parent)
     setSizeGripEnabled(false);
     resize(4680 / kTwips, 6300 / kTwips);
 
-#ifdef PELLOR_HAVE_WEBENGINE
-    auto *view = new QWebEngineView(this);
-    connect(view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    m_view = pellor::platform::createWebView(this);
+    m_view->setLoadFinished([this](bool ok) {
         m_loaded = true;
         emit pageLoaded(ok);
     });
-    wb = view;
-#else
-    auto *browser = new QTextBrowser(this);
-    browser->setOpenLinks(true);
-    browser->setOpenExternalLinks(false);
-    wb = browser;
-#endif
+    wb = m_view->widget();
     wb->setObjectName(QStringLiteral("wb"));
 
     picMain = new QWidget(this);
@@ -50,14 +38,7 @@ frmQuickHelp::frmQuickHelp(QWidget *parent)
 
 frmQuickHelp::~frmQuickHelp() = default;
 
-bool frmQuickHelp::hasWebEngine()
-{
-#ifdef PELLOR_HAVE_WEBENGINE
-    return true;
-#else
-    return false;
-#endif
-}
+bool frmQuickHelp::hasWebEngine() { return pellor::platform::webEngineAvailable(); }
 
 void frmQuickHelp::loadDoc(const QString &Docpath, const QString &MYNAME)
 {
@@ -65,22 +46,7 @@ void frmQuickHelp::loadDoc(const QString &Docpath, const QString &MYNAME)
         setWindowTitle(MYNAME);
     m_url = QUrl::fromLocalFile(QFileInfo(Docpath).absoluteFilePath());
     m_loaded = false;
-#ifdef PELLOR_HAVE_WEBENGINE
-    // A missing page gets the browser's own error page.
-    static_cast<QWebEngineView *>(wb)->setUrl(m_url);
-#else
-    auto *browser = static_cast<QTextBrowser *>(wb);
-    const bool found = QFileInfo(Docpath).isFile();
-    if (found) {
-        browser->setSource(m_url, QTextDocument::HtmlResource);
-    } else {
-        // What a browser shows for a missing file, so the window is never blank.
-        browser->setHtml(QStringLiteral("<h3>This page cannot be found</h3><p>%1</p>")
-                             .arg(Docpath.toHtmlEscaped()));
-    }
-    m_loaded = true;
-    emit pageLoaded(found);
-#endif
+    m_view->load(m_url); // a missing page gets the browser's own error page
 }
 
 void frmQuickHelp::ShowDoc(const QString &Docpath, const QString &MYNAME)
@@ -91,11 +57,7 @@ void frmQuickHelp::ShowDoc(const QString &Docpath, const QString &MYNAME)
 
 void frmQuickHelp::pageText(const std::function<void(const QString &)> &receiver) const
 {
-#ifdef PELLOR_HAVE_WEBENGINE
-    static_cast<QWebEngineView *>(wb)->page()->toPlainText(receiver);
-#else
-    receiver(static_cast<QTextBrowser *>(wb)->toPlainText());
-#endif
+    m_view->toPlainText(receiver);
 }
 
 void frmQuickHelp::resizeEvent(QResizeEvent *event)

@@ -10,6 +10,9 @@
 #include <functional>
 
 class QPushButton;
+namespace pellor::platform {
+class WebView;
+}
 
 class frmQuickHelp : public QDialog
 {
@@ -26,6 +29,8 @@ public:
 
     // The page the browser was sent to.
     QUrl currentUrl() const { return m_url; }
+    // Whether the page asked for last has finished loading.
+    bool isLoaded() const { return m_loaded; }
     // True when the browser is the full web engine, false for the rich-text fallback.
     static bool hasWebEngine();
     // Calls back with the text the browser shows once the page has loaded
@@ -45,6 +50,7 @@ protected:
 
 private:
     void Form_Resize();
+    pellor::platform::WebView *m_view = nullptr; // belongs to wb
     QUrl m_url;
     bool m_loaded = false;
 };

@@ -118,6 +118,8 @@ int Main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     const auto phase = [&clock](const char *name) { qCDebug(lcStartup, "%s at %lld ms", name, clock.elapsed()); };
+    // The web engine, loaded later as a component, shares its GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     phase("application");
     QApplication::setApplicationName(ProgramTitle);

@@ -143,7 +143,7 @@ TEST(AboutBox, LicenseButtonShowsTheShippedLicencePage)
                 help->cmdClose->click();
             });
         };
-        if (!frmQuickHelp::hasWebEngine())
+        if (help->isLoaded())
             read();
         else
             QObject::connect(help, &frmQuickHelp::pageLoaded, help, read);

@@ -44,6 +44,7 @@ TEST(QuickHelp, ShowsALocalPageUnderItsCaption)
     frmQuickHelp help;
     bool ok = false;
     const QString text = showAndRead(help, page, QString(), &ok);
+    EXPECT_TRUE(frmQuickHelp::hasWebEngine()) << "the web engine component did not load";
     EXPECT_TRUE(ok);
     EXPECT_TRUE(text.contains(QStringLiteral("Choose a compiler first."))) << text.toStdString();
     EXPECT_EQ(help.windowTitle(), QStringLiteral("Quick Help"));

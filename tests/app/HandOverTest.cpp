@@ -88,3 +88,14 @@ TEST(HandOver, FirstStartServesUntilItCloses)
     }
     EXPECT_FALSE(pellor::platform::DdeClient::serverAvailable(QStringLiteral("Pellor"), QStringLiteral("Wnd")));
 }
+
+TEST(StartUp, TheWebEngineIsNotMappedUntilAPageIsShown)
+{
+    RunningPellor running;
+    ASSERT_TRUE(running.waitUntilServing()) << running.log().toStdString();
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(running.process.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Widgets")) << "not the program's own map";
+    EXPECT_FALSE(mapped.contains("WebEngine"));
+}
