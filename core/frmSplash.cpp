@@ -17,11 +17,14 @@ constexpr int kTwipsPerPixel = 15;
 
 // The splash's type faces where the desktop has them; the default face
 // otherwise (asking for a missing family sends the font matcher on a long
-// search at the busiest moment of the start).
+// search at the busiest moment of the start). The installed families are
+// listed once: asking whether one family exists runs the matcher's alias
+// rules each time, which costs more than the whole splash.
 QFont splashFont(const QString &family, double points, bool bold)
 {
+    static const QStringList installed = QFontDatabase::families();
     QFont font = QGuiApplication::font();
-    if (QFontDatabase::hasFamily(family))
+    if (installed.contains(family, Qt::CaseInsensitive))
         font.setFamily(family);
     font.setPointSizeF(points);
     font.setBold(bold);
