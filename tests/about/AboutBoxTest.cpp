@@ -23,7 +23,7 @@ using pellor::platform::RegistryStore;
 using pellor::platform::RegValue;
 using pellor::platform::ScriptedPrompts;
 using pellor::test::ShellRecorder;
-using pellor::test::whenModal;
+using pellor::test::whenModalShows;
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(AboutBox, EscOpensTheCreditsAndLeavesTheBoxOpen)
 {
     ShownAbout about;
     QString caption;
-    whenModal<frmCred>([&](frmCred *credits) {
+    whenModalShows<frmCred>([&](frmCred *credits) {
         caption = credits->windowTitle();
         credits->cmdClose->click();
     });
@@ -108,7 +108,7 @@ TEST(AboutBox, TheLinksDoWhatLicenseAndCreditsDo)
     ShownAbout about;
     QString helpCaption;
     QUrl helpPage;
-    whenModal<frmQuickHelp>([&](frmQuickHelp *help) {
+    whenModalShows<frmQuickHelp>([&](frmQuickHelp *help) {
         helpCaption = help->windowTitle();
         helpPage = help->currentUrl();
         help->cmdClose->click();
@@ -121,7 +121,7 @@ TEST(AboutBox, TheLinksDoWhatLicenseAndCreditsDo)
     EXPECT_TRUE(about.box.isVisible()); // Enter on the link is not OK
 
     bool credits = false;
-    whenModal<frmCred>([&](frmCred *window) {
+    whenModalShows<frmCred>([&](frmCred *window) {
         credits = true;
         window->reject();
     });
@@ -136,7 +136,7 @@ TEST(AboutBox, LicenseButtonShowsTheShippedLicencePage)
     ASSERT_TRUE(pellor::platform::AppPaths::seedDataRoot());
     ShownAbout about;
     QString text;
-    whenModal<frmQuickHelp>([&](frmQuickHelp *help) {
+    whenModalShows<frmQuickHelp>([&](frmQuickHelp *help) {
         auto read = [help, &text] {
             help->pageText([help, &text](const QString &shown) {
                 text = shown;

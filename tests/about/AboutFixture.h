@@ -4,6 +4,7 @@
 // window once it shows.
 
 #include "core/modShell.h"
+#include "tests/support/ModalWait.h"
 
 #include <QApplication>
 #include <QList>
@@ -30,23 +31,5 @@ struct ShellRecorder
     ~ShellRecorder() { pellor::SetShellOpener({}); }
     QList<QUrl> opened;
 };
-
-// Runs `act` on the modal window of type T as soon as it is the active modal
-// one. Gives up after about five seconds, so a window that never shows fails
-// the test instead of hanging it.
-template <typename T>
-void whenModal(std::function<void(T *)> act)
-{
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll, tries] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (window && window->isVisible())
-            act(window);
-        else if (++*tries < 500)
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 } // namespace pellor::test

@@ -68,7 +68,7 @@ TEST(QuickHelp, ShowDocIsModalAndReturnsWhenClosed)
 {
     frmQuickHelp help;
     bool wasModal = false;
-    pellor::test::whenModal<frmQuickHelp>([&](frmQuickHelp *shown) {
+    pellor::test::whenModalShows<frmQuickHelp>([&](frmQuickHelp *shown) {
         wasModal = shown == &help;
         QTest::mouseClick(shown->cmdClose, Qt::LeftButton);
     });

@@ -9,6 +9,7 @@
 #include "platform/editor/CodeEditor.h"
 #include "platform/prompt/Prompt.h"
 #include "tests/support/FrameFixture.h"
+#include "tests/support/ModalWait.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -28,24 +29,6 @@ namespace pellor::test {
 
 inline bool writeFileBytes(const QString &path, const QByteArray &bytes) { return writeBytes(path, bytes); }
 inline QByteArray fileBytes(const QString &path) { return readBytes(path); }
-
-// Runs `act` on the first modal window of type T as soon as it shows. The
-// poll gives up after a few seconds so a test that never shows it fails
-// instead of hanging.
-template <typename T>
-void whenModalShows(std::function<void(T *)> act)
-{
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, poll, tries] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (window && window->isVisible())
-            act(window);
-        else if (++*tries < 500)
-            QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 class CommandsTest : public FrameFixture
 {

@@ -3,6 +3,7 @@
 #include "platform/editor/CodeLexer.h"
 #include "platform/editor/EditorDialogs.h"
 #include "platform/prompt/Prompt.h"
+#include "tests/support/ModalWait.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <Qsci/qscicommand.h>
@@ -51,19 +52,6 @@ QByteArray readBytes(const QString &path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
-}
-
-// Runs `driver` on the first modal dialog once it is shown.
-void whenModal(std::function<void(QWidget *)> driver)
-{
-    QTimer::singleShot(0, [driver] {
-        QWidget *w = QApplication::activeModalWidget();
-        if (!w) {
-            whenModal(driver);
-            return;
-        }
-        driver(w);
-    });
 }
 
 TEST(LanguageRegistry, RefusesUnknownFindsAnyCaseAndUnregisters)
@@ -372,13 +360,13 @@ TEST(CodeEditorCommands, GoToLineWithDataOrDialog)
     editor.SetText(QStringLiteral("a\nb\nc\nd"));
     EXPECT_TRUE(editor.ExecuteCmd(CmdGoToLine, 3));
     EXPECT_EQ(editor.CaretLine(), 2);
-    whenModal([](QWidget *w) {
+    pellor::test::whenModalShows<QWidget>([](QWidget *w) {
         w->findChild<QSpinBox *>(QStringLiteral("lineNumber"))->setValue(2);
         static_cast<QDialog *>(w)->accept();
     });
     EXPECT_TRUE(editor.ExecuteCmd(CmdGoToLine));
     EXPECT_EQ(editor.CaretLine(), 1);
-    whenModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    pellor::test::whenModalShows<QWidget>([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
     EXPECT_FALSE(editor.ExecuteCmd(CmdGoToLine));
     EXPECT_EQ(editor.CaretLine(), 1);
 }
@@ -425,7 +413,7 @@ TEST(CodeEditorCommands, OptionsDialogAppliesOnOkOnly)
 {
     auto &prompts = ScriptedPrompts::installNew();
     CodeEditor editor;
-    whenModal([](QWidget *w) {
+    pellor::test::whenModalShows<QWidget>([](QWidget *w) {
         w->findChild<QCheckBox *>(QStringLiteral("numbering"))->setChecked(false);
         static_cast<QDialog *>(w)->reject();
     });
@@ -433,7 +421,7 @@ TEST(CodeEditorCommands, OptionsDialogAppliesOnOkOnly)
     EXPECT_TRUE(editor.LineNumbering());
 
     prompts.answerColor(QColor(0x10, 0x20, 0x30));
-    whenModal([](QWidget *w) {
+    pellor::test::whenModalShows<QWidget>([](QWidget *w) {
         w->findChild<QCheckBox *>(QStringLiteral("numbering"))->setChecked(false);
         w->findChild<QPushButton *>(QStringLiteral("foreground"))->click(); // element 0: text
         static_cast<QDialog *>(w)->accept();
