@@ -248,12 +248,38 @@ int ScriptedPrompts::pendingAnswers() const
                + m_fonts.size() + m_folders.size() + m_prints.size());
 }
 
-int ScriptedPrompts::messageBox(const QString &text, int style, const QString &title)
+namespace {
+
+// The scripted answer next in line, or what a user who closes the window gives.
+template <typename T>
+T nextOr(QQueue<T> &answers, T closed)
 {
-    Asked a;
-    a.kind = QStringLiteral("messageBox");
+    return answers.isEmpty() ? closed : answers.dequeue();
+}
+
+ScriptedPrompts::Asked question(const char *kind, const QString &text, const QString &title,
+                                const QString &initial = QString())
+{
+    ScriptedPrompts::Asked a;
+    a.kind = QString::fromLatin1(kind);
     a.text = text;
     a.title = title;
+    a.initial = initial;
+    return a;
+}
+
+ScriptedPrompts::Asked fileQuestion(const char *kind, const FileDialogRequest &request)
+{
+    ScriptedPrompts::Asked a = question(kind, request.fileName, request.title, request.initialDir);
+    a.file = request;
+    return a;
+}
+
+} // namespace
+
+int ScriptedPrompts::messageBox(const QString &text, int style, const QString &title)
+{
+    Asked a = question("messageBox", text, title);
     a.style = style;
     asked << a;
     if (!m_codes.isEmpty())
@@ -269,92 +295,46 @@ int ScriptedPrompts::messageBox(const QString &text, int style, const QString &t
 std::optional<QString> ScriptedPrompts::inputText(const QString &prompt, const QString &title,
                                                   const QString &initial, const QString &status)
 {
-    Asked a;
-    a.kind = QStringLiteral("inputText");
-    a.text = prompt;
-    a.title = title;
-    a.initial = initial;
+    Asked a = question("inputText", prompt, title, initial);
     a.status = status;
     asked << a;
-    if (!m_texts.isEmpty())
-        return m_texts.dequeue();
-    return std::nullopt;
+    return nextOr<std::optional<QString>>(m_texts, std::nullopt);
 }
 
 QStringList ScriptedPrompts::openFileNames(const FileDialogRequest &request)
 {
-    Asked a;
-    a.kind = QStringLiteral("openFileNames");
-    a.text = request.fileName;
-    a.title = request.title;
-    a.initial = request.initialDir;
-    a.file = request;
-    asked << a;
-    if (!m_files.isEmpty())
-        return m_files.dequeue();
-    return {};
+    asked << fileQuestion("openFileNames", request);
+    return nextOr<QStringList>(m_files, {});
 }
 
 QString ScriptedPrompts::saveFileName(const FileDialogRequest &request)
 {
-    Asked a;
-    a.kind = QStringLiteral("saveFileName");
-    a.text = request.fileName;
-    a.title = request.title;
-    a.initial = request.initialDir;
-    a.file = request;
-    asked << a;
-    if (!m_saveNames.isEmpty())
-        return m_saveNames.dequeue();
-    return {};
+    asked << fileQuestion("saveFileName", request);
+    return nextOr<QString>(m_saveNames, {});
 }
 
 std::optional<QColor> ScriptedPrompts::color(const QColor &initial, const QString &title)
 {
-    Asked a;
-    a.kind = QStringLiteral("color");
-    a.text = initial.name();
-    a.title = title;
-    asked << a;
-    if (!m_colors.isEmpty())
-        return m_colors.dequeue();
-    return std::nullopt;
+    asked << question("color", initial.name(), title);
+    return nextOr<std::optional<QColor>>(m_colors, std::nullopt);
 }
 
 std::optional<QFont> ScriptedPrompts::font(const QFont &initial, const QString &title)
 {
-    Asked a;
-    a.kind = QStringLiteral("font");
-    a.text = initial.toString();
-    a.title = title;
-    asked << a;
-    if (!m_fonts.isEmpty())
-        return m_fonts.dequeue();
-    return std::nullopt;
+    asked << question("font", initial.toString(), title);
+    return nextOr<std::optional<QFont>>(m_fonts, std::nullopt);
 }
 
 QString ScriptedPrompts::folder(const QString &title, const QString &initialDir)
 {
-    Asked a;
-    a.kind = QStringLiteral("folder");
-    a.text = initialDir;
-    a.title = title;
-    a.initial = initialDir;
-    asked << a;
-    if (!m_folders.isEmpty())
-        return m_folders.dequeue();
-    return {};
+    asked << question("folder", initialDir, title, initialDir);
+    return nextOr<QString>(m_folders, {});
 }
 
 bool ScriptedPrompts::printSetup(QPrinter &, const QString &title)
 {
-    Asked a;
-    a.kind = QStringLiteral("printSetup");
-    a.title = title;
-    asked << a;
-    if (!m_prints.isEmpty())
-        return m_prints.dequeue();
-    return false;
+    asked << question("printSetup", QString(), title);
+    return nextOr(m_prints, false);
 }
 
 } // namespace pellor::platform
