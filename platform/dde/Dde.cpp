@@ -1,4 +1,5 @@
 #include "platform/dde/Dde.h"
+#include "platform/filelock/FileLock.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -7,7 +8,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QList>
-#include <QLockFile>
 #include <QPointer>
 #include <QTimer>
 #include <QtEndian>
@@ -178,8 +178,7 @@ bool DdeServer::listen()
 
     // Two processes starting at once must not both take the name: the probe,
     // the removal of a dead socket and the bind happen under one lock.
-    QLockFile guard(path + QStringLiteral(".lock"));
-    guard.setStaleLockTime(0);
+    FileLock guard(path + QStringLiteral(".lock"));
     if (!guard.tryLock(2000))
         return false;
 
@@ -402,7 +401,7 @@ bool DdeClient::serverAvailable(const QString &application, const QString &topic
 bool anotherInstanceRunning(const QString &programName)
 {
     // Locks held by this process, kept until it ends.
-    static std::map<QString, std::unique_ptr<QLockFile>> held;
+    static std::map<QString, std::unique_ptr<FileLock>> held;
     const QString key = programName.toCaseFolded();
     if (const auto it = held.find(key); it != held.end() && it->second->isLocked())
         return false;
@@ -410,13 +409,12 @@ bool anotherInstanceRunning(const QString &programName)
     const QString folder = ddeRuntimeFolder();
     if (folder.isEmpty())
         return false; // no private place for a lock: start rather than refuse
-    auto lock = std::make_unique<QLockFile>(pathInRuntime(folder, "instance-" + namePart(programName), ".lock"));
-    lock->setStaleLockTime(0); // only a dead owner makes a lock stale, never its age
+    auto lock = std::make_unique<FileLock>(pathInRuntime(folder, "instance-" + namePart(programName), ".lock"));
     if (lock->tryLock(0)) {
         held[key] = std::move(lock);
         return false;
     }
-    return lock->error() == QLockFile::LockFailedError;
+    return lock->heldElsewhere(); // a lock file that cannot be made: start rather than refuse
 }
 
 } // namespace pellor::platform

@@ -1,11 +1,11 @@
 #include "platform/registry/RegistryStore.h"
 
+#include "platform/filelock/FileLock.h"
 #include "platform/paths/AppPaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -356,9 +356,9 @@ void RegistryStore::refresh(bool holdingLock) const
     m_data.clear();
     m_loaded = now;
     m_damaged = true;
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<FileLock> lock;
     if (!holdingLock) {
-        lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+        lock = std::make_unique<FileLock>(m_path + QStringLiteral(".lock"));
         if (!lock->tryLock(kReadLockWaitMs))
             return;  // the next write moves it aside
         // Another process may have replaced or moved it meanwhile.
@@ -443,7 +443,7 @@ bool RegistryStore::change(const std::function<bool(Data &)> &apply)
             return false;
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    QLockFile lock(m_path + QStringLiteral(".lock"));
+    FileLock lock(m_path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs))
         return false;
     refresh(true);  // merge: apply our one change to what is on disk now

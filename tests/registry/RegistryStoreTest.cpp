@@ -1,3 +1,4 @@
+#include "platform/filelock/FileLock.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -6,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -218,7 +218,7 @@ TEST_F(RegistryStoreTest, DamagedHiveFoundWhileLockedIsStillMovedAsideBeforeTheN
     ASSERT_TRUE(writeAll(hivePath(), garbage));
     RegistryStore &store = RegistryStore::hive(Hive::CurrentUser);
     {
-        QLockFile other(hivePath() + QStringLiteral(".lock"));  // another writer is busy
+        pellor::platform::FileLock other(hivePath() + QStringLiteral(".lock"));  // another writer is busy
         ASSERT_TRUE(other.tryLock(0));
         EXPECT_FALSE(store.value(QStringLiteral("K"), QStringLiteral("n")).has_value());
         EXPECT_EQ(readAll(hivePath()), garbage);  // could not be moved yet
