@@ -181,13 +181,15 @@ Measured runOnce(const QString &mode, const QString &path)
     return {parts.value(0).toDouble(), parts.value(1).toLong()};
 }
 
-// The best of five runs: the machine's other load only ever adds time.
+// The best of nine runs: the machine's other load only ever adds time, and
+// on a shared machine either program lands in a slow spell about one run in
+// three, so five runs left the ratio at the mercy of that spell.
 // The scenarios take turns, so that a busy spell hits both alike.
 void runPair(const QString &a, const QString &b, const QString &path, Measured &ma, Measured &mb)
 {
     ma = runOnce(a, path);
     mb = runOnce(b, path);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         const Measured x = runOnce(a, path);
         const Measured y = runOnce(b, path);
         ma = {std::min(ma.ms, x.ms), std::min(ma.peakKb, x.peakKb)};
