@@ -465,13 +465,16 @@ QAction *FrameMenuItem(const QString &name, int index)
     MenuCache &cache = menuCache();
     if (!cache.frame)
         return nullptr;
-    const QString key = name + u'#' + QString::number(index);
+    const QString key = pellor::mainwindow::menuItemKey(name, index);
     if (QAction *known = cache.items.value(key))
         return known;
-    QAction *item = pellor::mainwindow::findMenuItem(cache.frame->menuBar(), name, index);
-    if (item)
-        cache.items.insert(key, item);
-    return item;
+    // One walk of the menu bar learns every item: walking it per name cost
+    // more than the rest of the document commands at start-up.
+    cache.items.clear();
+    const auto all = pellor::mainwindow::indexMenuItems(cache.frame->menuBar());
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        cache.items.insert(it.key(), it.value());
+    return all.value(key);
 }
 
 QMenu *FrameMenu(const QString &name)

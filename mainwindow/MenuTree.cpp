@@ -498,6 +498,25 @@ QAction *findMenuItem(const QObject *root, const QString &name, int index)
     return nullptr;
 }
 
+QString menuItemKey(const QString &name, int index) { return name + u'#' + QString::number(index); }
+
+QHash<QString, QAction *> indexMenuItems(const QObject *root)
+{
+    QHash<QString, QAction *> index;
+    if (!root)
+        return index;
+    const auto actions = root->findChildren<QAction *>();
+    for (QAction *a : actions) {
+        if (a->objectName().isEmpty())
+            continue;
+        const QVariant v = a->property(kIndexProperty);
+        const QString key = menuItemKey(a->objectName(), v.isValid() ? v.toInt() : -1);
+        if (!index.contains(key))
+            index.insert(key, a);
+    }
+    return index;
+}
+
 QMenu *findMenu(const QObject *root, const QString &name)
 {
     return root ? root->findChild<QMenu *>(name) : nullptr;

@@ -10,6 +10,7 @@
 // Check marks never change by themselves: the command or handler that owns an
 // item sets its check mark.
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -85,6 +86,10 @@ QString printMenusText(const QObject *root);
 // Finds a built item (or a menu's own action) by control name and, for a
 // control array, index. nullptr when there is none.
 QAction *findMenuItem(const QObject *root, const QString &name, int index = -1);
+// Every item under root in one walk, keyed by menuItemKey; where two items
+// share a key, the one findMenuItem would find.
+QHash<QString, QAction *> indexMenuItems(const QObject *root);
+QString menuItemKey(const QString &name, int index = -1);
 // Finds a built menu or submenu by control name.
 QMenu *findMenu(const QObject *root, const QString &name);
 

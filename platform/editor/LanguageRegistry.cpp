@@ -23,8 +23,9 @@ bool LanguageRegistry::registerLanguage(const QString &name, const CodeLanguage 
 {
     if (name.isEmpty())
         return false;
-    Entry entry{name, std::make_shared<const CodeLanguage>(language),
-                std::make_shared<const CompiledLanguage>(language)};
+    // Compiled when an editor first shows the language: a start registers
+    // every definition but colours only the documents it opens.
+    Entry entry{name, std::make_shared<const CodeLanguage>(language), nullptr};
     const int at = indexOf(name);
     if (at >= 0)
         m_entries[at] = std::move(entry);
@@ -62,7 +63,12 @@ std::shared_ptr<const CodeLanguage> LanguageRegistry::language(const QString &na
 std::shared_ptr<const CompiledLanguage> LanguageRegistry::compiled(const QString &name) const
 {
     const int at = indexOf(name);
-    return at < 0 ? nullptr : m_entries[at].compiled;
+    if (at < 0)
+        return nullptr;
+    const Entry &entry = m_entries[at];
+    if (!entry.compiled)
+        entry.compiled = std::make_shared<const CompiledLanguage>(*entry.language);
+    return entry.compiled;
 }
 
 QStringList LanguageRegistry::names() const

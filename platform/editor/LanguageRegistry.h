@@ -68,7 +68,7 @@ private:
     {
         QString name;
         std::shared_ptr<const CodeLanguage> language;
-        std::shared_ptr<const CompiledLanguage> compiled;
+        mutable std::shared_ptr<const CompiledLanguage> compiled; // made on first use
     };
     QList<Entry> m_entries;
     int indexOf(const QString &name) const;
