@@ -1,8 +1,8 @@
 // Start-up time: process start to frame shown, for Pellor and for a bare
 // main window with one editor, in the same run.
 //
-// Prints:  startup pellor: <ms> ms, startup bare editor: <ms> ms,
-//          ratio pellor/bare: <x>
+// Prints the median and the best of the runs for Pellor with "/nointro",
+// Pellor opening its new document, and the bare editor, with their ratios.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,6 +42,11 @@ double timeToShown(const QString &program, const QStringList &args, const QProce
     return shown;
 }
 
+double best(const std::vector<double> &values)
+{
+    return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -75,14 +80,26 @@ int main(int argc, char **argv)
     timeToShown(pellor, {"/nointro"}, env);
     timeToShown(bare, {}, env);
 
-    std::vector<double> pellorTimes, bareTimes;
+    // A start with "/nointro" shows the frame alone; a plain start also opens
+    // the new text document that the welcome step makes. The three programs
+    // take turns so that a busy spell of the machine hits all alike.
+    std::vector<double> pellorTimes, withDocTimes, bareTimes;
     for (int i = 0; i < runs; ++i) {
         pellorTimes.push_back(timeToShown(pellor, {"/nointro"}, env));
+        withDocTimes.push_back(timeToShown(pellor, {}, env));
         bareTimes.push_back(timeToShown(bare, {}, env));
     }
-    const double p = median(pellorTimes), b = median(bareTimes);
+    const double p = median(pellorTimes), d = median(withDocTimes), b = median(bareTimes);
+    const double pBest = best(pellorTimes), dBest = best(withDocTimes), bBest = best(bareTimes);
     std::printf("startup pellor: %.1f ms\n", p);
+    std::printf("startup pellor with new document: %.1f ms\n", d);
     std::printf("startup bare editor: %.1f ms\n", b);
+    std::printf("startup pellor best: %.1f ms\n", pBest);
+    std::printf("startup pellor with new document best: %.1f ms\n", dBest);
+    std::printf("startup bare editor best: %.1f ms\n", bBest);
     std::printf("ratio pellor/bare: %.2f\n", b > 0 ? p / b : -1.0);
+    std::printf("ratio pellor with new document/bare: %.2f\n", b > 0 ? d / b : -1.0);
+    std::printf("ratio pellor/bare best: %.2f\n", bBest > 0 ? pBest / bBest : -1.0);
+    std::printf("ratio pellor with new document/bare best: %.2f\n", bBest > 0 ? dBest / bBest : -1.0);
     return p > 0 && b > 0 ? 0 : 1;
 }
