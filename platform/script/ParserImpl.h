@@ -140,6 +140,7 @@ private:
     bool atBlockEnd() const;
 
     Block parseBlock();
+    Block parseForBody();
     void expectEnd(Kw what, int missingWhat);
     StmtPtr parseStatement(bool topLevel);
     ExprPtr parseTarget();

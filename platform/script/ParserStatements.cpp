@@ -469,14 +469,7 @@ StmtPtr Parser::parseFor(const Token &at)
         s->var.reset(n);
         expectKw(Kw::In, 1046);
         s->group = parseExpr(0);
-        ++m_forDepth;
-        s->body = parseBlock();
-        --m_forDepth;
-        if (!isKw(Kw::Next))
-            fail(1020);
-        advance();
-        if (cur().type == Tok::Ident)
-            advance();
+        s->body = parseForBody();
         return s;
     }
     auto s = stmt<ForStmt>(at);
@@ -492,15 +485,23 @@ StmtPtr Parser::parseFor(const Token &at)
         advance();
         s->step = parseExpr(0);
     }
+    s->body = parseForBody();
+    return s;
+}
+
+// The statements of a For or For Each up to its Next, which may name the
+// loop variable.
+Block Parser::parseForBody()
+{
     ++m_forDepth;
-    s->body = parseBlock();
+    Block body = parseBlock();
     --m_forDepth;
     if (!isKw(Kw::Next))
         fail(1020);
     advance();
     if (cur().type == Tok::Ident)
         advance();
-    return s;
+    return body;
 }
 
 StmtPtr Parser::parseDo(const Token &at)
