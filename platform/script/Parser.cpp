@@ -178,19 +178,7 @@ void Parser::parseClassFields(bool isPublic)
         ClassDef::Field f;
         f.isPublic = isPublic;
         f.name = identifier();
-        if (cur().type == Tok::LParen) {
-            f.isArray = true;
-            advance();
-            if (cur().type != Tok::RParen) {
-                for (;;) {
-                    f.bounds.push_back(parseExpr(0));
-                    if (cur().type != Tok::Comma)
-                        break;
-                    advance();
-                }
-            }
-            expect(Tok::RParen, 1006);
-        }
+        f.isArray = parseArrayBounds(f.bounds);
         const QString l = f.name.toLower();
         if (m_class->members.contains(l))
             fail(1041);

@@ -141,6 +141,7 @@ private:
 
     Block parseBlock();
     Block parseForBody();
+    bool parseArrayBounds(ExprList &bounds);
     void expectEnd(Kw what, int missingWhat);
     StmtPtr parseStatement(bool topLevel);
     ExprPtr parseTarget();

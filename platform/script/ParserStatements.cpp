@@ -301,6 +301,25 @@ void Parser::declareLocal(const QString &name)
     m_proc->locals.insert(l, m_proc->slotCount++);
 }
 
+// The bounds of an array declaration, "(2, 3)" or "()" for a dynamic array;
+// false when the name is followed by no parenthesis at all.
+bool Parser::parseArrayBounds(ExprList &bounds)
+{
+    if (cur().type != Tok::LParen)
+        return false;
+    advance();
+    if (cur().type != Tok::RParen) {
+        for (;;) {
+            bounds.push_back(parseExpr(0));
+            if (cur().type != Tok::Comma)
+                break;
+            advance();
+        }
+    }
+    expect(Tok::RParen, 1006);
+    return true;
+}
+
 StmtPtr Parser::parseDim(const Token &at)
 {
     auto s = stmt<DimStmt>(at);
@@ -308,19 +327,7 @@ StmtPtr Parser::parseDim(const Token &at)
         DimStmt::Var v;
         const int line = cur().line;
         v.name = identifier();
-        if (cur().type == Tok::LParen) {
-            v.isArray = true;
-            advance();
-            if (cur().type != Tok::RParen) {
-                for (;;) {
-                    v.bounds.push_back(parseExpr(0));
-                    if (cur().type != Tok::Comma)
-                        break;
-                    advance();
-                }
-            }
-            expect(Tok::RParen, 1006);
-        }
+        v.isArray = parseArrayBounds(v.bounds);
         if (m_proc)
             declareLocal(v.name);
         NameExpr *n = makeName(v.name);
