@@ -446,6 +446,7 @@ struct MenuCache
 {
     QPointer<frmMain> frame;
     QHash<QString, QPointer<QAction>> items;
+    bool indexed = false;
     QHash<QString, QPointer<QMenu>> menus;
     QPointer<QToolBar> toolbar;
 };
@@ -468,13 +469,21 @@ QAction *FrameMenuItem(const QString &name, int index)
     const QString key = pellor::mainwindow::menuItemKey(name, index);
     if (QAction *known = cache.items.value(key))
         return known;
-    // One walk of the menu bar learns every item: walking it per name cost
-    // more than the rest of the document commands at start-up.
-    cache.items.clear();
-    const auto all = pellor::mainwindow::indexMenuItems(cache.frame->menuBar());
-    for (auto it = all.cbegin(); it != all.cend(); ++it)
-        cache.items.insert(it.key(), it.value());
-    return all.value(key);
+    // The first miss learns every item in one walk of the menu bar (walking
+    // it per name cost more than the rest of the document commands at
+    // start-up); items made later, and names with no item, are looked up alone.
+    if (!cache.indexed) {
+        cache.indexed = true;
+        const auto all = pellor::mainwindow::indexMenuItems(cache.frame->menuBar());
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            cache.items.insert(it.key(), it.value());
+        if (QAction *item = all.value(key))
+            return item;
+    }
+    QAction *item = pellor::mainwindow::findMenuItem(cache.frame->menuBar(), name, index);
+    if (item)
+        cache.items.insert(key, item);
+    return item;
 }
 
 QMenu *FrameMenu(const QString &name)
