@@ -177,7 +177,7 @@ int Main(int argc, char **argv)
     phase("registration");
     frame->show();
     phase("frame show");
-    QTimer::singleShot(0, [] { qCInfo(lcStartup) << "frame shown"; });
+    QTimer::singleShot(0, [&clock] { qCInfo(lcStartup, "frame shown at %lld ms", clock.elapsed()); });
     switch (action) {
     case StartAction::Welcome:
         frmWelcome::ShowNewProj(false);
