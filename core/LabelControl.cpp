@@ -1,5 +1,7 @@
 #include "core/LabelControl.h"
 
+#include "platform/editor/MouseArgs.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QKeyEvent>
@@ -62,30 +64,6 @@ int intFrom(const QVariant &value, int fallback)
     bool ok = false;
     const int v = value.toInt(&ok);
     return ok ? v : fallback;
-}
-
-short buttonOf(Qt::MouseButtons buttons)
-{
-    short b = 0;
-    if (buttons & Qt::LeftButton)
-        b |= 1;
-    if (buttons & Qt::RightButton)
-        b |= 2;
-    if (buttons & Qt::MiddleButton)
-        b |= 4;
-    return b;
-}
-
-short shiftOf(Qt::KeyboardModifiers modifiers)
-{
-    short s = 0;
-    if (modifiers & Qt::ShiftModifier)
-        s |= 1;
-    if (modifiers & Qt::ControlModifier)
-        s |= 2;
-    if (modifiers & Qt::AltModifier)
-        s |= 4;
-    return s;
 }
 
 constexpr float kTwipsPerPixel = 15.0f;
@@ -301,16 +279,16 @@ bool LabelControl::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const short shift = shiftOf(mouse->modifiers());
+        const short shift = pellor::platform::shiftCode(mouse->modifiers());
         const float x = float(mouse->position().x()) * kTwipsPerPixel;
         const float y = float(mouse->position().y()) * kTwipsPerPixel;
         if (event->type() == QEvent::MouseButtonPress) {
             setFocus(Qt::MouseFocusReason);
-            emit MouseDown(buttonOf(mouse->button()), shift, x, y);
+            emit MouseDown(pellor::platform::mouseButtonCode(mouse->button()), shift, x, y);
         } else if (event->type() == QEvent::MouseMove) {
-            emit MouseMove(buttonOf(mouse->buttons()), shift, x, y);
+            emit MouseMove(pellor::platform::mouseButtonCode(mouse->buttons()), shift, x, y);
         } else {
-            emit MouseUp(buttonOf(mouse->button()), shift, x, y);
+            emit MouseUp(pellor::platform::mouseButtonCode(mouse->button()), shift, x, y);
             if (mouse->button() == Qt::LeftButton && lblMain->rect().contains(mouse->position().toPoint()))
                 emit Click();
         }

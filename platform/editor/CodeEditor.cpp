@@ -1,4 +1,5 @@
 #include "platform/editor/CodeEditor.h"
+#include "platform/editor/MouseArgs.h"
 
 #include "platform/editor/CodeEditorPrivate.h"
 
@@ -751,18 +752,8 @@ void CodeEditor::mouseReleaseEvent(QMouseEvent *event)
 
 void CodeEditor::mousePressEvent(QMouseEvent *event)
 {
-    int button = 0;
-    if (event->button() == Qt::LeftButton)
-        button = 1;
-    else if (event->button() == Qt::RightButton)
-        button = 2;
-    else if (event->button() == Qt::MiddleButton)
-        button = 4;
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const int shift = ((mods & Qt::ShiftModifier) ? 1 : 0) | ((mods & Qt::ControlModifier) ? 2 : 0)
-        | ((mods & Qt::AltModifier) ? 4 : 0);
     const QPoint p = event->position().toPoint();
-    emit MouseDown(button, shift, p.x(), p.y());
+    emit MouseDown(mouseButtonCode(event->button()), shiftCode(event->modifiers()), p.x(), p.y());
     QsciScintilla::mousePressEvent(event);
 }
 
