@@ -176,7 +176,7 @@ public:
                 ++next;
             if (next < n && m_c.at(next) == '\n' && (next == lineEnd || m_c.at(lineEnd) == '\r'))
                 ++next;
-            state = m_lang.sgml ? sgmlLine(i, lineEnd, state) : procLine(i, lineEnd, state);
+            state = styleLine(i, lineEnd, state);
             // Line ends take the style of what is still open (a comment).
             const char eolStyle = (state & 0x100) ? char(StyleComment) : (state & 0x200) ? char(StyleTagText) : char(StyleText);
             std::fill(m_styles + lineEnd, m_styles + next, eolStyle);
@@ -229,7 +229,9 @@ private:
         return lineEnd; // an unclosed string ends with its line
     }
 
-    int procLine(qsizetype i, qsizetype lineEnd, int state)
+    // A line that starts inside a block comment first looks for its end;
+    // the rest of the line is styled by the language's mode.
+    int styleLine(qsizetype i, qsizetype lineEnd, int state)
     {
         if (state & 0x100) {
             i = closeBlock(i, lineEnd, state & 0xFF);
@@ -237,6 +239,11 @@ private:
                 return state;
             state = 0;
         }
+        return m_lang.sgml ? sgmlLine(i, lineEnd, state) : procLine(i, lineEnd, state);
+    }
+
+    int procLine(qsizetype i, qsizetype lineEnd, int state)
+    {
         while (i < lineEnd) {
             const unsigned char c = m_c.at(i);
             if (m_c.matchMark(i, m_lang.lineComments, m_fold, true)) {
@@ -306,12 +313,6 @@ private:
 
     int sgmlLine(qsizetype i, qsizetype lineEnd, int state)
     {
-        if (state & 0x100) {
-            i = closeBlock(i, lineEnd, state & 0xFF);
-            if (i < 0)
-                return state;
-            state = 0;
-        }
         while (i < lineEnd) {
             const unsigned char c = m_c.at(i);
             if (const int pair = blockStartAt(i)) {
