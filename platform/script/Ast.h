@@ -126,7 +126,6 @@ enum class Flow : uint8_t { Normal, ExitProc, ExitFor, ExitDo };
 struct Stmt
 {
     int line = 0;
-    int column = 0;
     virtual ~Stmt() = default;
     virtual Flow exec(Runtime &rt) = 0;
 };
@@ -190,7 +189,6 @@ struct SelectStmt : Stmt
     ExprPtr test;
     std::vector<Case> cases;
     Block elseBlock;
-    bool hasElse = false;
     Flow exec(Runtime &rt) override;
 };
 
@@ -259,8 +257,6 @@ struct Procedure
     QHash<QString, int> implicits;  // used without declaration
     bool isPublic = true;
     bool isDefault = false;
-    int line = 0;
-    ClassDef *owner = nullptr;
 };
 
 struct ClassDef

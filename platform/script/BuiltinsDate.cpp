@@ -148,7 +148,7 @@ Value fDateDiff(Runtime &, A &a)
     else if (iv == QLatin1String("n")) r = secondsOf(d2) / 60 - secondsOf(d1) / 60;
     else if (iv == QLatin1String("s")) r = secondsOf(d2) - secondsOf(d1);
     else raise(err::InvalidCall);
-    return Value::fromInteger(r).kind() == Kind::Double ? Value(double(r)) : Value(int32_t(r));
+    return Value::fromInteger(r, Kind::Long);
 }
 
 Value fDatePart(Runtime &, A &a)
@@ -259,13 +259,8 @@ Value fFormatDateTime(Runtime &, A &a)
                               QString::fromLatin1(kMonths[m - 1]))
                          .arg(dd)
                          .arg(y));
-    case 2: return Value(QStringLiteral("%1/%2/%3").arg(m).arg(dd).arg(y));
-    case 3:
-        return Value(QStringLiteral("%1:%2:%3 %4")
-                         .arg(h % 12 == 0 ? 12 : h % 12)
-                         .arg(mi, 2, 10, QLatin1Char('0'))
-                         .arg(s, 2, 10, QLatin1Char('0'))
-                         .arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM")));
+    case 2: return Value(formatShortDate(y, m, dd));
+    case 3: return Value(formatLongTime(h, mi, s));
     case 4: return Value(QStringLiteral("%1:%2").arg(h, 2, 10, QLatin1Char('0')).arg(mi, 2, 10, QLatin1Char('0')));
     default: raise(err::InvalidCall);
     }

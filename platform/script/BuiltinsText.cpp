@@ -101,8 +101,8 @@ Value fReplace(Runtime &, A &a)
     if (arg(a, 0).isNull() || arg(a, 1).isNull() || arg(a, 2).isNull())
         return Value::null();
     const QString s = str(a, 0), f = str(a, 1), r = str(a, 2);
-    const int start = has(a, 3) && !arg(a, 3).isEmpty() ? lng(a, 3) : 1;
-    const int count = has(a, 4) && !arg(a, 4).isEmpty() ? lng(a, 4) : -1;
+    const int start = optInt(a, 3, 1);
+    const int count = optInt(a, 4, -1);
     const Qt::CaseSensitivity cs = compareMode(a, 5);
     if (start < 1 || count < -1)
         raise(err::InvalidCall);
@@ -283,7 +283,7 @@ Value fAsc(Runtime &, A &a)
     for (int i = 0; i < 32; ++i)
         if (kAnsi[i] == c && c > 255)
             return Value(int16_t(128 + i));
-    return Value(int32_t(c)).toLong() <= INT16_MAX ? Value(int16_t(c)) : Value(int32_t(c));
+    return Value::fromInteger(c);
 }
 
 Value fAscW(Runtime &, A &a)

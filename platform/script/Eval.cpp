@@ -15,16 +15,16 @@ bool truth(const Value &v)
     return v.toBool();
 }
 
-std::vector<int> evalIndices(Runtime &rt, ExprList &args)
+} // namespace
+
+std::vector<int> evalIndices(Runtime &rt, const ExprList &exprs)
 {
     std::vector<int> idx;
-    idx.reserve(args.size());
-    for (auto &e : args)
+    idx.reserve(exprs.size());
+    for (auto &e : exprs)
         idx.push_back(Runtime::plain(e->eval(rt)).toLong());
     return idx;
 }
-
-} // namespace
 
 // ---- name resolution ---------------------------------------------------------------
 
@@ -366,14 +366,8 @@ Value BinaryExpr::eval(Runtime &rt)
     if ((ka == Kind::Integer || ka == Kind::Long) && (kb == Kind::Integer || kb == Kind::Long)) {
         const int64_t x = ka == Kind::Integer ? a.integer() : a.longValue();
         const int64_t y = kb == Kind::Integer ? b.integer() : b.longValue();
-        const bool small = ka == Kind::Integer && kb == Kind::Integer;
-        auto integral = [small](int64_t r) -> Value {
-            if (small && r >= INT16_MIN && r <= INT16_MAX)
-                return Value(int16_t(r));
-            if (r >= INT32_MIN && r <= INT32_MAX)
-                return Value(int32_t(r));
-            return Value(double(r));
-        };
+        const Kind least = ka == Kind::Integer && kb == Kind::Integer ? Kind::Integer : Kind::Long;
+        auto integral = [least](int64_t r) { return Value::fromInteger(r, least); };
         switch (op) {
         case BinOp::Add: return integral(x + y);
         case BinOp::Sub: return integral(x - y);
@@ -473,15 +467,13 @@ Flow DimStmt::exec(Runtime &rt)
 {
     for (Var &v : vars) {
         NameExpr &n = *v.target;
-        if (!n.inProcedure && !rt.globalIndex.contains(n.name))
+        if (!n.inProcedure)
             rt.declareGlobal(n.name);
         ensureResolved(rt, n);
         Value *slot = variableOf(rt, n, true);
         if (!slot || !v.isArray || slot->isArray())
             continue;
-        std::vector<int> upper;
-        for (auto &b : v.bounds)
-            upper.push_back(Runtime::plain(b->eval(rt)).toLong());
+        const std::vector<int> upper = evalIndices(rt, v.bounds);
         *slot = Value(makeArray(upper, !upper.empty()));
     }
     return Flow::Normal;
@@ -493,9 +485,7 @@ Flow ReDimStmt::exec(Runtime &rt)
         Value *slot = v.target->ref(rt, nullptr);
         if (!slot)
             raise(err::TypeMismatch);
-        std::vector<int> upper;
-        for (auto &b : v.bounds)
-            upper.push_back(Runtime::plain(b->eval(rt)).toLong());
+        const std::vector<int> upper = evalIndices(rt, v.bounds);
         if (slot->isArray()) {
             if (slot->array()->fixed || slot->array()->locks > 0)
                 raise(err::ArrayLocked);
@@ -525,9 +515,7 @@ Flow ConstStmt::exec(Runtime &rt)
         Value v = item.value->eval(rt);
         auto &n = static_cast<NameExpr &>(*item.target);
         if (!n.inProcedure) {
-            GlobalVar *g = rt.globalIndex.value(n.name);
-            if (!g)
-                g = rt.declareGlobal(n.name);
+            GlobalVar *g = rt.declareGlobal(n.name);
             g->value = v;
             g->isConst = true;
             continue;
@@ -611,14 +599,7 @@ Flow ForStmt::exec(Runtime &rt)
         const bool asLong = a.kind() == Kind::Long || b.kind() == Kind::Long || s.kind() == Kind::Long;
         int64_t i = a.toLong();
         const int64_t end = b.toLong(), st = s.toLong();
-        auto store = [&](int64_t x) {
-            if (!asLong && x >= INT16_MIN && x <= INT16_MAX)
-                *v = Value(int16_t(x));
-            else if (x >= INT32_MIN && x <= INT32_MAX)
-                *v = Value(int32_t(x));
-            else
-                *v = Value(double(x));
-        };
+        auto store = [&](int64_t x) { *v = Value::fromInteger(x, asLong ? Kind::Long : Kind::Integer); };
         store(i);
         for (;;) {
             if (st >= 0 ? i > end : i < end)
@@ -662,14 +643,23 @@ Flow ForStmt::exec(Runtime &rt)
 Flow ForEachStmt::exec(Runtime &rt)
 {
     const Value g = group->eval(rt);
-    std::vector<Value> items;
-    if (g.isArray())
-        items = g.array()->data;
-    else if (g.isObject() && g.object())
-        items = g.object()->enumerate();
-    else
+    // While g shares the array, the body's writes to it go to a copy split
+    // off by mutableArray, so the elements can be walked where they are. A
+    // locked array is the exception: ByRef parameters bound to its elements
+    // write in place, so it is walked as it stood at the start.
+    std::vector<Value> copy;
+    const std::vector<Value> *items = &copy;
+    if (g.isArray()) {
+        if (g.array()->locks > 0)
+            copy = g.array()->data;
+        else
+            items = &g.array()->data;
+    } else if (g.isObject() && g.object()) {
+        copy = g.object()->enumerate();
+    } else {
         raise(err::NotCollection);
-    for (const Value &item : items) {
+    }
+    for (const Value &item : *items) {
         var->assign(rt, item, item.isObject());
         const Flow f = rt.execBlock(body);
         if (f == Flow::ExitFor)

@@ -32,16 +32,8 @@ int64_t intOf(const Value &v)
     }
 }
 
-Value intResult(int64_t r, int rank)
-{
-    if (rank == 0 && r >= 0 && r <= 255)
-        return Value::makeByte(uint8_t(r));
-    if (rank <= 1 && r >= INT16_MIN && r <= INT16_MAX)
-        return Value(int16_t(r));
-    if (r >= INT32_MIN && r <= INT32_MAX)
-        return Value(int32_t(r));
-    return Value(double(r));
-}
+// The smallest kind a result of the rank may take.
+constexpr Kind kRankKind[] = {Kind::Byte, Kind::Integer, Kind::Long};
 
 // The value itself, or the default member of an object (kept in tmp).
 const Value &derefObject(const Value &v, Value &tmp)
@@ -87,9 +79,9 @@ Value arith(BinOp op, const Value &a0, const Value &b0)
         const int64_t p = intOf(x), q = intOf(y);
         const int rank = std::max(rx, ry);
         switch (op) {
-        case BinOp::Add: return intResult(p + q, rank);
-        case BinOp::Sub: return intResult(p - q, rank == 0 && p - q < 0 ? 1 : rank);
-        case BinOp::Mul: return intResult(p * q, rank);
+        case BinOp::Add: return Value::fromInteger(p + q, kRankKind[rank]);
+        case BinOp::Sub: return Value::fromInteger(p - q, kRankKind[rank == 0 && p - q < 0 ? 1 : rank]);
+        case BinOp::Mul: return Value::fromInteger(p * q, kRankKind[rank]);
         default: break;
         }
     }
@@ -139,13 +131,9 @@ Value logical(BinOp op, const Value &a0, const Value &b0)
         raise(err::TypeMismatch);
     const bool bothBool = (a.kind() == Kind::Boolean || a.isNull()) && (b.kind() == Kind::Boolean || b.isNull());
     auto bits = [](const Value &v) -> int32_t {
-        if (v.isString()) {
-            const QString t = v.string().trimmed();
-            if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-                return -1;
-            if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-                return 0;
-        }
+        bool b;
+        if (v.isString() && parseBoolText(v.string(), b))
+            return b ? -1 : 0;
         return v.toLong();
     };
     if (a.isNull() || b.isNull()) {
@@ -265,11 +253,8 @@ Value binaryOp(BinOp op, const Value &a, const Value &b, bool aLiteral, bool bLi
             raise(err::DivByZero);
         const int64_t r = op == BinOp::IntDiv ? int64_t(p) / q : int64_t(p) % q;
         const bool small = isIntegralForBits(x.kind()) && isIntegralForBits(y.kind());
-        if (small && r >= INT16_MIN && r <= INT16_MAX)
-            return Value(int16_t(r));
-        if (r > INT32_MAX)
-            return Value(double(r)); // the one case: the lowest Long divided by -1
-        return Value(int32_t(r));
+        // Past Long only for the lowest Long divided by -1.
+        return Value::fromInteger(r, small ? Kind::Integer : Kind::Long);
     }
     case BinOp::Pow: {
         Value tx, ty;
@@ -353,11 +338,9 @@ Value logicalNot(const Value &v0)
     case Kind::Byte: return Value::makeByte(uint8_t(~v.byteValue()));
     case Kind::Integer: return Value(int16_t(~v.integer()));
     case Kind::String: {
-        const QString t = v.string().trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return Value(false);
-        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return Value(true);
+        bool b;
+        if (parseBoolText(v.string(), b))
+            return Value(!b);
         return Value(int32_t(~v.toLong()));
     }
     default: return Value(int32_t(~v.toLong()));

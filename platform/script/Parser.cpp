@@ -24,7 +24,6 @@ void Parser::parseProcedureDecl(bool isPublic, bool isDefault)
         fail(1024);
     const Token at = cur();
     auto proc = std::make_unique<Procedure>();
-    proc->line = at.line;
     proc->isPublic = isPublic;
     proc->isDefault = isDefault;
     Kw closing = at.kw;
@@ -54,7 +53,6 @@ void Parser::parseProcedureDecl(bool isPublic, bool isDefault)
         for (const auto &other : m_chunk->procs)
             if (other->lower == proc->lower)
                 fail(1041);
-    proc->owner = m_class;
     m_proc = proc.get();
     m_scopeNames.clear();
     m_forDepth = m_doDepth = 0;

@@ -133,7 +133,6 @@ private:
     {
         auto s = std::make_unique<T>();
         s->line = at.line;
-        s->column = at.column;
         return s;
     }
 

@@ -549,7 +549,6 @@ StmtPtr Parser::parseSelect(const Token &at)
         advance();
         if (isKw(Kw::Else)) {
             advance();
-            s->hasElse = true;
             s->elseBlock = parseBlock();
             break;
         }

@@ -1,4 +1,5 @@
 #include "platform/script/QtBridge.h"
+#include "platform/script/Runtime.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -246,12 +247,8 @@ private:
 
     static Value indexInto(const Value &v, std::vector<Arg> &args)
     {
-        if (v.isArray()) {
-            std::vector<int> idx;
-            for (const Arg &a : args)
-                idx.push_back(a.get().toLong());
-            return const_cast<Array &>(*v.array()).at(idx);
-        }
+        if (v.isArray())
+            return const_cast<Array &>(*v.array()).at(indicesOf(args));
         if (v.isObject() && v.object())
             return v.object()->get(QString(), args);
         raise(err::TypeMismatch);

@@ -2,8 +2,6 @@
 #include "platform/script/Parser.h"
 #include "platform/script/QtBridge.h"
 
-#include <QCoreApplication>
-
 #include <pthread.h>
 
 namespace pellor::platform::vbs {
@@ -147,7 +145,7 @@ void Runtime::addNamedObject(const QString &name, ObjectPtr object, bool globalM
             return;
         }
     }
-    namedObjects.push_back({name, lower, std::move(object), globalMembers});
+    namedObjects.push_back({lower, std::move(object), globalMembers});
     ++generation;
 }
 
@@ -383,11 +381,6 @@ Value Runtime::currentMe()
     return Value(frame->meHold);
 }
 
-QString Runtime::msgBoxTitle() const
-{
-    return QCoreApplication::applicationName();
-}
-
 Value Runtime::indexValue(const Value &v, std::vector<Arg> &args)
 {
     if (v.isArray()) {
@@ -406,15 +399,7 @@ Value Runtime::indexValue(const Value &v, std::vector<Arg> &args)
 
 Value Runtime::plain(const Value &v)
 {
-    if (!v.isObject())
-        return v;
-    if (!v.object())
-        raise(err::ObjectNotSet);
-    std::vector<Arg> none;
-    Value d = v.object()->get(QString(), none);
-    if (d.isObject())
-        raise(err::TypeMismatch);
-    return d;
+    return v.isObject() ? defaultOf(v.object()) : v;
 }
 
 void Runtime::assignTo(Value &slot, const Value &v, bool isSet)
@@ -481,9 +466,7 @@ ClassInstance::ClassInstance(Runtime &rt, ClassDef *cls)
         const ClassDef::Field &f = cls->fields[i];
         if (!f.isArray)
             continue;
-        std::vector<int> upper;
-        for (auto &b : f.bounds)
-            upper.push_back(Runtime::plain(b->eval(rt)).toLong());
+        const std::vector<int> upper = evalIndices(rt, f.bounds);
         m_fields[i] = Value(makeArray(upper, !upper.empty()));
     }
 }
@@ -585,9 +568,9 @@ void ClassInstance::putMember(const ClassDef::Member &m, std::vector<Arg> &args,
 
 // ---- Err -----------------------------------------------------------------------------
 
-Value ErrObject::get(const QString &name, std::vector<Arg> &args)
+// Member names come lower-cased by the parser (or empty for the default member).
+Value ErrObject::get(const QString &n, std::vector<Arg> &args)
 {
-    const QString n = name.toLower();
     if (n.isEmpty() || n == QLatin1String("number"))
         return Value(int32_t(number));
     if (n == QLatin1String("description"))
@@ -622,9 +605,8 @@ Value ErrObject::get(const QString &name, std::vector<Arg> &args)
     raise(err::NoMember);
 }
 
-void ErrObject::put(const QString &name, std::vector<Arg> &, const Value &value, bool)
+void ErrObject::put(const QString &n, std::vector<Arg> &, const Value &value, bool)
 {
-    const QString n = name.toLower();
     if (n.isEmpty() || n == QLatin1String("number"))
         number = value.toLong();
     else if (n == QLatin1String("description"))
@@ -642,7 +624,7 @@ void ErrObject::put(const QString &name, std::vector<Arg> &, const Value &value,
 bool ErrObject::hasMember(const QString &name) const
 {
     static const QStringList names = {"number", "description", "source", "helpfile", "helpcontext", "clear", "raise"};
-    return names.contains(name.toLower());
+    return names.contains(name);
 }
 
 } // namespace pellor::platform::vbs

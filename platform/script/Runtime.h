@@ -35,6 +35,8 @@ class ClassInstance;
 ScriptError namedError(int number, const QString &name);
 // The indices of an argument list.
 std::vector<int> indicesOf(std::vector<Arg> &args);
+// The values of index or bound expressions, as whole numbers.
+std::vector<int> evalIndices(Runtime &rt, const ExprList &exprs);
 // A new array with the given upper bounds (none: an array not yet sized).
 ArrayPtr makeArray(const std::vector<int> &upper, bool fixed);
 
@@ -46,7 +48,6 @@ struct GlobalVar
 
 struct NamedObject
 {
-    QString name;
     QString lower;
     ObjectPtr object;
     bool globalMembers = false;
@@ -133,7 +134,6 @@ public:
     ObjectPtr newInstance(ClassDef *cls);
     ObjectPtr withObject();
     Value currentMe();
-    QString msgBoxTitle() const;
 
     Value indexValue(const Value &v, std::vector<Arg> &args);
     // Value of an object used where a plain value is needed.

@@ -17,7 +17,6 @@ struct Globals
     QHash<QString, ScriptControl::Factory> classes;
     std::function<QObject *(const QString &)> resolver;
     ScriptControl::UiHandler ui;
-    bool hasUi = false;
 };
 
 Globals &globals()
@@ -42,18 +41,18 @@ vbs::Runtime &ScriptControl::runtime()
     if (!m_rt) {
         m_rt = std::make_unique<vbs::Runtime>();
         m_rt->messageBox = [this](const QString &text, int style, const QString &title) -> int {
-            if (m_hasUi && m_ui.messageBox)
+            if (m_ui.messageBox)
                 return m_ui.messageBox(text, style, title);
             Globals &g = globals();
-            if (g.hasUi && g.ui.messageBox)
+            if (g.ui.messageBox)
                 return g.ui.messageBox(text, style, title);
             return MsgBox(text, style, title);
         };
         m_rt->inputBox = [this](const QString &prompt, const QString &title, const QString &initial) -> std::optional<QString> {
-            if (m_hasUi && m_ui.inputBox)
+            if (m_ui.inputBox)
                 return m_ui.inputBox(prompt, title, initial);
             Globals &g = globals();
-            if (g.hasUi && g.ui.inputBox)
+            if (g.ui.inputBox)
                 return g.ui.inputBox(prompt, title, initial);
             return PromptService::instance().inputText(
                 prompt, title.isEmpty() ? QCoreApplication::applicationName() : title, initial);
@@ -160,7 +159,6 @@ bool ScriptControl::hasProcedure(const QString &name) const
 void ScriptControl::setUiHandler(UiHandler handler)
 {
     m_ui = std::move(handler);
-    m_hasUi = true;
 }
 
 void ScriptControl::setDefaultUiHandler(UiHandler handler)
@@ -168,7 +166,6 @@ void ScriptControl::setDefaultUiHandler(UiHandler handler)
     Globals &g = globals();
     QMutexLocker lock(&g.mutex);
     g.ui = std::move(handler);
-    g.hasUi = true;
 }
 
 void ScriptControl::registerClass(const QString &progId, Factory factory)

@@ -100,7 +100,6 @@ signals:
 private:
     std::unique_ptr<vbs::Runtime> m_rt;
     UiHandler m_ui;
-    bool m_hasUi = false;
     bool m_timedOut = false;
     QHash<QString, Factory> m_classes;
 

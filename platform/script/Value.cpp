@@ -46,16 +46,6 @@ Array::~Array()
     releaseWithoutRecursion(data);
 }
 
-std::size_t Array::count() const
-{
-    if (upper.empty())
-        return 0;
-    std::size_t n = 1;
-    for (int u : upper)
-        n *= std::size_t(u + 1);
-    return n;
-}
-
 Value &Array::at(const std::vector<int> &index)
 {
     if (index.size() != upper.size())
@@ -70,28 +60,12 @@ Value &Array::at(const std::vector<int> &index)
     return data[pos];
 }
 
-Value &Array::at1(int index)
-{
-    if (upper.size() != 1 || index < 0 || index > upper[0])
-        raise(err::Subscript);
-    return data[std::size_t(index)];
-}
-
 std::vector<Value> ScriptObject::enumerate()
 {
     raise(err::NotCollection);
 }
 
 // ---- Value ----------------------------------------------------------------
-
-Value Value::fromInteger(int64_t n)
-{
-    if (n >= INT16_MIN && n <= INT16_MAX)
-        return Value(int16_t(n));
-    if (n >= INT32_MIN && n <= INT32_MAX)
-        return Value(int32_t(n));
-    return Value(double(n));
-}
 
 const QString &Value::emptyString()
 {
@@ -202,6 +176,18 @@ int32_t Value::toLong() const
     return int32_t(d);
 }
 
+bool parseBoolText(const QString &text, bool &out)
+{
+    const QStringView t = QStringView(text).trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        out = true;
+    else if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        out = false;
+    else
+        return false;
+    return true;
+}
+
 int16_t Value::toInteger() const
 {
     const int32_t l = toLong();
@@ -216,11 +202,9 @@ bool Value::toBool() const
     case Kind::Empty: return false;
     case Kind::Boolean: return m_n.b;
     case Kind::String: {
-        const QString t = m_s.trimmed();
-        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return true;
-        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return false;
+        bool b;
+        if (parseBoolText(m_s, b))
+            return b;
         double d;
         if (!parseNumber(m_s, d))
             raise(err::TypeMismatch);
@@ -324,9 +308,7 @@ Value Value::fromQVariant(const QVariant &v)
     case QMetaType::UChar: return Value::makeByte(uint8_t(v.toUInt()));
     case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong:
     case QMetaType::LongLong: case QMetaType::ULongLong:
-        return Value::fromInteger(v.toLongLong()).kind() == Kind::Integer
-                   ? Value(int32_t(v.toLongLong()))
-                   : Value::fromInteger(v.toLongLong());
+        return Value::fromInteger(v.toLongLong(), Kind::Long);
     case QMetaType::Float: return Value::makeSingle(v.toFloat());
     case QMetaType::Double: return Value(v.toDouble());
     case QMetaType::QString: return Value(v.toString());

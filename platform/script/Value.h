@@ -68,9 +68,7 @@ struct Array
     Array &operator=(const Array &) = default;
     ~Array();
 
-    std::size_t count() const;
     Value &at(const std::vector<int> &index);
-    Value &at1(int index);
 };
 using ArrayPtr = std::shared_ptr<Array>;
 
@@ -124,8 +122,18 @@ public:
     static Value makeByte(uint8_t b) { Value v; v.m_kind = Kind::Byte; v.m_n.by = b; return v; }
     static Value makeCurrency(int64_t scaled) { Value v; v.m_kind = Kind::Currency; v.m_n.cy = scaled; return v; }
     static Value makeDate(double d) { Value v; v.m_kind = Kind::Date; v.m_n.d = d; return v; }
-    // The smallest integral kind that holds n (Integer, Long), else Double.
-    static Value fromInteger(int64_t n);
+    // The smallest integral kind, from `least` up (Byte, Integer, Long), that
+    // holds n; Double when not even a Long does.
+    static Value fromInteger(int64_t n, Kind least = Kind::Integer)
+    {
+        if (least == Kind::Byte && n >= 0 && n <= UINT8_MAX)
+            return makeByte(uint8_t(n));
+        if (least != Kind::Long && n >= INT16_MIN && n <= INT16_MAX)
+            return Value(int16_t(n));
+        if (n >= INT32_MIN && n <= INT32_MAX)
+            return Value(int32_t(n));
+        return Value(double(n));
+    }
 
     Kind kind() const { return m_kind; }
     bool isEmpty() const { return m_kind == Kind::Empty; }
@@ -255,10 +263,14 @@ Value defaultOf(const ObjectPtr &o);
 
 // Parsing of numeric text as the language does it ("  12 ", "1e3", "&H1F").
 bool parseNumber(const QString &text, double &out);
+// "True" or "False" in any case, spaces around allowed.
+bool parseBoolText(const QString &text, bool &out);
 QString formatDouble(double d);
 QString formatSingle(float f);
 QString formatCurrency(int64_t scaled);
 QString formatDate(double date);
+QString formatShortDate(int y, int m, int d);     // m/d/yyyy
+QString formatLongTime(int h, int mi, int s);     // h:mm:ss AM
 bool parseDate(const QString &text, double &out);
 double dateFromParts(int y, int m, int d);      // serial date of a calendar day (may roll over)
 void dateToParts(double date, int &y, int &m, int &d);

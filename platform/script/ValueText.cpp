@@ -151,18 +151,27 @@ QString formatDate(double date)
     const bool hasTime = h || mi || s;
     QString out;
     if (hasDate || !hasTime)
-        out = QStringLiteral("%1/%2/%3").arg(m).arg(d).arg(y);
+        out = formatShortDate(y, m, d);
     if (hasTime) {
         if (!out.isEmpty())
             out += QLatin1Char(' ');
-        const int h12 = h % 12 == 0 ? 12 : h % 12;
-        out += QStringLiteral("%1:%2:%3 %4")
-                   .arg(h12)
-                   .arg(mi, 2, 10, QLatin1Char('0'))
-                   .arg(s, 2, 10, QLatin1Char('0'))
-                   .arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+        out += formatLongTime(h, mi, s);
     }
     return out;
+}
+
+QString formatShortDate(int y, int m, int d)
+{
+    return QStringLiteral("%1/%2/%3").arg(m).arg(d).arg(y);
+}
+
+QString formatLongTime(int h, int mi, int s)
+{
+    return QStringLiteral("%1:%2:%3 %4")
+        .arg(h % 12 == 0 ? 12 : h % 12)
+        .arg(mi, 2, 10, QLatin1Char('0'))
+        .arg(s, 2, 10, QLatin1Char('0'))
+        .arg(h < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
 }
 
 static int monthFromName(const QString &w)
