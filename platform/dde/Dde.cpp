@@ -229,11 +229,6 @@ void DdeServer::setIdleTimeout(int ms)
     d->idleMs = ms;
 }
 
-int DdeServer::idleTimeout() const
-{
-    return d->idleMs;
-}
-
 void DdeServer::Private::acceptPending()
 {
     while (QLocalSocket *socket = server.nextPendingConnection()) {
@@ -403,8 +398,8 @@ bool anotherInstanceRunning(const QString &programName)
     // Locks held by this process, kept until it ends.
     static std::map<QString, std::unique_ptr<FileLock>> held;
     const QString key = programName.toCaseFolded();
-    if (const auto it = held.find(key); it != held.end() && it->second->isLocked())
-        return false;
+    if (held.contains(key))
+        return false; // only taken locks are kept, so this process is the instance
 
     const QString folder = ddeRuntimeFolder();
     if (folder.isEmpty())

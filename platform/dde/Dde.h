@@ -71,7 +71,6 @@ public:
     // How long a client may take from connecting to having sent its whole
     // execute string before it is dropped (default 5000 ms).
     void setIdleTimeout(int ms);
-    int idleTimeout() const;
 
 signals:
     void executeReceived(const QString &command); // emitted as well, after the handler

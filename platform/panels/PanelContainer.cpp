@@ -74,6 +74,11 @@ Panel::Panel(PanelContainer *owner, QDockWidget *dock, QWidget *window, int side
 {
 }
 
+QDockWidget *Panel::dock() const
+{
+    return m_dock.data();
+}
+
 bool Panel::Visible() const
 {
     // Visible while not hidden by the user or by HidePanel, whether or not
@@ -216,12 +221,11 @@ void PanelContainer::applySize(Panel *panel, int twips)
     const Qt::Orientation orientation = isHorizontalArea(area) ? Qt::Vertical : Qt::Horizontal;
     panel->m_pendingSize = twips;
     const int pixels = qMax(1, twips / kTwipsPerPixel);
-    m_frame->resizeDocks({panel->m_dock}, {pixels}, orientation);
+    m_frame->resizeDocks({panel->m_dock.data()}, {pixels}, orientation);
     if (!m_frame->isVisible()) {
         // resizeDocks before the first layout is only a hint; repeat it once
         // the frame has been laid out.
-        QPointer<QDockWidget> dock = panel->m_dock;
-        QTimer::singleShot(0, this, [this, dock, pixels, orientation] {
+        QTimer::singleShot(0, this, [this, dock = panel->m_dock, pixels, orientation] {
             if (dock && m_frame)
                 m_frame->resizeDocks({dock.data()}, {pixels}, orientation);
         });

@@ -51,16 +51,16 @@ public:
     int State() const;
     void setState(int state);
     PanelLayout &Layout() { return m_layout; }
-    QDockWidget *dock() const { return m_dock; }
+    // Null once the frame has deleted the dock.
+    QDockWidget *dock() const;
     QWidget *window() const { return m_window; }
-    int side() const { return m_side; }
 
 private:
     friend class PanelContainer;
     friend class PanelLayout;
     Panel(PanelContainer *owner, QDockWidget *dock, QWidget *window, int side, const QString &key);
     PanelContainer *m_owner;
-    QDockWidget *m_dock;
+    QPointer<QDockWidget> m_dock;
     QPointer<QWidget> m_window;
     int m_side;
     QString m_key;

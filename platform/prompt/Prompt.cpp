@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -154,10 +155,9 @@ std::optional<QString> QtPrompts::inputText(const QString &prompt, const QString
 {
     frmInput form(dialogParent());
     form.Prepare(prompt, title, initial, status);
-    form.exec();
-    if (!form.Accepted())
+    if (form.exec() != QDialog::Accepted)
         return std::nullopt;
-    return form.Result();
+    return form.txtMain->text();
 }
 
 QStringList QtPrompts::openFileNames(const FileDialogRequest &request)

@@ -54,8 +54,8 @@ frmInput::frmInput(QWidget *parent)
     layout->addWidget(CancelButton, 1, 2);
     layout->setColumnStretch(1, 1);
 
-    connect(OKButton, &QPushButton::clicked, this, &frmInput::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &frmInput::CancelButton_Click);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     const QSize designSize(5685 / kTwipsPerPixel, 1200 / kTwipsPerPixel);
     // The design size is the floor; a larger system font must still fit.
@@ -68,28 +68,12 @@ frmInput::frmInput(QWidget *parent)
 void frmInput::Prepare(const QString &Prompt, const QString &Title, const QString &DefaultVal,
                        const QString &Status)
 {
-    m_result = QString();
-    m_accepted = false;
     txtMain->setToolTip(Status);
     lblPrompt->setText(Prompt);
     setWindowTitle(Title);
     txtMain->setText(DefaultVal);
     txtMain->selectAll();
     txtMain->setFocus();
-}
-
-void frmInput::OKButton_Click()
-{
-    m_result = txtMain->text();
-    m_accepted = true;
-    accept();
-}
-
-void frmInput::CancelButton_Click()
-{
-    m_result = QString();
-    m_accepted = false;
-    reject();
 }
 
 bool frmInput::eventFilter(QObject *watched, QEvent *event)

@@ -22,13 +22,10 @@ public:
     QPushButton *CancelButton = nullptr;
     QLabel *Image1 = nullptr;
 
-    // Starts a prompt: empties the result, sets the tool tip, prompt, caption
-    // and preset text.
+    // Starts a prompt: sets the tool tip, prompt, caption and preset text.
+    // OK accepts the dialog and Cancel rejects it; the answer is the text
+    // box's text (untrimmed) when accepted.
     void Prepare(const QString &Prompt, const QString &Title, const QString &DefaultVal, const QString &Status);
-    // The text box's text when OK was pressed (untrimmed), else "".
-    QString Result() const { return m_result; }
-    // Whether the prompt ended with OK (an empty text with OK is still OK).
-    bool Accepted() const { return m_accepted; }
 
     // Asks for one line of text; returns it, or "" when cancelled or closed.
     static QString GetInput(const QString &Prompt = QString(), const QString &Title = QString(),
@@ -36,11 +33,4 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void OKButton_Click();
-    void CancelButton_Click();
-
-    QString m_result;
-    bool m_accepted = false;
 };

@@ -34,7 +34,9 @@ QStringList splitPath(const QString &keyPath)
     return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
-QString folded(const QString &keyPath) { return fold(splitPath(keyPath).join(QLatin1Char('\\'))); }
+QString foldedParts(const QStringList &parts) { return fold(parts.join(QLatin1Char('\\'))); }
+
+QString folded(const QString &keyPath) { return foldedParts(splitPath(keyPath)); }
 
 bool startsWithKey(const QString &foldedPath, const QString &foldedParent)
 {
@@ -52,22 +54,39 @@ auto firstBelow(Map &d, const QString &foldedParent)
     return foldedParent.isEmpty() ? d.upperBound(QString()) : d.lowerBound(foldedParent + QLatin1Char('\\'));
 }
 
+// The key foldedPath itself, or else the first key below it, or end when the
+// path names no key at all (a key exists while any key lies below it).
+RegistryStore::Data::const_iterator keyAtOrBelow(const RegistryStore::Data &d, const QString &foldedPath)
+{
+    if (const auto it = d.constFind(foldedPath); it != d.cend())
+        return it;
+    const auto it = firstBelow(d, foldedPath);
+    return it != d.cend() && startsWithKey(it.key(), foldedPath) ? it : d.cend();
+}
+
 // The key path to store for a new key: components that already exist keep the
 // spelling they were first written with, so one key never shows two spellings.
 QString spellingFor(const RegistryStore::Data &d, const QStringList &parts)
 {
     for (qsizetype n = parts.size(); n > 0; --n) {
-        const QString prefix = fold(parts.first(n).join(QLatin1Char('\\')));
-        auto it = d.constFind(prefix);
+        const auto it = keyAtOrBelow(d, foldedParts(parts.first(n)));
         if (it == d.cend())
-            it = firstBelow(d, prefix);
-        if (it == d.cend() || !(it.key() == prefix || startsWithKey(it.key(), prefix)))
             continue;
         QStringList spelled = splitPath(it->path).first(n);
         spelled += parts.mid(n);
         return spelled.join(QLatin1Char('\\'));
     }
     return parts.join(QLatin1Char('\\'));
+}
+
+// The key at parts, made (with the spelling spellingFor gives) when missing.
+RegistryStore::Key &ensureKey(RegistryStore::Data &d, const QStringList &parts)
+{
+    const QString path = foldedParts(parts);
+    auto it = d.find(path);
+    if (it == d.end())
+        it = d.insert(path, RegistryStore::Key{spellingFor(d, parts), {}});
+    return *it;
 }
 
 // Bytes outside printable ASCII structure are written as %XX; everything else,
@@ -253,12 +272,7 @@ std::optional<RegistryStore::Data> RegistryStore::parse(const QByteArray &bytes)
             const auto raw = unescape(line.sliced(1, line.size() - 2));
             if (!raw)
                 return std::nullopt;
-            const QStringList parts = splitPath(QString::fromUtf8(*raw));
-            const QString path = parts.join(QLatin1Char('\\'));
-            auto it = data.find(fold(path));
-            if (it == data.end())
-                it = data.insert(fold(path), Key{spellingFor(data, parts), {}});
-            current = &*it;
+            current = &ensureKey(data, splitPath(QString::fromUtf8(*raw)));
             continue;
         }
         const qsizetype eq = line.indexOf('=');
@@ -282,14 +296,19 @@ std::optional<RegistryStore::Data> RegistryStore::parse(const QByteArray &bytes)
 
 // ---- reading -------------------------------------------------------------------
 
+RegistryStore::Fingerprint RegistryStore::fingerprintOf(const struct stat &st)
+{
+    return {true, qint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
 RegistryStore::Fingerprint RegistryStore::fingerprintOf(const QString &path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return {true, qint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    return fingerprintOf(st);
 }
 
 // False when the file exists but cannot be read or is not a hive.
@@ -309,9 +328,7 @@ bool RegistryStore::loadFile(Data &out, Fingerprint &fp) const
     struct stat st {};
     if (::fstat(f.handle(), &st) != 0)
         return false;
-    fp = {true, qint64(st.st_ino), qint64(st.st_size),
-          qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-          qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    fp = fingerprintOf(st);
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return false;
@@ -344,14 +361,19 @@ void RegistryStore::refresh(bool holdingLock) const
     if (m_everLoaded && now == m_loaded && !(holdingLock && m_damaged))
         return;
     m_everLoaded = true;
-    Data d;
-    Fingerprint fp;
-    if (loadFile(d, fp)) {
+    // Takes what is on disk now; false when it is damaged or unreadable.
+    const auto adoptFile = [this] {
+        Data d;
+        Fingerprint fp;
+        if (!loadFile(d, fp))
+            return false;
         m_data = std::move(d);
         m_loaded = fp;
         m_damaged = false;
+        return true;
+    };
+    if (adoptFile())
         return;
-    }
     // Damaged or unreadable: its values read as missing whatever happens next.
     m_data.clear();
     m_loaded = now;
@@ -362,12 +384,8 @@ void RegistryStore::refresh(bool holdingLock) const
         if (!lock->tryLock(kReadLockWaitMs))
             return;  // the next write moves it aside
         // Another process may have replaced or moved it meanwhile.
-        if (loadFile(d, fp)) {
-            m_data = std::move(d);
-            m_loaded = fp;
-            m_damaged = false;
+        if (adoptFile())
             return;
-        }
     }
     if (quarantine())
         m_damaged = false;
@@ -426,10 +444,7 @@ bool RegistryStore::keyExists(const QString &keyPath) const
     QMutexLocker locker(&m_mutex);
     refresh(false);
     const QString path = folded(keyPath);
-    if (path.isEmpty() || m_data.contains(path))
-        return true;
-    const auto it = firstBelow(std::as_const(m_data), path);
-    return it != m_data.cend() && startsWithKey(it.key(), path);
+    return path.isEmpty() || keyAtOrBelow(m_data, path) != m_data.cend();
 }
 
 // ---- writing -------------------------------------------------------------------
@@ -472,14 +487,10 @@ bool RegistryStore::setValue(const QString &keyPath, const QString &name, const 
     if (const auto current = value(keyPath, name); current && current->type == v.type && current->data == v.data)
         return true;
     return change([&](Data &d) {
-        const QStringList parts = splitPath(keyPath);
-        const QString path = fold(parts.join(QLatin1Char('\\')));
-        auto key = d.find(path);
-        if (key == d.end())
-            key = d.insert(path, Key{spellingFor(d, parts), {}});
-        auto entry = key->values.find(fold(name));
-        if (entry == key->values.end())
-            key->values.insert(fold(name), Entry{name, v});
+        Key &key = ensureKey(d, splitPath(keyPath));
+        auto entry = key.values.find(fold(name));
+        if (entry == key.values.end())
+            key.values.insert(fold(name), Entry{name, v});
         else
             entry->value = v;  // the name keeps the spelling it was created with
         return true;
@@ -498,11 +509,11 @@ bool RegistryStore::removeKey(const QString &keyPath)
 {
     return change([&](Data &d) {
         const QStringList parts = splitPath(keyPath);
-        const QString path = fold(parts.join(QLatin1Char('\\')));
+        const QString path = foldedParts(parts);
         if (path.isEmpty())
             return false;
         const QStringList parentParts = parts.first(parts.size() - 1);
-        const QString parent = fold(parentParts.join(QLatin1Char('\\')));
+        const QString parent = foldedParts(parentParts);
         const QString parentSpelling = spellingFor(d, parentParts);
         bool removed = d.remove(path) > 0;
         for (auto it = firstBelow(d, path); it != d.end() && startsWithKey(it.key(), path);) {
@@ -512,11 +523,8 @@ bool RegistryStore::removeKey(const QString &keyPath)
         if (!removed)
             return false;
         // The parent stays, as it would if it had been created on its own.
-        if (!parent.isEmpty() && !d.contains(parent)) {
-            const auto sibling = firstBelow(d, parent);
-            if (sibling == d.end() || !startsWithKey(sibling.key(), parent))
-                d.insert(parent, Key{parentSpelling, {}});
-        }
+        if (!parent.isEmpty() && keyAtOrBelow(d, parent) == d.cend())
+            d.insert(parent, Key{parentSpelling, {}});
         return true;
     });
 }
@@ -526,10 +534,7 @@ bool RegistryStore::createKey(const QString &keyPath)
     if (keyExists(keyPath))
         return true;
     return change([&](Data &d) {
-        const QStringList parts = splitPath(keyPath);
-        const QString path = fold(parts.join(QLatin1Char('\\')));
-        if (!d.contains(path))
-            d.insert(path, Key{spellingFor(d, parts), {}});
+        ensureKey(d, splitPath(keyPath));
         return true;
     });
 }

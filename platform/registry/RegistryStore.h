@@ -27,6 +27,8 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 namespace pellor::platform {
 
 enum class Hive { CurrentUser, ClassesRoot };
@@ -103,6 +105,7 @@ private:
     };
 
     static Fingerprint fingerprintOf(const QString &path);
+    static Fingerprint fingerprintOf(const struct stat &st);
     void refresh(bool holdingLock) const;
     bool loadFile(Data &out, Fingerprint &fp) const;
     bool quarantine() const;

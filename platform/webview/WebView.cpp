@@ -26,7 +26,6 @@ public:
 
     QWidget *widget() override { return this; }
     QUrl url() const override { return m_url; }
-    bool isWebEngine() const override { return false; }
     void setLoadFinished(std::function<void(bool)> handler) override { m_loadFinished = std::move(handler); }
     void toPlainText(const std::function<void(const QString &)> &receiver) const override
     {

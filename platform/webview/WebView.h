@@ -35,8 +35,6 @@ public:
     virtual void setLoadFinished(std::function<void(bool ok)> handler) = 0;
     // Calls back with the text the view shows, at once or once the engine has it.
     virtual void toPlainText(const std::function<void(const QString &)> &receiver) const = 0;
-    // True for the full web engine, false for the rich-text browser.
-    virtual bool isWebEngine() const = 0;
 };
 
 // Makes a view inside parent.

@@ -23,7 +23,6 @@ public:
     QWidget *widget() override { return this; }
     void load(const QUrl &url) override { setUrl(url); }
     QUrl url() const override { return QWebEngineView::url(); }
-    bool isWebEngine() const override { return true; }
     void setLoadFinished(std::function<void(bool)> handler) override { m_loadFinished = std::move(handler); }
     void toPlainText(const std::function<void(const QString &)> &receiver) const override
     {
