@@ -16,29 +16,21 @@ struct ColorRow
 {
     const char *name;
     int index;
-    int defaultValue;
 };
 
-// In the order they are applied.
+// In the order they are applied. Missing values take the editor's defaults.
 const ColorRow kColors[] = {
-    {"comment", 14, 32768},       {"bookmark", 2, -1},      {"bookmarkbk", 3, -1},     {"commentbk", 15, -1},
-    {"divider", 28, -1},          {"highlight", 30, 65535}, {"keyword", 8, 16711680}, {"keywordbk", 9, -1},
-    {"left", 1, 8421504},         {"linenum", 26, 16777215}, {"linenumbk", 27, 8421504}, {"number", 6, 0},
-    {"numberbk", 7, -1},          {"operator", 10, 255},    {"operatorbk", 11, -1},    {"scope", 12, 16711680},
-    {"scopebk", 13, -1},          {"string", 16, 8388736},  {"stringbk", 17, -1},      {"tagattrib", 24, 16711680},
-    {"tagattribbk", 25, -1},      {"tagele", 22, 128},      {"tagelebk", 23, -1},      {"tagent", 20, 16711680},
-    {"tagentbk", 21, -1},         {"tagtxt", 18, 0},        {"tagtxtbk", 19, -1},      {"text", 4, 0},
-    {"textbk", 5, -1},            {"vdivider", 29, -1},     {"window", 0, -1},
+    {"comment", 14},   {"bookmark", 2},   {"bookmarkbk", 3}, {"commentbk", 15}, {"divider", 28},
+    {"highlight", 30}, {"keyword", 8},    {"keywordbk", 9},  {"left", 1},       {"linenum", 26},
+    {"linenumbk", 27}, {"number", 6},     {"numberbk", 7},   {"operator", 10},  {"operatorbk", 11},
+    {"scope", 12},     {"scopebk", 13},   {"string", 16},    {"stringbk", 17},  {"tagattrib", 24},
+    {"tagattribbk", 25}, {"tagele", 22},  {"tagelebk", 23},  {"tagent", 20},    {"tagentbk", 21},
+    {"tagtxt", 18},    {"tagtxtbk", 19},  {"text", 4},       {"textbk", 5},     {"vdivider", 29},
+    {"window", 0},
 };
 
-struct FontRow
-{
-    int styleIndex;
-    int defaultValue;
-};
-
-// "k1" to "k12".
-const FontRow kFonts[12] = {{5, 0}, {2, 1}, {11, 0}, {1, 0}, {3, 1}, {4, 1}, {6, 0}, {10, 0}, {9, 0}, {8, 1}, {7, 1}, {0, 0}};
+// The font style index stored under "k1" to "k12".
+const int kFontStyles[12] = {5, 2, 11, 1, 3, 4, 6, 10, 9, 8, 7, 0};
 
 QString colorsKey() { return SettingsRootKey + QStringLiteral("\\Editor\\Colors\\"); }
 QString fontsKey() { return SettingsRootKey + QStringLiteral("\\Editor\\Fonts\\"); }
@@ -75,7 +67,7 @@ bool LoadEditorSettings(CodeEditor *editor)
         return false;
     for (const ColorRow &row : kColors) {
         bool ok = false;
-        const int color = VarToInt(read(colorsKey(), row.name, row.defaultValue), &ok);
+        const int color = VarToInt(read(colorsKey(), row.name, CodeEditor::defaultColor(row.index)), &ok);
         if (!ok)
             return false;
         editor->SetColor(row.index, color);
@@ -83,10 +75,10 @@ bool LoadEditorSettings(CodeEditor *editor)
     for (int k = 0; k < 12; ++k) {
         bool ok = false;
         const QByteArray name = "k" + QByteArray::number(k + 1);
-        const int style = VarToInt(read(fontsKey(), name.constData(), kFonts[k].defaultValue), &ok);
+        const int style = VarToInt(read(fontsKey(), name.constData(), CodeEditor::defaultFontStyle(kFontStyles[k])), &ok);
         if (!ok)
             return false;
-        editor->SetFontStyle(kFonts[k].styleIndex, style);
+        editor->SetFontStyle(kFontStyles[k], style);
     }
 
     const CodeEditor *current = CurrentOptionsEditor ? CurrentOptionsEditor() : nullptr;
@@ -146,12 +138,6 @@ bool LoadEditorSettings(CodeEditor *editor)
     return true;
 }
 
-bool SaveEditorSettings()
-{
-    const CodeEditor *editor = CurrentOptionsEditor ? CurrentOptionsEditor() : nullptr;
-    return SaveEditorSettings(editor);
-}
-
 bool SaveEditorSettings(const CodeEditor *editor)
 {
     if (!editor)
@@ -167,7 +153,7 @@ bool SaveEditorSettings(const CodeEditor *editor)
     store(colorsKey(), lineNumberBack->name, QString::number(editor->GetColor(lineNumberBack->index)));
     for (int k = 0; k < 12; ++k) {
         const QByteArray name = "k" + QByteArray::number(k + 1);
-        store(fontsKey(), name.constData(), QString::number(editor->GetFontStyle(kFonts[k].styleIndex)));
+        store(fontsKey(), name.constData(), QString::number(editor->GetFontStyle(kFontStyles[k])));
     }
     const QString key = dataKey();
     store(key, "selbounds", boolText(editor->SelBounds()));

@@ -21,8 +21,8 @@ extern std::function<pellor::platform::CodeEditor *()> CurrentOptionsEditor;
 
 // Applies the stored set; false when it stopped at a value it could not convert.
 bool LoadEditorSettings(pellor::platform::CodeEditor *editor);
-// Stores the set of CurrentOptionsEditor(); false when there is none.
-bool SaveEditorSettings();
+// Stores the set of `editor` (the one that holds the current options);
+// false when it is null.
 bool SaveEditorSettings(const pellor::platform::CodeEditor *editor);
 // Removes the second bindings of cut, paste and copy and every binding of
 // line cut, undo, redo and line delete from the key map all editors share.

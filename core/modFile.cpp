@@ -1,7 +1,9 @@
 #include "core/modFile.h"
 
 #include "core/modMain.h"
+#include "core/modUtils.h"
 
+#include "platform/editor/TextEncoding.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QComboBox>
@@ -46,12 +48,6 @@ std::pair<qsizetype, qsizetype> lastDelimiter(const QString &text, const QString
     return {last, delimiter.size()};
 }
 
-// Windows-1252 0x80..0x9F; the five unassigned bytes keep their own value.
-const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 // Lines of a text as this program reads them: ends at CR LF, lone CR, lone LF.
 // A final line end does not start another line.
 QStringList splitLines(const QString &text)
@@ -82,17 +78,6 @@ std::optional<QString> readDecoded(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return DecodeText(bytes);
-}
-
-QString trimSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 } // namespace
@@ -132,13 +117,7 @@ QString DecodeText(const QByteArray &bytes)
             text.remove(0, 1);
         return text;
     }
-    text.clear();
-    text.reserve(bytes.size());
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        text += (b >= 0x80 && b < 0xA0) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-    }
-    return text;
+    return platform::DecodeCp1252(bytes);
 }
 
 QString ReadTextFile(const QString &path)
@@ -191,7 +170,7 @@ bool LoadComboFromFile(const QString &path, QComboBox *combo)
         return true;
     combo->clear();
     for (const QString &line : splitLines(*text)) {
-        const QString entry = trimSpaces(line);
+        const QString entry = TrimBlanks(line);
         if (!entry.isEmpty())
             combo->addItem(entry);
     }

@@ -10,17 +10,6 @@ namespace pellor {
 
 namespace {
 
-QString trimSpaces(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 bool headMatches(const QString &text, const QString &prefix, bool matchCase)
 {
     const QString head = text.left(prefix.size());
@@ -31,10 +20,21 @@ bool headMatches(const QString &text, const QString &prefix, bool matchCase)
 
 } // namespace
 
+QString TrimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 bool StartsWith(QString &text, const QString &prefix, bool trim, bool matchCase)
 {
     if (trim)
-        text = trimSpaces(text);
+        text = TrimBlanks(text);
     if (text.size() < prefix.size())
         return false;
     return headMatches(text, prefix, matchCase);
@@ -49,7 +49,7 @@ bool StartsWith(const QString &text, const QString &prefix, bool trim, bool matc
 QString StripPrefix(QString &text, const QString &prefix, bool trim, bool matchCase)
 {
     if (trim)
-        text = trimSpaces(text);
+        text = TrimBlanks(text);
     if (text.size() <= prefix.size())
         return QStringLiteral("");
     if (!headMatches(text, prefix, matchCase))
@@ -70,7 +70,7 @@ bool ChangeDirFromCommand(QString &command, QString *error)
         rest = StripPrefix(command, QStringLiteral("chdir"), true, false);
     if (rest.isEmpty())
         return true;
-    rest = trimSpaces(rest);
+    rest = TrimBlanks(rest);
     if (rest.isEmpty() || !QDir::setCurrent(rest)) {
         if (error)
             *error = ErrPathNotFound + QStringLiteral(": ") + rest;

@@ -12,6 +12,9 @@ class QComboBox;
 
 namespace pellor {
 
+// The text without the spaces at either end; tabs and line breaks stay.
+QString TrimBlanks(const QString &text);
+
 // Whether `text` begins with `prefix`; an empty prefix always matches.
 // `trim` trims the text first; without `matchCase` both are compared in lower case.
 bool StartsWith(QString &text, const QString &prefix, bool trim, bool matchCase);

@@ -1,5 +1,7 @@
 #include "languages/DefinitionText.h"
 
+#include "core/modUtils.h"
+
 #include "platform/editor/TextEncoding.h"
 
 #include <QFile>
@@ -34,19 +36,8 @@ bool ReadDataLines(const QString &path, QStringList &lines)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    lines = SplitDataLines(DecodeDataText(file.readAll()));
+    lines = SplitDataLines(platform::DecodeText(file.readAll()));
     return true;
-}
-
-QString TrimBlanks(const QString &text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text[b] == QLatin1Char(' '))
-        ++b;
-    while (e > b && text[e - 1] == QLatin1Char(' '))
-        --e;
-    return text.mid(b, e - b);
 }
 
 void SplitKeyValueLine(const QString &line, QString &key, QString &value)

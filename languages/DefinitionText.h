@@ -21,15 +21,27 @@ QStringList SplitDataLines(const QString &text);
 // Reads a whole file and splits it as above. False when it cannot be opened.
 bool ReadDataLines(const QString &path, QStringList &lines);
 
-// Trims blanks (spaces only; tabs and line feeds stay) from both ends.
-QString TrimBlanks(const QString &text);
-
 // With an "=" the key is the text before the first "=" and the value the text
-// after it, both trimmed of blanks; without one the key is the whole text
-// unchanged and the value empty.
+// after it, both trimmed of blanks (TrimBlanks); without one the key is the
+// whole text unchanged and the value empty.
 void SplitKeyValueLine(const QString &line, QString &key, QString &value);
 
 // True for a line a reader skips: blank, or a "//" comment.
 bool IsSkippedLine(const QString &line);
+
+// Calls visit(lowerKey, value) for every line a reader does not skip, in
+// order, with the line split as SplitKeyValueLine does and its key lower-cased.
+template <typename Visit>
+void ForEachEntry(const QStringList &lines, Visit &&visit)
+{
+    for (const QString &line : lines) {
+        if (IsSkippedLine(line))
+            continue;
+        QString key;
+        QString value;
+        SplitKeyValueLine(line, key, value);
+        visit(key.toLower(), value);
+    }
+}
 
 } // namespace pellor::languages

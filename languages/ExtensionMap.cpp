@@ -1,7 +1,8 @@
 #include "languages/ExtensionMap.h"
 
-#include "languages/DefinitionText.h"
 #include "languages/ProgramFilters.h"
+
+#include "core/modUtils.h"
 
 namespace pellor::languages {
 

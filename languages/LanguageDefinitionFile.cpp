@@ -2,6 +2,8 @@
 
 #include "languages/DefinitionText.h"
 
+#include "core/modUtils.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QSaveFile>
@@ -227,13 +229,7 @@ bool LanguageDefinitionFile::LoadFromFile(const QString &filename)
     commands.clear();
     for (QString &value : properties)
         value.clear();
-    for (const QString &line : std::as_const(lines)) {
-        if (IsSkippedLine(line))
-            continue;
-        QString key;
-        QString value;
-        SplitKeyValueLine(line, key, value);
-        key = key.toLower();
+    ForEachEntry(lines, [this](const QString &key, const QString &value) {
         if (key == QLatin1String("name")) {
             name = value;
         } else if (key == QLatin1String("author")) {
@@ -255,20 +251,14 @@ bool LanguageDefinitionFile::LoadFromFile(const QString &filename)
         } else if (const int p = propertyIndexOfKey(key); p >= 0) {
             properties[p] = value;
         }
-    }
+    });
     return true;
 }
 
 LanguageRegistration ParseLanguageRegistration(const QStringList &lines)
 {
     LanguageRegistration out;
-    for (const QString &line : lines) {
-        if (IsSkippedLine(line))
-            continue;
-        QString key;
-        QString value;
-        SplitKeyValueLine(line, key, value);
-        key = key.toLower();
+    ForEachEntry(lines, [&out](const QString &key, const QString &value) {
         if (key == QLatin1String("name")) {
             out.name = value;
         } else if (key == QLatin1String("case")) {
@@ -282,7 +272,7 @@ LanguageRegistration ParseLanguageRegistration(const QStringList &lines)
         } else if (const int p = propertyIndexOfKey(key); p >= 0) {
             out.lists[p] = value;
         }
-    }
+    });
     for (QString &list : out.lists) {
         // Every blank separates two entries; "&spc;" stands for a blank
         // inside one entry, so it is turned back only after the split.
@@ -307,15 +297,10 @@ bool ReadLanguageCommands(const QString &path, QList<LanguageCommand> &out)
     if (!ReadDataLines(path, lines))
         return false;
     out.clear();
-    for (const QString &line : std::as_const(lines)) {
-        if (IsSkippedLine(line))
-            continue;
-        QString key;
-        QString value;
-        SplitKeyValueLine(line, key, value);
-        if (key.toLower() == QLatin1String("command"))
+    ForEachEntry(lines, [&out](const QString &key, const QString &value) {
+        if (key == QLatin1String("command"))
             out.append(parseCommand(value));
-    }
+    });
     return true;
 }
 

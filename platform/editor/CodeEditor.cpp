@@ -61,6 +61,16 @@ QsciCommand::Command qsciCommandOf(int command)
     }
 }
 
+// Every character folded on its own, as Qt's comparison without regard to
+// case folds them: words that compare equal that way share a key.
+QString caseFoldedKey(const QString &word)
+{
+    QList<uint> ucs4 = word.toUcs4();
+    for (uint &c : ucs4)
+        c = QChar::toCaseFolded(char32_t(c));
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs4.constData()), ucs4.size());
+}
+
 const QList<int> kMappedCommands = {CmdCut, CmdPaste, CmdCopy, CmdLineCut, CmdUndo, CmdRedo, CmdLineDelete, CmdSelectAll};
 
 } // namespace
@@ -260,7 +270,11 @@ bool CodeEditor::SetLanguage(const QString &name)
 
 void CodeEditor::applyLexerLanguage()
 {
-    m_languageObject = m_language.isEmpty() ? nullptr : LanguageRegistry::instance().language(m_language);
+    auto object = m_language.isEmpty() ? nullptr : LanguageRegistry::instance().language(m_language);
+    if (object != m_languageObject) {
+        m_languageObject = std::move(object);
+        m_keywordSpellings.reset();
+    }
     auto compiled = (m_colorSyntax && !m_plainOnly && !m_language.isEmpty())
         ? LanguageRegistry::instance().compiled(m_language)
         : nullptr;
@@ -445,7 +459,17 @@ void CodeEditor::normalizeWordBefore(long position)
         return;
     const auto *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, start, position - start));
     const QString word = QString::fromUtf8(data, position - start);
-    for (const QString &keyword : m_languageObject->lists[ListKeywords].split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    if (!m_keywordSpellings) {
+        // Made once per language: splitting the keyword list at every word end
+        // costs time in proportion to the list.
+        m_keywordSpellings.emplace();
+        for (const QString &keyword : m_languageObject->lists[ListKeywords].split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            (*m_keywordSpellings)[caseFoldedKey(keyword)].append(keyword);
+    }
+    const auto spellings = m_keywordSpellings->constFind(caseFoldedKey(word));
+    if (spellings == m_keywordSpellings->constEnd())
+        return;
+    for (const QString &keyword : *spellings) {
         if (keyword.compare(word, Qt::CaseInsensitive) != 0 || keyword == word)
             continue;
         const QByteArray bytes = keyword.toUtf8();
@@ -459,6 +483,16 @@ void CodeEditor::normalizeWordBefore(long position)
 }
 
 // ---- colours, fonts, options ----
+
+int CodeEditor::defaultColor(int index)
+{
+    return (index >= 0 && index < EditorColorCount) ? kDefaultColors[index] : -1;
+}
+
+int CodeEditor::defaultFontStyle(int index)
+{
+    return (index >= 0 && index < EditorFontStyleCount) ? kDefaultFontStyles[index] : 0;
+}
 
 int CodeEditor::GetColor(int index) const { return (index >= 0 && index < EditorColorCount) ? m_colors[index] : -1; }
 
@@ -598,7 +632,6 @@ void CodeEditor::invalidateMarginWidth()
 
 void CodeEditor::updateLineNumberWidth()
 {
-    setMarginType(MarginNumbers, customLineNumbers() ? TextMarginRightJustified : NumberMargin);
     if (!m_lineNumbering) {
         setMarginWidth(MarginNumbers, 0);
         m_lineNumberDigits = 0;
@@ -651,6 +684,11 @@ void CodeEditor::SetSelBounds(bool on)
 void CodeEditor::SetLineNumbering(bool on)
 {
     m_lineNumbering = on;
+    // Setting a margin's type makes Scintilla measure every style again, even
+    // for the type it already has.
+    const MarginType numberType = customLineNumbers() ? TextMarginRightJustified : NumberMargin;
+    if (marginType(MarginNumbers) != numberType)
+        setMarginType(MarginNumbers, numberType);
     m_lineNumberDigits = 0;
     updateLineNumberWidth();
 }

@@ -37,11 +37,13 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QHash>
 #include <QPointer>
 #include <QVariant>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace pellor::platform {
 
@@ -232,6 +234,11 @@ public:
     // now if it is still to be measured.
     int lineNumberMarginWidth();
 
+    // The colour and font style an editor starts with (-1 and 0 for an index
+    // out of range); stored settings fall back to them.
+    static int defaultColor(int index);
+    static int defaultFontStyle(int index);
+
     // Windows colour value <-> QColor (-1 gives an invalid QColor).
     static QColor toQColor(int color);
     static int fromQColor(const QColor &color);
@@ -290,6 +297,9 @@ private:
     CodeLexer *m_lexer = nullptr;
     QString m_language;
     std::shared_ptr<const CodeLanguage> m_languageObject;
+    // The keywords of m_languageObject by their case-folded form, each with its
+    // spellings in list order; made when first needed.
+    std::optional<QHash<QString, QStringList>> m_keywordSpellings;
     std::array<int, EditorColorCount> m_colors{};
     std::array<int, EditorFontStyleCount> m_fontStyles{};
     QString m_fontName;

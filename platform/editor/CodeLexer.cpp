@@ -214,6 +214,15 @@ private:
         return 0;
     }
 
+    // Styles the block comment whose start mark (of pair `pair`) is at i;
+    // returns the position after its end mark, or -1 when it runs past the line.
+    qsizetype openBlock(qsizetype i, qsizetype lineEnd, int pair)
+    {
+        const qsizetype from = i + m_lang.blockStarts[size_t(pair)].size();
+        fill(i, from, StyleComment);
+        return closeBlock(from, lineEnd, pair);
+    }
+
     qsizetype stringEnd(qsizetype i, qsizetype lineEnd, const QByteArray &delimiter) const
     {
         qsizetype j = i + delimiter.size();
@@ -251,9 +260,7 @@ private:
                 return 0;
             }
             if (const int pair = blockStartAt(i)) {
-                const qsizetype from = i + m_lang.blockStarts[size_t(pair - 1)].size();
-                fill(i, from, StyleComment);
-                i = closeBlock(from, lineEnd, pair - 1);
+                i = openBlock(i, lineEnd, pair - 1);
                 if (i < 0)
                     return LexState::inBlockComment(pair - 1);
                 continue;
@@ -311,17 +318,25 @@ private:
         return set.contains(folded(QByteArray::fromRawData(m_c.text + from, to - from), m_lang.caseSensitive));
     }
 
+    // Styles the tag name or attribute name at i: `listedStyle` when the set
+    // lists it, else tag text. Returns the position after it.
+    qsizetype tagWord(qsizetype i, qsizetype lineEnd, const QSet<QByteArray> &set, CodeStyle listedStyle)
+    {
+        qsizetype j = i + 1;
+        while (j < lineEnd && isTagNameByte(m_c.at(j)))
+            ++j;
+        fill(i, j, listedTagWord(set, i, j) ? listedStyle : StyleTagText);
+        return j;
+    }
+
     int sgmlLine(qsizetype i, qsizetype lineEnd, int state)
     {
         while (i < lineEnd) {
             const unsigned char c = m_c.at(i);
             if (const int pair = blockStartAt(i)) {
-                const qsizetype from = i + m_lang.blockStarts[size_t(pair - 1)].size();
-                fill(i, from, StyleComment);
-                const qsizetype after = closeBlock(from, lineEnd, pair - 1);
-                if (after < 0)
+                i = openBlock(i, lineEnd, pair - 1);
+                if (i < 0)
                     return LexState::inBlockComment(pair - 1);
-                i = after;
                 continue;
             }
             if (state & 0x200) {
@@ -333,11 +348,7 @@ private:
                     continue;
                 }
                 if (part == 0 && isTagNameByte(c)) {
-                    qsizetype j = i + 1;
-                    while (j < lineEnd && isTagNameByte(m_c.at(j)))
-                        ++j;
-                    fill(i, j, listedTagWord(m_lang.tagElements, i, j) ? StyleTagElement : StyleTagText);
-                    i = j;
+                    i = tagWord(i, lineEnd, m_lang.tagElements, StyleTagElement);
                     state = LexState::inTag(1);
                     continue;
                 }
@@ -349,11 +360,7 @@ private:
                     continue;
                 }
                 if (isTagNameByte(c)) {
-                    qsizetype j = i + 1;
-                    while (j < lineEnd && isTagNameByte(m_c.at(j)))
-                        ++j;
-                    fill(i, j, listedTagWord(m_lang.tagAttributes, i, j) ? StyleTagAttribute : StyleTagText);
-                    i = j;
+                    i = tagWord(i, lineEnd, m_lang.tagAttributes, StyleTagAttribute);
                     state = LexState::inTag(1);
                     continue;
                 }

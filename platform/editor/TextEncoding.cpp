@@ -85,8 +85,11 @@ TextEncoding DetectEncoding(const QByteArray &bytes)
 
 QString DecodeText(const QByteArray &bytes)
 {
-    if (IsValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
+    return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeCp1252(bytes);
+}
+
+QString DecodeCp1252(const QByteArray &bytes)
+{
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)

@@ -19,6 +19,9 @@ TextEncoding DetectEncoding(const QByteArray &bytes);
 // Decodes by the detected encoding.
 QString DecodeText(const QByteArray &bytes);
 
+// Windows-1252 bytes as text, one character per byte.
+QString DecodeCp1252(const QByteArray &bytes);
+
 // Windows-1252 bytes to their UTF-8 form, and back. Characters that
 // Windows-1252 cannot hold are written as "?".
 QByteArray Cp1252ToUtf8(const QByteArray &bytes);
