@@ -105,6 +105,11 @@ std::optional<int> roundToInt(double d)
     return int(r);
 }
 
+QString interfaceKey(const QString &section)
+{
+    return SettingsRootKey + QStringLiteral("\\Interface\\") + section + QLatin1Char('\\');
+}
+
 // The value, or fallback when the stored text does not convert.
 int readInt(const QString &key, const QString &name, int fallback)
 {
@@ -134,14 +139,22 @@ void SaveRegString(Hive root, const QString &key, const QString &name, const QSt
 
 QVariant GetInterfaceSetting(const QString &section, const QString &name, const QVariant &def)
 {
-    return GetRegString(Hive::CurrentUser, SettingsRootKey + QStringLiteral("\\Interface\\") + section + QLatin1Char('\\'),
-                        name, def);
+    return GetRegString(Hive::CurrentUser, interfaceKey(section), name, def);
+}
+
+bool GetInterfaceBool(const QString &section, const QString &name, bool fallback)
+{
+    return readBool(interfaceKey(section), name, fallback);
+}
+
+int GetInterfaceInt(const QString &section, const QString &name, int fallback)
+{
+    return readInt(interfaceKey(section), name, fallback);
 }
 
 void SaveInterfaceSetting(const QString &section, const QString &name, const QVariant &value)
 {
-    SaveRegString(Hive::CurrentUser, SettingsRootKey + QStringLiteral("\\Interface\\") + section + QLatin1Char('\\'),
-                  name, SettingText(value));
+    SaveRegString(Hive::CurrentUser, interfaceKey(section), name, SettingText(value));
 }
 
 QString SettingText(const QVariant &value)

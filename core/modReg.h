@@ -21,6 +21,10 @@ void SaveRegString(pellor::platform::Hive root, const QString &key, const QStrin
 
 // The section store: SettingsRootKey + "\Interface\" + section + "\".
 QVariant GetInterfaceSetting(const QString &section, const QString &name, const QVariant &def);
+// A section setting as a boolean or a number; fallback when it is missing or
+// its text does not convert.
+bool GetInterfaceBool(const QString &section, const QString &name, bool fallback);
+int GetInterfaceInt(const QString &section, const QString &name, int fallback);
 // Booleans are stored as "True"/"False", numbers as decimal text.
 void SaveInterfaceSetting(const QString &section, const QString &name, const QVariant &value);
 

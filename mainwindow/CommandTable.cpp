@@ -119,25 +119,12 @@ const CommandEntry *findCommand(QStringView key)
     return nullptr;
 }
 
-CommandDispatcher::CommandDispatcher(DispatchHost host) : m_host(std::move(host)) {}
-
 void CommandDispatcher::setBody(const QString &bodyName, Body body)
 {
     if (body)
         m_bodies[bodyName] = std::move(body);
     else
         m_bodies.erase(bodyName);
-}
-
-void CommandDispatcher::setBodies(const std::map<QString, Body> &bodies)
-{
-    for (const auto &[name, body] : bodies)
-        setBody(name, body);
-}
-
-bool CommandDispatcher::hasBody(const QString &bodyName) const
-{
-    return m_bodies.count(bodyName) != 0;
 }
 
 QString CommandDispatcher::ExecM(const QString &MenuText)

@@ -69,13 +69,8 @@ public:
     // or an empty text. Bodies that skip their own failures return "".
     using Body = std::function<QString()>;
 
-    CommandDispatcher() = default;
-    explicit CommandDispatcher(DispatchHost host);
-
     void setHost(DispatchHost host) { m_host = std::move(host); }
     void setBody(const QString &bodyName, Body body);
-    void setBodies(const std::map<QString, Body> &bodies);
-    bool hasBody(const QString &bodyName) const;
 
     // The one entry the program uses: clears the guard, dispatches, sets the
     // guard, and returns the result text. Nested calls are allowed.

@@ -8,6 +8,7 @@
 #include "mainwindow/FileIcon.h"
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/StatusPanels.h"
+#include "panes/Twips.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QAction>
@@ -28,8 +29,43 @@
 
 extern bool SkipTabClick;
 
+using pellor::panes::kTwipsPerPixel;
+
 namespace {
-constexpr int kTwipsPerPixel = 15;
+// One entry of a toolbar button's drop-down; the text "-" makes a separator.
+struct ButtonMenuItem
+{
+    QString text;
+    QString key;
+    QString tag;
+};
+
+QList<ButtonMenuItem> menuItems(std::span<const pellor::mainwindow::ButtonMenuEntry> entries)
+{
+    QList<ButtonMenuItem> items;
+    for (const auto &entry : entries)
+        items.append({QString::fromLatin1(entry.text), QString::fromLatin1(entry.key), QString::fromLatin1(entry.tag)});
+    return items;
+}
+
+// Replaces the drop-down of a standard toolbar button; each entry reports its
+// key and tag to tBar_ButtonMenuClick. A button without a drop-down is left alone.
+void setButtonMenu(frmMain &frame, const QString &buttonKey, const QList<ButtonMenuItem> &entries)
+{
+    QToolButton *button = frame.toolbarButton(buttonKey);
+    QMenu *menu = button ? button->defaultAction()->menu() : nullptr;
+    if (!menu)
+        return;
+    menu->clear();
+    for (const ButtonMenuItem &entry : entries) {
+        if (entry.text == QLatin1String("-")) {
+            menu->addSeparator();
+            continue;
+        }
+        QObject::connect(menu->addAction(entry.text), &QAction::triggered, &frame,
+                         [&frame, key = entry.key, tag = entry.tag] { frame.tBar_ButtonMenuClick(key, tag); });
+    }
+}
 
 // Pictures of the standard toolbar, by picture key: theme icons where the
 // desktop has them, Qt's own otherwise.
@@ -167,25 +203,8 @@ void frmMain::buildBars()
                 tool->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
-    auto fillMenu = [this](const QString &key, std::span<const ButtonMenuEntry> entries) {
-        QList<QPair<QString, QString>> items;
-        QMenu *menu = toolbarButton(key) ? toolbarButton(key)->defaultAction()->menu() : nullptr;
-        if (!menu)
-            return;
-        for (const ButtonMenuEntry &entry : entries) {
-            const QString text = QString::fromLatin1(entry.text);
-            if (text == QLatin1String("-")) {
-                menu->addSeparator();
-                continue;
-            }
-            const QString entryKey = QString::fromLatin1(entry.key);
-            const QString tag = QString::fromLatin1(entry.tag);
-            connect(menu->addAction(text), &QAction::triggered, this,
-                    [this, entryKey, tag] { tBar_ButtonMenuClick(entryKey, tag); });
-        }
-    };
-    fillMenu(QStringLiteral("open_document"), openButtonMenu());
-    fillMenu(QStringLiteral("new_document"), newButtonMenu());
+    setButtonMenu(*this, QStringLiteral("open_document"), menuItems(openButtonMenu()));
+    setButtonMenu(*this, QStringLiteral("new_document"), menuItems(newButtonMenu()));
 
     tNetbar = makeBand(1, "tNetbar");
     tNetbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -244,19 +263,10 @@ QToolButton *frmMain::toolbarButton(const QString &key) const
 
 void frmMain::setNewButtonMenu(const QList<QPair<QString, QString>> &entries)
 {
-    QToolButton *button = toolbarButton(QStringLiteral("new_document"));
-    QMenu *menu = button ? button->defaultAction()->menu() : nullptr;
-    if (!menu)
-        return;
-    menu->clear();
-    for (const auto &[caption, tag] : entries) {
-        if (caption == QLatin1String("-")) {
-            menu->addSeparator();
-            continue;
-        }
-        connect(menu->addAction(caption), &QAction::triggered, this,
-                [this, tag] { tBar_ButtonMenuClick(QString(), tag); });
-    }
+    QList<ButtonMenuItem> items;
+    for (const auto &[caption, tag] : entries)
+        items.append({caption, QString(), tag});
+    setButtonMenu(*this, QStringLiteral("new_document"), items);
 }
 
 void frmMain::popupToolbarsMenu(const QPoint &globalPos)
@@ -269,23 +279,17 @@ void frmMain::LoadToolBars()
 {
     const auto bandsData = pellor::mainwindow::coolBands();
     const QList<QToolBar *> all = bands();
-    bool anyShown = false;
     for (int band = 1; band < all.size(); ++band) { // bands 1 to 3; the HTML band follows the documents
         QToolBar *bar = all[band - 1];
         QAction *item = pellor::mainwindow::findMenuItem(menuBar(), QStringLiteral("tb"), band - 1);
         if (item)
             item->setText(QString::fromLatin1(bandsData[size_t(band - 1)].tag));
-        bool known = false;
-        bool shown = VarToBool(GetInterfaceSetting(QStringLiteral("Toolbars"), bandSettingName(band), !bar->isHidden()), &known);
-        if (!known)
-            shown = !bar->isHidden();
+        const bool shown = GetInterfaceBool(QStringLiteral("Toolbars"), bandSettingName(band), !bar->isHidden());
         if (item)
             item->setChecked(shown);
         bar->setVisible(shown);
-        anyShown = anyShown || shown;
     }
     tbMain->setVisible(false);
-    Q_UNUSED(anyShown); // each band shows and hides on its own in this frame
 
     // Toolbar positions of the last run, kept by the program's own store.
     const auto layout = pellor::platform::RegistryStore::programStore(QStringLiteral("pellor"))

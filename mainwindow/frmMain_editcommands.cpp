@@ -33,7 +33,6 @@ using pellor::platform::CodeEditor;
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kWindowTabsTwips = 400;
 
 CodeEditor *activeEditor()

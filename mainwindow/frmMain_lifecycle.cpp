@@ -12,6 +12,7 @@
 #include "documents/DocumentSlots.h"
 #include "languages/frmLookup.h"
 #include "mainwindow/MenuTree.h"
+#include "panes/Twips.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
 #include "platform/dde/Dde.h"
@@ -42,8 +43,9 @@ using pellor::platform::PanelContainer;
 
 bool SkipTabClick = false;
 
+using pellor::panes::kTwipsPerPixel;
+
 namespace {
-constexpr int kTwipsPerPixel = 15;
 frmMain *s_frame = nullptr;
 
 QRect panelInsets(const PanelContainer *container, const QString &key)
@@ -53,9 +55,6 @@ QRect panelInsets(const PanelContainer *container, const QString &key)
     return QRect(container->PanelInsetLeft(key), container->PanelInsetTop(key),
                  container->PanelInsetWidth(key), container->PanelInsetHeight(key));
 }
-
-// Windows docked as panels, with the side each is docked on.
-constexpr int kSideBottom = 2, kSideLeft = 3, kSideRight = 4;
 } // namespace
 
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
@@ -233,15 +232,12 @@ void frmMain::Form_Load()
     workDesk->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("workpanel")); };
     lookupToolbox->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("lookpanel")); };
     assistantPane->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("outpanel")); };
-    ttMain->DockForm(workDesk, 1, kSideRight, QStringLiteral("workpanel"), 62);
-    ttMain->DockForm(lookupToolbox, 1, kSideLeft, QStringLiteral("lookpanel"), 62);
-    ttMain->DockForm(assistantPane, 1, kSideBottom, QStringLiteral("outpanel"), 62);
+    ttMain->DockForm(workDesk, 1, PanelContainer::SideRight, QStringLiteral("workpanel"), 62);
+    ttMain->DockForm(lookupToolbox, 1, PanelContainer::SideLeft, QStringLiteral("lookpanel"), 62);
+    ttMain->DockForm(assistantPane, 1, PanelContainer::SideBottom, QStringLiteral("outpanel"), 62);
 
     ttMain->ArrangePanels();
-    bool known = false;
-    int first = VarToInt(GetInterfaceSetting(QStringLiteral("Times"), QStringLiteral("First"), 1), &known);
-    if (!known)
-        first = 1;
+    const int first = GetInterfaceInt(QStringLiteral("Times"), QStringLiteral("First"), 1);
     SaveInterfaceSetting(QStringLiteral("Times"), QStringLiteral("First"), 0);
     if (first == 1) {
         if (auto *outpanel = ttMain->Panels(QStringLiteral("outpanel")))
@@ -260,13 +256,10 @@ void frmMain::Form_Load()
     curCom.clear();
     ttMain->PanelGap = 10;
 
-    bool autosave = VarToBool(GetInterfaceSetting(QStringLiteral("Autosave"), QStringLiteral("value"), true), &known);
-    if (!known)
-        autosave = true;
+    const bool autosave = GetInterfaceBool(QStringLiteral("Autosave"), QStringLiteral("value"), true);
     if (QAction *item = menuItem(QStringLiteral("mnuAutosave")))
         item->setChecked(autosave);
-    const QAction *autosaveItem = menuItem(QStringLiteral("mnuAutosave"));
-    if (autosaveItem ? autosaveItem->isChecked() : autosave)
+    if (autosave)
         timAutosave.start();
     else
         timAutosave.stop();

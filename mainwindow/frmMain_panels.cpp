@@ -6,14 +6,16 @@
 #include "core/modUtils.h"
 #include "core/modMain.h"
 #include "core/modReg.h"
+#include "panes/Twips.h"
 #include "panes/frmWork.h"
 #include "platform/panels/PanelContainer.h"
 
 #include <QAction>
 #include <QTabBar>
 
+using pellor::panes::kTwipsPerPixel;
+
 namespace {
-constexpr int kTwipsPerPixel = 15;
 
 // View menu items that mirror the panels.
 struct PanelMenuItem
@@ -60,9 +62,7 @@ void frmMain::TTLoadPanels()
     if (!ttMain)
         return;
     for (int i = 1; i <= ttMain->count(); ++i) {
-        bool known = false;
-        const bool shown = VarToBool(GetInterfaceSetting(QStringLiteral("QvBars"), ttMain->Panels(i)->Key(), true), &known);
-        if (known && !shown)
+        if (!GetInterfaceBool(QStringLiteral("QvBars"), ttMain->Panels(i)->Key(), true))
             ttMain->HidePanel(i);
     }
     const QString folder = GetInterfaceSetting(QStringLiteral("Workdir"), QStringLiteral("Path"), QString()).toString();

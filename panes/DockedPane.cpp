@@ -1,10 +1,12 @@
 #include "panes/DockedPane.h"
 
+#include "panes/Twips.h"
+
 namespace pellor {
 
 QRect DockedPane::clientRect(const QSize &inner, const QRect &insetsTwips)
 {
-    constexpr int kTwipsPerPixel = 15;
+    using panes::kTwipsPerPixel;
     const int width = inner.width() - insetsTwips.width() / kTwipsPerPixel;
     const int height = inner.height() - insetsTwips.height() / kTwipsPerPixel;
     return QRect(insetsTwips.left() / kTwipsPerPixel, insetsTwips.top() / kTwipsPerPixel,

@@ -5,6 +5,8 @@
 // assistant control. The lists' contents, the console and the assistants are
 // filled in by their own owners through the hooks below.
 
+#include "panes/Twips.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -65,7 +67,6 @@ struct OutputLayout
 // The pane's layout rule as plain arithmetic.
 OutputLayout layoutOutputPane(const OutputLayoutInput &in);
 
-inline constexpr int kTwipsPerPixel = 15;
 // Most lines the output box keeps; the oldest lines go first.
 // Most lines the output box keeps; the oldest lines go first, in chunks of a
 // tenth of the limit, so the box holds up to 10% more between two trims.
