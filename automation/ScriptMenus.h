@@ -43,8 +43,9 @@ QString ScriptDisplayName(ScriptMenu menu, const QString &caption);
 // The folder the menus list (the program's ScriptsFolder once set).
 QString ScriptsFolderPath();
 
-// Rebuilds the menu's items below `root` (the frame) from the scripts
-// folder. A new item's click calls `clicked` with its index.
+// Rebuilds the menu's items below `root` from the scripts folder. Give the
+// frame's menu bar, not the frame: the frame also holds every document's
+// controls. A new item's click calls `clicked` with its index.
 void FillScriptMenu(QObject *root, ScriptMenu menu, const std::function<void(int index)> &clicked);
 
 // Reads the file of item `index` and runs it; an unreadable file runs as

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSet>
 #include <QWidget>
 
 namespace pellor::automation {
@@ -171,14 +172,18 @@ bool isProgramWindow(const QWidget *w)
     return w->objectName().startsWith(QLatin1String("frm"));
 }
 
-void addWindowTree(QWidget *top, QList<QObject *> &out)
+void addWindowTree(QWidget *top, QList<QObject *> &out, QSet<QObject *> &seen)
 {
-    if (isProgramWindow(top) && !out.contains(top))
-        out.append(top);
+    auto add = [&](QWidget *w) {
+        if (isProgramWindow(w) && !seen.contains(w)) {
+            seen.insert(w);
+            out.append(w);
+        }
+    };
+    add(top);
     const auto children = top->findChildren<QWidget *>();
     for (QWidget *child : children)
-        if (isProgramWindow(child) && !out.contains(child))
-            out.append(child);
+        add(child);
 }
 
 } // namespace
@@ -186,11 +191,14 @@ void addWindowTree(QWidget *top, QList<QObject *> &out)
 QList<QObject *> ScriptForms::loadedWindows()
 {
     QList<QObject *> windows;
-    if (frmMain *frame = frmMain::instance())
-        addWindowTree(frame, windows);
+    QSet<QObject *> seen;
+    frmMain *frame = frmMain::instance();
+    if (frame)
+        addWindowTree(frame, windows, seen);
     const auto tops = QApplication::topLevelWidgets();
     for (QWidget *top : tops)
-        addWindowTree(top, windows);
+        if (top != frame) // its whole tree is in already
+            addWindowTree(top, windows, seen);
     return windows;
 }
 

@@ -3,6 +3,8 @@
 #include "automation/ScriptMenus.h"
 #include "mainwindow/frmMain.h"
 
+#include <QMenuBar>
+
 using pellor::automation::FillScriptMenu;
 using pellor::automation::ScriptMenu;
 
@@ -12,10 +14,10 @@ void LoadPlugins(frmMain &) {}
 
 void LoadScripts(frmMain &frame)
 {
-    FillScriptMenu(&frame, ScriptMenu::Plugins, [&frame](int index) { frame.mnuScriptsSub_Click(index); });
+    FillScriptMenu(frame.menuBar(), ScriptMenu::Plugins, [&frame](int index) { frame.mnuScriptsSub_Click(index); });
 }
 
 void LoadMenuScripts(frmMain &frame)
 {
-    FillScriptMenu(&frame, ScriptMenu::Edit, [&frame](int index) { frame.mnuEditScript_Click(index); });
+    FillScriptMenu(frame.menuBar(), ScriptMenu::Edit, [&frame](int index) { frame.mnuEditScript_Click(index); });
 }

@@ -2,8 +2,6 @@
 
 #include "core/modFile.h"
 
-#include <QFile>
-
 namespace pellor::documents {
 
 namespace {
@@ -154,9 +152,3 @@ void SplitKeyValue(const QString &text, QString &key, QString &value)
 }
 
 QString QuoteText(const QString &text) { return u'"' + text + u'"'; }
-
-bool FileExists(const QString &path)
-{
-    QFile file(path);
-    return !path.isEmpty() && file.open(QIODevice::ReadOnly);
-}

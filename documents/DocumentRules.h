@@ -71,5 +71,3 @@ CommentResult UncommentText(const QString &selection, const QString &single, con
 void SplitKeyValue(const QString &text, QString &key, QString &value);
 // The text between two double quotes (a display form, never a shell quoting).
 QString QuoteText(const QString &text);
-// True when a file can be opened for reading.
-bool FileExists(const QString &path);

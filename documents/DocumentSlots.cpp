@@ -4,6 +4,7 @@
 #include "documents/DocumentRules.h"
 #include "documents/frmDoc.h"
 #include "languages/ExtensionMap.h"
+#include "mainwindow/FileIcon.h"
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/frmMain.h"
 #include "platform/editor/CodeEditor.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QHash>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -449,6 +451,7 @@ struct MenuCache
     bool indexed = false;
     QHash<QString, QPointer<QMenu>> menus;
     QPointer<QToolBar> toolbar;
+    QHash<QString, QPointer<QAction>> buttons;
 };
 MenuCache &menuCache()
 {
@@ -507,6 +510,25 @@ QToolBar *FrameToolbar()
     if (!cache.toolbar)
         cache.toolbar = cache.frame->findChild<QToolBar *>(QStringLiteral("tBar"), Qt::FindDirectChildrenOnly);
     return cache.toolbar;
+}
+
+QAction *FrameToolbarButton(const QString &key)
+{
+    MenuCache &cache = menuCache();
+    if (QAction *known = cache.buttons.value(key))
+        return known;
+    QToolBar *bar = FrameToolbar();
+    QAction *button = bar ? bar->findChild<QAction *>(QStringLiteral("tBar_") + key) : nullptr;
+    if (button)
+        cache.buttons.insert(key, button);
+    return button;
+}
+
+QIcon DocumentIcon(const frmDoc *doc)
+{
+    using namespace pellor::mainwindow;
+    return QIcon::fromTheme(IsNewDocument(doc) ? QStringLiteral("text-x-generic")
+                                               : fileIconThemeName(FileIcon(doc->Filename)));
 }
 
 } // namespace pellor::documents

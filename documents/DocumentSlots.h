@@ -18,6 +18,7 @@
 
 class QAction;
 class QComboBox;
+class QIcon;
 class QMenu;
 class QToolBar;
 class QWidget;
@@ -138,6 +139,12 @@ QAction *FrameMenuItem(const QString &name, int index = -1);
 QMenu *FrameMenu(const QString &name);
 // The frame's standard toolbar; null when it has none.
 QToolBar *FrameToolbar();
+// A button of that toolbar by key ("cut" for "tBar_cut"), remembered like the
+// menu items: the caret moves ask for the same few at every keystroke.
+QAction *FrameToolbarButton(const QString &key);
+// The picture a document shows in the window tabs and the save question:
+// the generic one for an untitled document, else its file type's.
+QIcon DocumentIcon(const frmDoc *doc);
 } // namespace pellor::documents
 
 // Registers the document command bodies with the frame's dispatcher and

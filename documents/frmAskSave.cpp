@@ -3,7 +3,6 @@
 #include "documents/DocumentRules.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
-#include "mainwindow/FileIcon.h"
 #include "mainwindow/frmMain.h"
 
 #include <QCloseEvent>
@@ -68,9 +67,7 @@ int frmAskSave::AskSave()
         const docs::AskSaveRow row = docs::MakeAskSaveRow(doc->slot(), doc->Caption(), untitled);
         auto *item = new QTreeWidgetItem(lstView, {row.file, row.path});
         item->setData(0, Qt::UserRole, row.key);
-        const QString iconKey = untitled ? QStringLiteral("Base") : pellor::mainwindow::FileIcon(doc->Filename);
-        item->setIcon(0, QIcon::fromTheme(untitled ? QStringLiteral("text-x-generic")
-                                                   : pellor::mainwindow::fileIconThemeName(iconKey)));
+        item->setIcon(0, docs::DocumentIcon(doc));
         item->setSelected(true);
     }
     if (lstView->topLevelItemCount() == 0)

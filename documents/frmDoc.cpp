@@ -5,7 +5,6 @@
 #include "documents/DocumentRules.h"
 #include "documents/DocumentSlots.h"
 #include "languages/ExtensionMap.h"
-#include "mainwindow/FileIcon.h"
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/frmMain.h"
 #include "platform/editor/CodeEditor.h"
@@ -77,25 +76,13 @@ void selectTabQuietly(int index)
 QLabel *statusPanel(int panel)
 {
     frmMain *main = frame();
-    return main && main->stBar ? main->stBar->findChild<QLabel *>(QStringLiteral("stBarPanel%1").arg(panel)) : nullptr;
+    return main ? main->statusPanel(panel) : nullptr;
 }
 
 void setStatusText(int panel, const QString &text)
 {
     if (QLabel *label = statusPanel(panel))
         label->setText(text);
-}
-
-QIcon iconForKey(const QString &key)
-{
-    if (key == QLatin1String("Base"))
-        return QIcon::fromTheme(QStringLiteral("text-x-generic"));
-    return QIcon::fromTheme(pellor::mainwindow::fileIconThemeName(key));
-}
-
-QString iconKeyFor(const QWidget *doc, const QString &filename)
-{
-    return IsNewDocument(doc) ? QStringLiteral("Base") : pellor::mainwindow::FileIcon(filename);
 }
 
 // The frame's HTML toolbar band (not the document's own preview toolbar).
@@ -109,6 +96,46 @@ QAction *menuItem(const QString &name, int index = -1) { return pellor::document
 
 QString lastPart(const QString &caption) { return pellor::GetLastPart(caption, QStringLiteral("\\")); }
 
+// Whether the editor's bytes from `from` to `to` hold a character that
+// QString::trimmed() would keep. Read in place, around the editor's gap
+// without moving it: the caret handler asks at every keystroke, and a copy
+// of the text would cost its whole length each time.
+bool hasNonBlankText(const CodeEditor *rt, long from, long to)
+{
+    using Sci = QsciScintillaBase;
+    const long length = rt->SendScintilla(Sci::SCI_GETLENGTH);
+    to = qBound(0L, to, length);
+    long gap = qBound(0L, long(rt->SendScintilla(Sci::SCI_GETGAPPOSITION)), length);
+    auto *before = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETRANGEPOINTER, 0UL, gap));
+    const auto *after = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETRANGEPOINTER, gap, length - gap));
+    if ((gap > 0 && !before) || (length - gap > 0 && !after)) {
+        before = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+        gap = length;
+    }
+    const auto byteAt = [&](long i) { return i < gap ? before[i] : after[i - gap]; };
+    for (long i = qMax(0L, from); i < to;) {
+        const auto lead = static_cast<unsigned char>(byteAt(i));
+        if (lead < 0x80) {
+            if (!QChar::isSpace(char32_t(lead)))
+                return true;
+            ++i;
+            continue;
+        }
+        // A sequence decodes as it would in the whole text; a broken one
+        // gives a replacement character, which is no white space.
+        char sequence[4];
+        const long wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        long n = 0;
+        for (; n < wanted && i + n < to; ++n)
+            sequence[n] = byteAt(i + n);
+        const QString decoded = QString::fromUtf8(sequence, n);
+        if (decoded.size() != 1 || !decoded.at(0).isSpace())
+            return true;
+        i += n;
+    }
+    return false;
+}
+
 } // namespace
 
 frmDoc::frmDoc(QWidget *parent) : QWidget(parent)
@@ -117,6 +144,10 @@ frmDoc::frmDoc(QWidget *parent) : QWidget(parent)
     rt = new CodeEditor(this);
     rt->setObjectName(QStringLiteral("rt"));
     connect(rt, &CodeEditor::Change, this, &frmDoc::rt_Change);
+    // Every insert and delete, the program's own included (Change leaves those
+    // out). The editor reports edits only as they begin, which this signal
+    // follows; QScintilla's textChanged does not.
+    connect(rt, &QsciScintillaBase::SCEN_CHANGE, this, [this] { ++m_edits; });
     connect(rt, &CodeEditor::SelChange, this, &frmDoc::rt_SelChange);
     connect(rt, &CodeEditor::MouseDown, this, &frmDoc::rt_MouseDown);
     connect(rt, &CodeEditor::GotFocus, this, &frmDoc::PickLanguage);
@@ -301,9 +332,7 @@ void frmDoc::closeEvent(QCloseEvent *event)
     setStatusText(3, rt->language());
     SetDocumentButtonsEnabled(false);
     if (main && main->picFiles && main->picFiles->isVisible() && !ClosingAllWindows && tabIndex > 0) {
-        const bool blocked = tabs->blockSignals(true);
-        tabs->setCurrentIndex(tabIndex - 1);
-        tabs->blockSignals(blocked);
+        selectTabQuietly(tabIndex - 1);
         QMetaObject::invokeMethod(main, "tbFiles_Click"); // brings that tab's window forward, when the frame has it
     }
     ViewMode = 0;
@@ -330,10 +359,13 @@ void frmDoc::rt_SelChange()
                          .arg(range.startColumn + 1)
                          .arg(rt->LineCount()));
     rt->SetHighlightedLine(HighlightCurrentLine ? range.endLine : -1);
-    if (QAction *item = menuItem(QStringLiteral("mnuESel")))
-        item->setEnabled(!rt->SelText().trimmed().isEmpty());
+    // Outside the design view SetSelChange decides this item by the selection's extent.
+    if (ViewMode == 1)
+        if (QAction *item = menuItem(QStringLiteral("mnuESel")))
+            item->setEnabled(hasNonBlankText(rt, rt->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
+                                             rt->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)));
     if (QAction *item = menuItem(QStringLiteral("mnuExportFile")))
-        item->setEnabled(!rt->Text().trimmed().isEmpty());
+        item->setEnabled(hasNonBlankText(rt, 0, rt->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)));
     SetSelChange();
 }
 
@@ -362,10 +394,9 @@ void frmDoc::SetSelChange()
     for (const char *name : {"mnuComment", "mnuUncomment"})
         if (QAction *item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(commentable);
-    if (QToolBar *bar = pellor::documents::FrameToolbar())
-        for (const char *key : {"cut", "copy", "Delete"})
-            if (QAction *button = bar->findChild<QAction *>(QStringLiteral("tBar_") + QString::fromLatin1(key)))
-                button->setEnabled(!empty);
+    for (const char *key : {"cut", "copy", "Delete"})
+        if (QAction *button = docs::FrameToolbarButton(QString::fromLatin1(key)))
+            button->setEnabled(!empty);
 }
 
 // --- language ---
@@ -373,7 +404,7 @@ void frmDoc::SetSelChange()
 void frmDoc::PickLanguage()
 {
     if (!IsNewDocument(this))
-        rt->SetLanguage(pellor::languages::GetExtLanguage(pellor::GetLastPart(Filename, QStringLiteral("."))).toLower());
+        rt->SetLanguage(GetLangForFile(Filename));
     if (!NewExt.isEmpty())
         rt->SetLanguage(pellor::languages::GetExtLanguage(NewExt));
     SetLang();
@@ -395,13 +426,14 @@ QString frmDoc::SetLang()
 
 void frmDoc::CheckLanguageMenu()
 {
+    // The Language menu's own list, in menu order: the items are numbered
+    // in that order, and a probe by number would walk the whole menu bar for
+    // the number past the last.
     QList<QAction *> items;
-    for (int i = 0; i < 1000; ++i) {
-        QAction *item = menuItem(QStringLiteral("lang"), i);
-        if (!item)
-            break;
-        items.append(item);
-    }
+    if (const QMenu *menu = docs::FrameMenu(QStringLiteral("language")))
+        for (QAction *item : menu->actions())
+            if (item->objectName() == QLatin1String("lang"))
+                items.append(item);
     for (QAction *item : items)
         item->setChecked(false);
     const QString language = rt->language();
@@ -427,7 +459,7 @@ void frmDoc::AddToList(int mIndex)
     QTabBar *tabs = windowTabs();
     if (tabs) {
         const bool blocked = tabs->blockSignals(true);
-        const int index = tabs->addTab(iconForKey(iconKeyFor(this, Filename)), lastPart(Caption()));
+        const int index = tabs->addTab(docs::DocumentIcon(this), lastPart(Caption()));
         tabs->setTabData(index, QStringLiteral("key") + QString::number(mIndex));
         tabs->blockSignals(blocked);
         if (frmMain *main = frame(); main && main->picFiles)
@@ -443,7 +475,7 @@ void frmDoc::SetTabCaption()
     if (!tabs || index < 0)
         return;
     tabs->setTabText(index, lastPart(Caption()));
-    tabs->setTabIcon(index, iconForKey(iconKeyFor(this, Filename)));
+    tabs->setTabIcon(index, docs::DocumentIcon(this));
 }
 
 void frmDoc::SetCaption(bool changed)
@@ -561,8 +593,14 @@ void frmDoc::AutoSave()
     if (ViewMode == 1)
         UpdateText();
     const QString path = GetAutosaveFile();
+    const AutosaveMark mark{path, m_edits, rt->SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER), rt->encoding()};
+    // The copy holds this text already, or will once the write under way
+    // ends; a write that failed is tried again.
+    if (mark == m_lastAutosave && m_autosave.lastWriteOk())
+        return;
     docs::OwnFiles::record(path); // before the file exists, so a crash mid-write still finds it ours
     m_autosave.submit(path, textSnapshot(), rt->encoding());
+    m_lastAutosave = mark;
 }
 
 QByteArray frmDoc::textSnapshot()
@@ -612,6 +650,7 @@ QString frmDoc::CheckAutoSave()
 QString frmDoc::DelAutosaveFile()
 {
     m_autosave.cancelAndWait();
+    m_lastAutosave.reset();
     docs::OwnFiles::removeOwn(GetAutosaveFile());
     return QString();
 }

@@ -21,6 +21,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QMdiSubWindow;
 class QTabBar;
 class QToolBar;
@@ -141,5 +143,19 @@ private:
     bool m_activating = false;
     bool m_unloaded = false; // closed: no autosave copy may be written any more
     QByteArray m_snapshot;
+    // What the last autosave asked for held, so a text nobody has touched
+    // since is not written again at every tick. A file loaded into the editor
+    // replaces its document without reporting edits: the document's identity
+    // tells such a load apart.
+    struct AutosaveMark
+    {
+        QString path;
+        quint64 edits = 0;
+        long document = 0;
+        pellor::platform::TextEncoding encoding{};
+        bool operator==(const AutosaveMark &) const = default;
+    };
+    quint64 m_edits = 0;
+    std::optional<AutosaveMark> m_lastAutosave;
     pellor::documents::AutosaveWriter m_autosave;
 };

@@ -7,6 +7,8 @@
 #include "automation/ScriptMenus.h"
 #include "automation/modPlugins.h"
 
+#include <QMenuBar>
+
 using pellor::automation::RunScriptItem;
 using pellor::automation::ScriptMenu;
 
@@ -23,9 +25,9 @@ bool frmMain::scriptMenuAction(const QString &name, int index)
     return true;
 }
 
-void frmMain::mnuScriptsSub_Click(int Index) { RunScriptItem(this, ScriptMenu::Plugins, Index); }
+void frmMain::mnuScriptsSub_Click(int Index) { RunScriptItem(menuBar(), ScriptMenu::Plugins, Index); }
 
-void frmMain::mnuEditScript_Click(int Index) { RunScriptItem(this, ScriptMenu::Edit, Index); }
+void frmMain::mnuEditScript_Click(int Index) { RunScriptItem(menuBar(), ScriptMenu::Edit, Index); }
 
 void frmMain::mnuRefreshScripts_Click()
 {

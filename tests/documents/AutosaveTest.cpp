@@ -76,6 +76,26 @@ TEST_F(DocumentTest, DeactivationWritesEvenWithTheTimerOff)
     EXPECT_EQ(readBytes(path + ".auto"), "changed a");
 }
 
+TEST_F(DocumentTest, AnUntouchedTextIsNotWrittenAgainUntilTheNextEdit)
+{
+    frame->timAutosave.stop();
+    const QString path = file("same.txt", "s");
+    frmDoc *doc = open(path);
+    typeInto(doc, "x");
+    doc->AutoSave();
+    doc->waitForAutosave();
+    ASSERT_EQ(readBytes(path + ".auto"), "xs");
+    // A marker on disk shows whether the next tick writes again.
+    ASSERT_TRUE(writeBytes(path + ".auto", "marker"));
+    doc->AutoSave();
+    doc->waitForAutosave();
+    EXPECT_EQ(readBytes(path + ".auto"), "marker");
+    typeInto(doc, "y");
+    doc->AutoSave();
+    doc->waitForAutosave();
+    EXPECT_EQ(readBytes(path + ".auto"), "xys");
+}
+
 TEST_F(DocumentTest, ReopeningOffersTheAutosaveBack)
 {
     const QString yes = file("yes.html", "<p>old</p>");

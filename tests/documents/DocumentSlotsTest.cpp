@@ -292,6 +292,27 @@ TEST_F(DocumentTest, ActivationWritesTheStatusBarAndMenus)
     EXPECT_FALSE(save->isEnabled());
 }
 
+TEST_F(DocumentTest, ExportFileNeedsTextOtherThanWhiteSpace)
+{
+    frmDoc *doc = CreateNewDocument("Txt");
+    QAction *exportFile = frame->menuItem("mnuExportFile");
+    ASSERT_NE(exportFile, nullptr);
+    // White space as QString::trimmed() knows it, non-ASCII kinds included.
+    const struct { QByteArray text; bool enabled; } cases[] = {
+        {"", false}, {" \t\r\n\v\f", false}, {"\xc2\xa0\xe3\x80\x80\xe2\x80\xa8\xc2\x85", false},
+        {"  x", true}, {"\xc2\xa0\xc3\xa9", true}, {"\n\xf0\x9f\x98\x80", true}, {QByteArray("\0", 1), true},
+    };
+    for (const auto &c : cases) {
+        doc->rt->SetText(QString::fromUtf8(c.text));
+        // An edit at the start leaves the editor's gap behind it, so the text
+        // is read on both of its sides.
+        doc->rt->SetCaretPos(0, 0);
+        doc->rt->SetSelText(" ");
+        emit doc->rt->SelChange();
+        EXPECT_EQ(exportFile->isEnabled(), c.enabled) << c.text.toHex().constData();
+    }
+}
+
 TEST_F(DocumentTest, AFileMadeToLookLikeAnUntitledOneStaysAFile)
 {
     const QString folder = dir + "/> New Document";
