@@ -593,7 +593,7 @@ void frmDoc::AutoSave()
     if (ViewMode == 1)
         UpdateText();
     const QString path = GetAutosaveFile();
-    const AutosaveMark mark{path, m_edits, rt->SendScintilla(QsciScintillaBase::SCI_GETDOCPOINTER), rt->encoding()};
+    const AutosaveMark mark{path, m_edits, rt->loadCount(), rt->encoding()};
     // The copy holds this text already, or will once the write under way
     // ends; a write that failed is tried again.
     if (mark == m_lastAutosave && m_autosave.lastWriteOk())

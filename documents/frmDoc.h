@@ -151,7 +151,7 @@ private:
     {
         QString path;
         quint64 edits = 0;
-        long document = 0;
+        quint64 loads = 0;
         pellor::platform::TextEncoding encoding{};
         bool operator==(const AutosaveMark &) const = default;
     };

@@ -165,6 +165,9 @@ public:
     // True while a file with lines longer than PlainLineBytes is shown: cut
     // into display lines, read-only, its own bytes kept for Text and SaveFile.
     bool isLongLineView() const { return m_longLineView; }
+    // Counts the documents loaded into the editor (a load replaces the text
+    // without reporting edits), so a holder of the text can tell it changed.
+    quint64 loadCount() const { return m_loads; }
 
     // --- commands ---
     Q_INVOKABLE bool ExecuteCmd(int command, const QVariant &data = QVariant());
@@ -323,6 +326,7 @@ private:
     void *m_firstDocument = nullptr;
     QByteArray m_longLineOriginal;
     int m_suppressChange = 0;
+    quint64 m_loads = 0;
     bool m_changePending = false;
     QPointer<FindReplaceDialog> m_findDialog;
 };

@@ -121,6 +121,7 @@ QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk)
 
 void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
 {
+    ++m_loads;
     ++m_suppressChange;
     long options = noStyles ? long(SC_DOCUMENTOPTION_STYLES_NONE) : long(SC_DOCUMENTOPTION_DEFAULT);
     if (utf8.size() > 0x7FFFFFFF / 2)
