@@ -444,20 +444,17 @@ frmDoc *DefaultDocumentWindow()
 namespace pellor::documents {
 
 namespace {
-struct MenuCache
+struct FrameCache
 {
     QPointer<frmMain> frame;
-    QHash<QString, QPointer<QAction>> items;
-    bool indexed = false;
-    QHash<QString, QPointer<QMenu>> menus;
-    QPointer<QToolBar> toolbar;
+    QPointer<QToolBar> toolbar; // followed by pointer: documents may close while the frame goes
     QHash<QString, QPointer<QAction>> buttons;
 };
-MenuCache &menuCache()
+FrameCache &frameCache()
 {
-    static MenuCache cache;
+    static FrameCache cache;
     if (cache.frame != frmMain::instance()) {
-        cache = MenuCache();
+        cache = FrameCache();
         cache.frame = frmMain::instance();
     }
     return cache;
@@ -466,45 +463,19 @@ MenuCache &menuCache()
 
 QAction *FrameMenuItem(const QString &name, int index)
 {
-    MenuCache &cache = menuCache();
-    if (!cache.frame)
-        return nullptr;
-    const QString key = pellor::mainwindow::menuItemKey(name, index);
-    if (QAction *known = cache.items.value(key))
-        return known;
-    // The first miss learns every item in one walk of the menu bar (walking
-    // it per name cost more than the rest of the document commands at
-    // start-up); items made later, and names with no item, are looked up alone.
-    if (!cache.indexed) {
-        cache.indexed = true;
-        const auto all = pellor::mainwindow::indexMenuItems(cache.frame->menuBar());
-        for (auto it = all.cbegin(); it != all.cend(); ++it)
-            cache.items.insert(it.key(), it.value());
-        if (QAction *item = all.value(key))
-            return item;
-    }
-    QAction *item = pellor::mainwindow::findMenuItem(cache.frame->menuBar(), name, index);
-    if (item)
-        cache.items.insert(key, item);
-    return item;
+    const frmMain *main = frmMain::instance();
+    return main ? main->menuItem(name, index) : nullptr;
 }
 
 QMenu *FrameMenu(const QString &name)
 {
-    MenuCache &cache = menuCache();
-    if (!cache.frame)
-        return nullptr;
-    if (QMenu *known = cache.menus.value(name))
-        return known;
-    QMenu *menu = pellor::mainwindow::findMenu(cache.frame->menuBar(), name);
-    if (menu)
-        cache.menus.insert(name, menu);
-    return menu;
+    const frmMain *main = frmMain::instance();
+    return main ? main->menu(name) : nullptr;
 }
 
 QToolBar *FrameToolbar()
 {
-    MenuCache &cache = menuCache();
+    FrameCache &cache = frameCache();
     if (!cache.frame)
         return nullptr;
     if (!cache.toolbar)
@@ -514,7 +485,7 @@ QToolBar *FrameToolbar()
 
 QAction *FrameToolbarButton(const QString &key)
 {
-    MenuCache &cache = menuCache();
+    FrameCache &cache = frameCache();
     if (QAction *known = cache.buttons.value(key))
         return known;
     QToolBar *bar = FrameToolbar();

@@ -485,12 +485,20 @@ QString printMenusText(const QObject *root)
     return blocks.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+// An item taken out of its menu but not deleted yet (menus that are rebuilt
+// delete their old items later): it is no longer the menu's item.
+bool isRemoved(const QAction *a) { return a->associatedObjects().isEmpty(); }
+} // namespace
+
 QAction *findMenuItem(const QObject *root, const QString &name, int index)
 {
     if (!root)
         return nullptr;
     const auto actions = root->findChildren<QAction *>(name);
     for (QAction *a : actions) {
+        if (isRemoved(a))
+            continue;
         const QVariant v = a->property(kIndexProperty);
         if (index < 0 ? !v.isValid() : (v.isValid() && v.toInt() == index))
             return a;
@@ -507,7 +515,7 @@ QHash<QString, QAction *> indexMenuItems(const QObject *root)
         return index;
     const auto actions = root->findChildren<QAction *>();
     for (QAction *a : actions) {
-        if (a->objectName().isEmpty())
+        if (a->objectName().isEmpty() || isRemoved(a))
             continue;
         const QVariant v = a->property(kIndexProperty);
         const QString key = menuItemKey(a->objectName(), v.isValid() ? v.toInt() : -1);

@@ -6,6 +6,7 @@
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/OutputServices.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -123,8 +124,15 @@ public:
     pellor::mainwindow::CommandDispatcher dispatcher;
     pellor::mainwindow::OutputServices output;
 
-    // A menu item by its name (QAction objectName); null when it is absent.
-    QAction *menuItem(const QString &name) const;
+    // A menu item by its name (QAction objectName) and, for an item of a
+    // control array, its index; null when it is absent. Searches the menu
+    // bar only (the frame also holds every document's controls) and
+    // remembers what it found.
+    QAction *menuItem(const QString &name, int index = -1) const;
+    // A menu (its QMenu objectName) in the menu bar; null when absent.
+    QMenu *menu(const QString &name) const;
+    // Drops what menuItem remembered; for code that rebuilds menu items.
+    void forgetMenuItems();
 
     // Controls.
     pellor::platform::PanelContainer *ttMain = nullptr;
@@ -202,6 +210,9 @@ private:
     void ownMenuAction(const QString &name, int index);
 
     int m_activations = 0;
+    mutable QHash<QString, QPointer<QAction>> m_menuItems;
+    mutable bool m_menuItemsIndexed = false;
+    mutable QHash<QString, QPointer<QMenu>> m_menus;
     int m_tabStripTwips = 360;
     QList<QLabel *> m_statusPanels;
     bool m_unloaded = false;

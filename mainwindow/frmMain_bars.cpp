@@ -271,7 +271,7 @@ void frmMain::setNewButtonMenu(const QList<QPair<QString, QString>> &entries)
 
 void frmMain::popupToolbarsMenu(const QPoint &globalPos)
 {
-    if (QMenu *toolbars = pellor::mainwindow::findMenu(menuBar(), QStringLiteral("mnutoolbar")))
+    if (QMenu *toolbars = menu(QStringLiteral("mnutoolbar")))
         toolbars->popup(globalPos);
 }
 
@@ -281,7 +281,7 @@ void frmMain::LoadToolBars()
     const QList<QToolBar *> all = bands();
     for (int band = 1; band < all.size(); ++band) { // bands 1 to 3; the HTML band follows the documents
         QToolBar *bar = all[band - 1];
-        QAction *item = pellor::mainwindow::findMenuItem(menuBar(), QStringLiteral("tb"), band - 1);
+        QAction *item = menuItem(QStringLiteral("tb"), band - 1);
         if (item)
             item->setText(QString::fromLatin1(bandsData[size_t(band - 1)].tag));
         const bool shown = GetInterfaceBool(QStringLiteral("Toolbars"), bandSettingName(band), !bar->isHidden());
@@ -318,7 +318,7 @@ void frmMain::SaveToolBars()
 
 void frmMain::tb_Click(int Index)
 {
-    QAction *item = pellor::mainwindow::findMenuItem(menuBar(), QStringLiteral("tb"), Index);
+    QAction *item = menuItem(QStringLiteral("tb"), Index);
     const QList<QToolBar *> all = bands();
     if (!item || Index < 0 || Index >= all.size())
         return;
@@ -394,8 +394,8 @@ void frmMain::stBar_PanelClick(int panel)
     const QString name = pellor::mainwindow::statusPanelPopup(panel);
     if (name.isEmpty())
         return;
-    if (QMenu *menu = pellor::mainwindow::findMenu(menuBar(), name))
-        menu->popup(QCursor::pos());
+    if (QMenu *popup = menu(name))
+        popup->popup(QCursor::pos());
 }
 
 QString frmMain::FileIcon(const QString &Filename, bool IfWindow) const

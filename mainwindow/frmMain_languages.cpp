@@ -25,7 +25,7 @@ void frmMain::loadLanguageDefinitions()
 
 void frmMain::refreshLanguageMenu()
 {
-    QMenu *menu = pellor::mainwindow::findMenu(menuBar(), QStringLiteral("language"));
+    QMenu *menu = this->menu(QStringLiteral("language"));
     if (!menu)
         return;
     // Items 0 ("Normal Text") and 1 (the separator) stay; the loaded
@@ -60,4 +60,5 @@ void frmMain::refreshLanguageMenu()
         });
         menu->insertAction(before, action);
     }
+    forgetMenuItems();
 }

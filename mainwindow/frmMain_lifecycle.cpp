@@ -157,10 +157,43 @@ void frmMain::buildControls()
     connect(&m_heldFilesTimer, &QTimer::timeout, this, &frmMain::openHeldFilesWhenFree);
 }
 
-QAction *frmMain::menuItem(const QString &name) const
+QAction *frmMain::menuItem(const QString &name, int index) const
 {
-    // The menu bar only: the frame also holds every document's controls.
-    return pellor::mainwindow::findMenuItem(menuBar(), name);
+    using namespace pellor::mainwindow;
+    const QString key = menuItemKey(name, index);
+    if (QAction *known = m_menuItems.value(key))
+        return known;
+    // The first miss learns every item in one walk of the menu bar (a walk
+    // per name cost a measurable part of the start); items made later, and
+    // names with no item, are looked up alone.
+    if (!m_menuItemsIndexed) {
+        m_menuItemsIndexed = true;
+        const auto all = indexMenuItems(menuBar());
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            m_menuItems.insert(it.key(), it.value());
+        if (QAction *item = all.value(key))
+            return item;
+    }
+    QAction *item = findMenuItem(menuBar(), name, index);
+    if (item)
+        m_menuItems.insert(key, item);
+    return item;
+}
+
+void frmMain::forgetMenuItems()
+{
+    m_menuItems.clear();
+    m_menuItemsIndexed = false;
+}
+
+QMenu *frmMain::menu(const QString &name) const
+{
+    if (QMenu *known = m_menus.value(name))
+        return known;
+    QMenu *found = pellor::mainwindow::findMenu(menuBar(), name);
+    if (found)
+        m_menus.insert(name, found);
+    return found;
 }
 
 void frmMain::ownMenuAction(const QString &name, int index)
@@ -206,7 +239,7 @@ void frmMain::Form_Load()
     connect(ttMain, &PanelContainer::PanelMouseDown, this,
             [this](pellor::platform::Panel *panel, int button, int, int) {
                 if (button == 2 && panel && panel->State() == pellor::platform::Panel::Docked) {
-                    if (QMenu *view = pellor::mainwindow::findMenu(menuBar(), QStringLiteral("view")))
+                    if (QMenu *view = menu(QStringLiteral("view")))
                         view->popup(QCursor::pos());
                 }
             });
@@ -223,6 +256,7 @@ void frmMain::Form_Load()
     LoadPlugins(*this);
     LoadScripts(*this);
     LoadMenuScripts(*this);
+    forgetMenuItems();
 
     PutSplashInfo(QStringLiteral("Reading Settings And Options.."));
     applyWindowSettings();

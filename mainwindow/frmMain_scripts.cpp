@@ -33,4 +33,5 @@ void frmMain::mnuRefreshScripts_Click()
 {
     LoadScripts(*this);
     LoadMenuScripts(*this);
+    forgetMenuItems();
 }

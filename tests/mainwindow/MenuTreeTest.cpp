@@ -309,3 +309,25 @@ TEST(MenuTree, HelpPagesFoldersAndPrintedHandlers)
     EXPECT_FALSE(text.contains("Sub bar1_Click"));
     EXPECT_TRUE(text.contains("\r\nEnd Sub\r\n\r\nPrivate Sub "));
 }
+
+TEST(MenuTree, AnItemTakenOutOfItsMenuIsNoLongerFound)
+{
+    // Menus that are rebuilt take their old items out and delete them later;
+    // until then a lookup must find the new item of the same name and index.
+    QMenuBar bar;
+    QMenu *menu = bar.addMenu(QStringLiteral("Language"));
+    auto *old = new QAction(QStringLiteral("C"), menu);
+    old->setObjectName(QStringLiteral("lang"));
+    old->setProperty("index", 2);
+    menu->addAction(old);
+    EXPECT_EQ(findMenuItem(&bar, QStringLiteral("lang"), 2), old);
+
+    menu->removeAction(old);
+    old->deleteLater();
+    auto *fresh = new QAction(QStringLiteral("C++"), menu);
+    fresh->setObjectName(QStringLiteral("lang"));
+    fresh->setProperty("index", 2);
+    menu->addAction(fresh);
+    EXPECT_EQ(findMenuItem(&bar, QStringLiteral("lang"), 2), fresh);
+    EXPECT_EQ(indexMenuItems(&bar).value(menuItemKey(QStringLiteral("lang"), 2)), fresh);
+}
