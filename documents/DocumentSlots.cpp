@@ -434,9 +434,15 @@ QList<frmDoc *> AllDocuments()
 frmDoc *DefaultDocumentWindow()
 {
     static QPointer<frmDoc> window;
-    if (!window) {
-        window = new frmDoc;
-        window->setAttribute(Qt::WA_DontShowOnScreen);
+    static bool making = false;
+    // The window's own editor asks for it while it is being made (to take the
+    // current options): there is none yet then.
+    if (!window && !making) {
+        making = true;
+        frmDoc *made = new frmDoc;
+        made->setAttribute(Qt::WA_DontShowOnScreen);
+        making = false;
+        window = made;
     }
     return window;
 }

@@ -33,14 +33,7 @@ void frmMain::wireDocuments()
     // window's editor holds the current options.
     documentServices().loadEditorSettings = [](pellor::platform::CodeEditor *editor) { LoadEditorSettings(editor); };
     CurrentOptionsEditor = []() -> pellor::platform::CodeEditor * {
-        // The default window loads the settings into its own editor while it
-        // is being made: it then has no current options to take them from.
-        static bool making = false;
-        if (making)
-            return nullptr;
-        making = true;
         const frmDoc *options = DefaultDocumentWindow();
-        making = false;
         return options ? options->rt : nullptr;
     };
 }
