@@ -1,4 +1,5 @@
 #include "core/LabelControl.h"
+#include "platform/Twips.h"
 
 #include "platform/editor/MouseArgs.h"
 
@@ -66,7 +67,7 @@ int intFrom(const QVariant &value, int fallback)
     return ok ? v : fallback;
 }
 
-constexpr float kTwipsPerPixel = 15.0f;
+constexpr float kTwipsPerPixel = float(pellor::platform::kTwipsPerPixel);
 
 } // namespace
 

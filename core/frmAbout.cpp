@@ -1,4 +1,5 @@
 #include "core/frmAbout.h"
+#include "platform/Twips.h"
 
 #include "core/LabelControl.h"
 #include "core/frmCred.h"
@@ -25,7 +26,7 @@ using pellor::platform::RegValue;
 
 namespace {
 
-constexpr int kTwips = 15;
+using pellor::platform::kTwipsPerPixel;
 
 RegistryStore *&machineRegistry()
 {
@@ -89,7 +90,7 @@ frmAbout::frmAbout(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setFixedSize(7080 / kTwips, 5340 / kTwips);
+    setFixedSize(7080 / kTwipsPerPixel, 5340 / kTwipsPerPixel);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -102,11 +103,11 @@ frmAbout::frmAbout(QWidget *parent)
     titleFont.setBold(true);
     titleFont.setPointSize(20);
     lblTitle->setFont(titleFont);
-    lblTitle->setGeometry(360 / kTwips, 240 / kTwips, 4800 / kTwips, 600 / kTwips);
+    lblTitle->setGeometry(360 / kTwipsPerPixel, 240 / kTwipsPerPixel, 4800 / kTwipsPerPixel, 600 / kTwipsPerPixel);
 
     picAnim = new QWidget(this);
     picAnim->setObjectName(QStringLiteral("picAnim"));
-    picAnim->setGeometry(0, 960 / kTwips, width(), 120 / kTwips);
+    picAnim->setGeometry(0, 960 / kTwipsPerPixel, width(), 120 / kTwipsPerPixel);
     picAnim->setAutoFillBackground(true);
     QPalette strip = picAnim->palette();
     strip.setColor(QPalette::Window, QColor(0x2f, 0x5d, 0x8a));
@@ -119,7 +120,7 @@ frmAbout::frmAbout(QWidget *parent)
         auto *label = new QLabel(caption, this);
         label->setObjectName(QString::fromLatin1(name));
         label->setWordWrap(true);
-        label->setGeometry(360 / kTwips, top / kTwips, 4920 / kTwips, 540 / kTwips);
+        label->setGeometry(360 / kTwipsPerPixel, top / kTwipsPerPixel, 4920 / kTwipsPerPixel, 540 / kTwipsPerPixel);
         return label;
     };
     lblVersion = text(QString(), 1260, "lblVersion");
@@ -136,7 +137,7 @@ frmAbout::frmAbout(QWidget *parent)
         link->setObjectName(QStringLiteral("lblLicense"));
         link->Index = i;
         link->ReadProperties({{QStringLiteral("Font"), font().toString()}});
-        link->move(360 / kTwips, (i == 0 ? 2940 : 4260) / kTwips);
+        link->move(360 / kTwipsPerPixel, (i == 0 ? 2940 : 4260) / kTwipsPerPixel);
         lblLicense[i] = link;
     }
     connect(lblLicense[0], &LabelControl::Click, this, &frmAbout::cmdLic_Click);
@@ -145,7 +146,7 @@ frmAbout::frmAbout(QWidget *parent)
     auto button = [this](const QString &caption, const char *name, int index) {
         auto *b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(5520 / kTwips, (1380 + index * 540) / kTwips, 1380 / kTwips, 420 / kTwips);
+        b->setGeometry(5520 / kTwipsPerPixel, (1380 + index * 540) / kTwipsPerPixel, 1380 / kTwipsPerPixel, 420 / kTwipsPerPixel);
         return b;
     };
     cmdWeb = button(QStringLiteral("&On the web.."), "cmdWeb", 0);

@@ -1,4 +1,5 @@
 #include "core/frmCred.h"
+#include "platform/Twips.h"
 
 #include "core/LabelControl.h"
 #include "core/modMain.h"
@@ -27,7 +28,7 @@ const std::vector<Contributor> &Contributors()
 } // namespace pellor
 
 namespace {
-constexpr int kTwips = 15;
+using pellor::platform::kTwipsPerPixel;
 }
 
 frmCred::frmCred(QWidget *parent)
@@ -36,7 +37,7 @@ frmCred::frmCred(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmCred"));
     setWindowTitle(QStringLiteral("Pellor Credits"));
-    setFixedSize(5910 / kTwips, 6525 / kTwips);
+    setFixedSize(5910 / kTwipsPerPixel, 6525 / kTwipsPerPixel);
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -45,7 +46,7 @@ frmCred::frmCred(QWidget *parent)
 
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("picHeader"));
-    header->setGeometry(0, 0, width(), 1020 / kTwips);
+    header->setGeometry(0, 0, width(), 1020 / kTwipsPerPixel);
     header->setAutoFillBackground(true);
     QPalette strip = header->palette();
     strip.setColor(QPalette::Window, QColor(0x2f, 0x5d, 0x8a));
@@ -57,7 +58,7 @@ frmCred::frmCred(QWidget *parent)
     big.setPointSize(22);
     big.setBold(true);
     title->setFont(big);
-    title->move(240 / kTwips, 180 / kTwips);
+    title->move(240 / kTwipsPerPixel, 180 / kTwipsPerPixel);
     title->adjustSize();
 
     QFont headingFont = font();
@@ -65,7 +66,7 @@ frmCred::frmCred(QWidget *parent)
     QFont linkFont = font();
     linkFont.setUnderline(true);
 
-    int y = header->height() + 240 / kTwips;
+    int y = header->height() + 240 / kTwipsPerPixel;
     QString section;
     const auto &people = pellor::Contributors();
     for (int i = 0; i < int(people.size()); ++i) {
@@ -73,15 +74,15 @@ frmCred::frmCred(QWidget *parent)
         if (who.role != section) {
             section = who.role;
             if (i > 0)
-                y += 180 / kTwips;
+                y += 180 / kTwipsPerPixel;
             auto *heading = new QLabel(section, this);
             heading->setFont(headingFont);
-            heading->move(360 / kTwips, y);
+            heading->move(360 / kTwipsPerPixel, y);
             heading->adjustSize();
-            y += heading->height() + 90 / kTwips;
+            y += heading->height() + 90 / kTwipsPerPixel;
         }
         auto *name = new QLabel(who.name, this);
-        name->move(600 / kTwips, y);
+        name->move(600 / kTwipsPerPixel, y);
         name->adjustSize();
 
         auto *link = new LabelControl(this);
@@ -94,16 +95,16 @@ frmCred::frmCred(QWidget *parent)
         link->lblMain->setCursor(Qt::PointingHandCursor);
         link->Tag = who.address;
         link->setToolTip(who.address);
-        link->move(3840 / kTwips, y);
+        link->move(3840 / kTwipsPerPixel, y);
         connect(link, &LabelControl::Click, this, [this, i] { lblLicense_Click(i); });
         lblLicense.push_back(link);
-        y += qMax(name->height(), link->height()) + 90 / kTwips;
+        y += qMax(name->height(), link->height()) + 90 / kTwipsPerPixel;
     }
 
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setAutoDefault(false);
-    cmdClose->setGeometry(width() - 1500 / kTwips, height() - 600 / kTwips, 1260 / kTwips, 375 / kTwips);
+    cmdClose->setGeometry(width() - 1500 / kTwipsPerPixel, height() - 600 / kTwipsPerPixel, 1260 / kTwipsPerPixel, 375 / kTwipsPerPixel);
     // Esc is the dialog's cancel and closes it, as the Close button does.
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 

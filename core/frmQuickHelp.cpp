@@ -1,4 +1,5 @@
 #include "core/frmQuickHelp.h"
+#include "platform/Twips.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -7,7 +8,7 @@
 #include "platform/webview/WebView.h"
 
 namespace {
-constexpr int kTwips = 15;
+using pellor::platform::kTwipsPerPixel;
 }
 
 frmQuickHelp::frmQuickHelp(QWidget *parent)
@@ -16,7 +17,7 @@ frmQuickHelp::frmQuickHelp(QWidget *parent)
     setObjectName(QStringLiteral("frmQuickHelp"));
     setWindowTitle(QStringLiteral("Quick Help"));
     setSizeGripEnabled(false);
-    resize(4680 / kTwips, 6300 / kTwips);
+    resize(4680 / kTwipsPerPixel, 6300 / kTwipsPerPixel);
 
     m_view = pellor::platform::createWebView(this);
     m_view->setLoadFinished([this](bool ok) {
@@ -28,10 +29,10 @@ frmQuickHelp::frmQuickHelp(QWidget *parent)
 
     picMain = new QWidget(this);
     picMain->setObjectName(QStringLiteral("picMain"));
-    picMain->setGeometry(0, 0, width(), 480 / kTwips);
+    picMain->setGeometry(0, 0, width(), 480 / kTwipsPerPixel);
     cmdClose = new QPushButton(QStringLiteral("&Close"), picMain);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(60 / kTwips, 60 / kTwips, 1200 / kTwips, 360 / kTwips);
+    cmdClose->setGeometry(60 / kTwipsPerPixel, 60 / kTwipsPerPixel, 1200 / kTwipsPerPixel, 360 / kTwipsPerPixel);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::accept);
     Form_Resize();
 }

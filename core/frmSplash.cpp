@@ -1,4 +1,5 @@
 #include "core/frmSplash.h"
+#include "platform/Twips.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -13,7 +14,7 @@
 frmSplash *frmSplash::s_current = nullptr;
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+using pellor::platform::kTwipsPerPixel;
 
 // The splash's type faces where the desktop has them; the default face
 // otherwise (asking for a missing family sends the font matcher on a long

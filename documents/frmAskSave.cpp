@@ -1,4 +1,5 @@
 #include "documents/frmAskSave.h"
+#include "platform/Twips.h"
 
 #include "documents/DocumentRules.h"
 #include "documents/DocumentSlots.h"
@@ -15,7 +16,7 @@
 namespace docs = pellor::documents;
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+using pellor::platform::kTwipsPerPixel;
 QRect twips(int left, int top, int width, int height)
 {
     return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);

@@ -1,4 +1,5 @@
 #include "documents/frmDoc.h"
+#include "platform/Twips.h"
 
 #include "core/modFile.h"
 #include "core/modMain.h"
@@ -33,7 +34,7 @@ namespace docs = pellor::documents;
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using pellor::platform::kTwipsPerPixel;
 
 frmMain *frame() { return frmMain::instance(); }
 

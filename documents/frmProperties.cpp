@@ -1,4 +1,5 @@
 #include "documents/frmProperties.h"
+#include "platform/Twips.h"
 
 #include "core/modShell.h"
 
@@ -42,7 +43,7 @@ QList<QPair<QString, QString>> DocumentPropertyRows(const DocumentPropertiesInpu
 } // namespace pellor::documents
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+using pellor::platform::kTwipsPerPixel;
 constexpr int px(int twips) { return twips / kTwipsPerPixel; }
 } // namespace
 

@@ -8,7 +8,7 @@
 #include "mainwindow/FileIcon.h"
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/StatusPanels.h"
-#include "panes/Twips.h"
+#include "platform/Twips.h"
 #include "platform/registry/RegistryStore.h"
 
 #include <QAction>
@@ -29,7 +29,7 @@
 
 extern bool SkipTabClick;
 
-using pellor::panes::kTwipsPerPixel;
+using pellor::platform::kTwipsPerPixel;
 
 namespace {
 // One entry of a toolbar button's drop-down; the text "-" makes a separator.

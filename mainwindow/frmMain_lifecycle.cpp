@@ -12,7 +12,7 @@
 #include "documents/DocumentSlots.h"
 #include "languages/frmLookup.h"
 #include "mainwindow/MenuTree.h"
-#include "panes/Twips.h"
+#include "platform/Twips.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
 #include "platform/dde/Dde.h"
@@ -43,7 +43,7 @@ using pellor::platform::PanelContainer;
 
 bool SkipTabClick = false;
 
-using pellor::panes::kTwipsPerPixel;
+using pellor::platform::kTwipsPerPixel;
 
 namespace {
 frmMain *s_frame = nullptr;

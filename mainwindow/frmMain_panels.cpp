@@ -6,14 +6,14 @@
 #include "core/modUtils.h"
 #include "core/modMain.h"
 #include "core/modReg.h"
-#include "panes/Twips.h"
+#include "platform/Twips.h"
 #include "panes/frmWork.h"
 #include "platform/panels/PanelContainer.h"
 
 #include <QAction>
 #include <QTabBar>
 
-using pellor::panes::kTwipsPerPixel;
+using pellor::platform::kTwipsPerPixel;
 
 namespace {
 

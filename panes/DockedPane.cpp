@@ -1,12 +1,12 @@
 #include "panes/DockedPane.h"
 
-#include "panes/Twips.h"
+#include "platform/Twips.h"
 
 namespace pellor {
 
 QRect DockedPane::clientRect(const QSize &inner, const QRect &insetsTwips)
 {
-    using panes::kTwipsPerPixel;
+    using platform::kTwipsPerPixel;
     const int width = inner.width() - insetsTwips.width() / kTwipsPerPixel;
     const int height = inner.height() - insetsTwips.height() / kTwipsPerPixel;
     return QRect(insetsTwips.left() / kTwipsPerPixel, insetsTwips.top() / kTwipsPerPixel,

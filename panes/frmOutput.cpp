@@ -48,6 +48,7 @@ OutputLayout layoutOutputPane(const OutputLayoutInput &in)
 } // namespace pellor::panes
 
 using namespace pellor::panes;
+using pellor::platform::kTwipsPerPixel;
 
 namespace {
 

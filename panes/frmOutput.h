@@ -5,7 +5,7 @@
 // assistant control. The lists' contents, the console and the assistants are
 // filled in by their own owners through the hooks below.
 
-#include "panes/Twips.h"
+#include "platform/Twips.h"
 
 #include <QPointer>
 #include <QRect>

@@ -1,4 +1,5 @@
 #include "platform/panels/PanelContainer.h"
+#include "platform/Twips.h"
 
 #include "platform/paths/AppPaths.h"
 
@@ -14,7 +15,7 @@
 namespace pellor::platform {
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+using pellor::platform::kTwipsPerPixel;
 constexpr int kDefaultSidePanelPixels = 220;
 
 Qt::DockWidgetArea areaForSide(int side)

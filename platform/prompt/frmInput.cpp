@@ -1,4 +1,5 @@
 #include "platform/prompt/frmInput.h"
+#include "platform/Twips.h"
 
 #include "platform/prompt/Prompt.h"
 
@@ -11,7 +12,7 @@
 #include <QTimer>
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
+using pellor::platform::kTwipsPerPixel;
 }
 
 frmInput::frmInput(QWidget *parent)
