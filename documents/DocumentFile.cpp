@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QSet>
 #include <QThreadPool>
 
@@ -124,27 +123,6 @@ std::optional<QString> FtpLocalPath(const QString &account, const QString &remot
         return std::nullopt;
     return AppPaths::tempFolder() + QStringLiteral("/ftp/") + safeFolderName(account) + u'/'
         + safeFolderName(remoteDir) + u'/' + remoteName;
-}
-
-QByteArray EncodeForWrite(const QByteArray &utf8, TextEncoding &encoding)
-{
-    if (encoding != TextEncoding::Windows1252)
-        return utf8;
-    const QByteArray narrow = pellor::platform::Utf8ToCp1252(utf8);
-    if (pellor::platform::Cp1252ToUtf8(narrow) == utf8)
-        return narrow;
-    encoding = TextEncoding::Utf8; // typed text the old code page cannot hold
-    return utf8;
-}
-
-bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
 }
 
 // --- OwnFiles ---

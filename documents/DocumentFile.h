@@ -47,12 +47,9 @@ std::optional<QString> FtpLocalPath(const QString &account, const QString &remot
 
 // --- encoding and writing ---
 
-// The bytes a text held as UTF-8 is written as: Windows-1252 when the
-// document was read so and every character fits, else UTF-8 (and
-// `encoding` becomes Utf8, as the editor does).
-QByteArray EncodeForWrite(const QByteArray &utf8, pellor::platform::TextEncoding &encoding);
-// Replaces the whole file atomically; false with the reason when it could not.
-bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// The editor's own: documents write as the editor saves.
+using pellor::platform::EncodeForWrite;
+using pellor::platform::WriteWholeFile;
 
 // --- side files this program wrote ---
 // Autosave and design copies beside a user's files are recorded in a list in

@@ -3,7 +3,6 @@
 #include "platform/editor/CodeEditorPrivate.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -174,22 +173,9 @@ void CodeEditor::applyDocumentSettings()
 
 bool CodeEditor::SaveFile(const QString &path, bool markSaved, QString *error)
 {
-    QByteArray bytes = m_longLineView ? m_longLineOriginal : utf8Bytes();
-    if (m_encoding == TextEncoding::Windows1252) {
-        const QByteArray narrow = Utf8ToCp1252(bytes);
-        // Text typed that Windows-1252 cannot hold would be lost: such a
-        // document is written as UTF-8 from then on.
-        if (Cp1252ToUtf8(narrow) == bytes)
-            bytes = narrow;
-        else
-            m_encoding = TextEncoding::Utf8;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    const QByteArray bytes = EncodeForWrite(m_longLineView ? m_longLineOriginal : utf8Bytes(), m_encoding);
+    if (!WriteWholeFile(path, bytes, error))
         return false;
-    }
     if (markSaved)
         SendScintilla(SCI_SETSAVEPOINT);
     return true;

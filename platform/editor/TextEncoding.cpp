@@ -1,5 +1,7 @@
 #include "platform/editor/TextEncoding.h"
 
+#include <QSaveFile>
+
 namespace pellor::platform {
 
 namespace {
@@ -148,6 +150,27 @@ QByteArray Utf8ToCp1252(const QByteArray &utf8)
         i += extra + 1;
     }
     return out;
+}
+
+QByteArray EncodeForWrite(const QByteArray &utf8, TextEncoding &encoding)
+{
+    if (encoding != TextEncoding::Windows1252)
+        return utf8;
+    const QByteArray narrow = Utf8ToCp1252(utf8);
+    if (Cp1252ToUtf8(narrow) == utf8)
+        return narrow;
+    encoding = TextEncoding::Utf8;
+    return utf8;
+}
+
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 } // namespace pellor::platform

@@ -27,4 +27,11 @@ QString DecodeCp1252(const QByteArray &bytes);
 QByteArray Cp1252ToUtf8(const QByteArray &bytes);
 QByteArray Utf8ToCp1252(const QByteArray &utf8);
 
+// The bytes a text held as UTF-8 is written as: Windows-1252 when it was read
+// so and every character fits, else UTF-8 (and `encoding` becomes Utf8: text
+// typed that the old code page cannot hold would otherwise be lost).
+QByteArray EncodeForWrite(const QByteArray &utf8, TextEncoding &encoding);
+// Replaces the whole file atomically; false with the reason when it could not.
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
 } // namespace pellor::platform
