@@ -1,6 +1,7 @@
 // Built-in functions for text: the string functions, Chr and Asc, Hex and
 // Oct, and the number formats.
 
+#include "platform/Cp1252.h"
 #include "platform/script/BuiltinSupport.h"
 
 #include <cmath>
@@ -8,12 +9,6 @@
 namespace pellor::platform::vbs::builtins {
 
 namespace {
-
-constexpr char16_t kAnsi[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 
 Value fLen(Runtime &, A &a)
 {
@@ -163,7 +158,7 @@ Value fSpace(Runtime &, A &a)
 QChar chrOf(int code)
 {
     if (code >= 128 && code < 160)
-        return QChar(kAnsi[code - 128]);
+        return QChar(cp1252ToUnicode((unsigned char)code));
     return QChar(code);
 }
 
@@ -280,10 +275,8 @@ Value fAsc(Runtime &, A &a)
     if (s.isEmpty())
         raise(err::InvalidCall);
     const char16_t c = s[0].unicode();
-    for (int i = 0; i < 32; ++i)
-        if (kAnsi[i] == c && c > 255)
-            return Value(int16_t(128 + i));
-    return Value::fromInteger(c);
+    const int byte = unicodeToCp1252(c);
+    return Value::fromInteger(byte >= 0 ? byte : c);
 }
 
 Value fAscW(Runtime &, A &a)
