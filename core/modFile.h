@@ -1,5 +1,5 @@
 #pragma once
-// Path splitting, whole-file text reading and writing, combo filling, long
+// Whole-file text reading and writing, combo filling, long
 // and short path forms, the open dialog.
 //
 // Failure styles: GetLastPart, StripLastPart, ReadTextFile, WriteTextFile,
@@ -11,6 +11,8 @@
 // this program expect: given a modifiable QString they change it, given a
 // temporary or const text they do not.
 
+#include "platform/text/modUtils.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,20 +22,6 @@ class QComboBox;
 
 namespace pellor {
 
-// Error descriptions of the helpers that fail to their caller.
-inline const QString ErrInvalidArgument = QStringLiteral("Invalid procedure call or argument");
-inline const QString ErrPathNotFound = QStringLiteral("Path not found");
-
-// The part after the last occurrence of `delimiter` (the file name of a path,
-// the extension of a name). No delimiter: the whole text; text ending in the
-// delimiter: ""; empty text: a null QString ("nothing").
-// A delimiter of "/" or "\" splits at either: paths reach us in both forms
-// (typed by users, stored by older files, from servers), and a "\" inside a
-// Linux file name is rare enough that splitting there is what users expect.
-QString GetLastPart(const QString &text, const QString &delimiter);
-// Everything before the last occurrence of `delimiter`, without it. No
-// delimiter or empty text: "". Same "/" and "\" rule as GetLastPart.
-QString StripLastPart(const QString &text, const QString &delimiter);
 // The text before its first NUL; nullopt (ErrInvalidArgument) when it holds none.
 std::optional<QString> CutAtNull(const QString &text);
 

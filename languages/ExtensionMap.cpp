@@ -2,7 +2,7 @@
 
 #include "languages/ProgramFilters.h"
 
-#include "core/modUtils.h"
+#include "platform/text/modUtils.h"
 
 namespace pellor::languages {
 

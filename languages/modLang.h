@@ -8,7 +8,7 @@
 // LanguageEvents::languagesLoaded to refresh what depends on the languages
 // (work desk, lookup toolbox, the New button's menu from FillNewButtonMenu).
 
-#include "languages/LanguageDefinitionFile.h"
+#include "platform/langdef/LanguageDefinitionFile.h"
 
 #include <QObject>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "mainwindow/frmMain.h"
 
-#include "core/modUtils.h"
+#include "platform/text/modUtils.h"
 #include "core/modMain.h"
 #include "core/modReg.h"
 #include "platform/Twips.h"

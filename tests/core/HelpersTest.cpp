@@ -1,6 +1,6 @@
 #include "core/modFile.h"
 #include "core/modShell.h"
-#include "core/modUtils.h"
+#include "platform/text/modUtils.h"
 #include "platform/prompt/Prompt.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,6 +1,6 @@
 // Reading and writing language definition files.
-#include "languages/DefinitionText.h"
-#include "languages/LanguageDefinitionFile.h"
+#include "platform/langdef/DefinitionText.h"
+#include "platform/langdef/LanguageDefinitionFile.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>

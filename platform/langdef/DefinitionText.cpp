@@ -1,6 +1,6 @@
-#include "languages/DefinitionText.h"
+#include "platform/langdef/DefinitionText.h"
 
-#include "core/modUtils.h"
+#include "platform/text/modUtils.h"
 
 #include "platform/editor/TextEncoding.h"
 

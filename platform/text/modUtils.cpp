@@ -1,10 +1,10 @@
-#include "core/modUtils.h"
-
-#include "core/modFile.h"
+#include "platform/text/modUtils.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace pellor {
 
@@ -18,7 +18,53 @@ bool headMatches(const QString &text, const QString &prefix, bool matchCase)
     return head.toLower() == prefix.toLower();
 }
 
+bool isPathDelimiter(const QString &delimiter)
+{
+    return delimiter == QLatin1String("/") || delimiter == QLatin1String("\\");
+}
+
+// Where the last part begins when the text is split at every occurrence of
+// the delimiter, left to right without overlaps: {start of last delimiter,
+// its length}, or {-1, 0} when the text has none.
+std::pair<qsizetype, qsizetype> lastDelimiter(const QString &text, const QString &delimiter)
+{
+    if (delimiter.isEmpty())
+        return {-1, 0};
+    if (isPathDelimiter(delimiter)) {
+        const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
+        const qsizetype backslash = text.lastIndexOf(QLatin1Char('\\'));
+        return {std::max(slash, backslash), 1};
+    }
+    qsizetype last = -1;
+    for (qsizetype from = 0;;) {
+        const qsizetype at = text.indexOf(delimiter, from);
+        if (at < 0)
+            break;
+        last = at;
+        from = at + delimiter.size();
+    }
+    return {last, delimiter.size()};
+}
+
 } // namespace
+
+QString GetLastPart(const QString &text, const QString &delimiter)
+{
+    if (text.isEmpty())
+        return QString(); // nothing
+    const auto [at, length] = lastDelimiter(text, delimiter);
+    if (at < 0)
+        return text;
+    return text.mid(at + length);
+}
+
+QString StripLastPart(const QString &text, const QString &delimiter)
+{
+    const auto [at, length] = lastDelimiter(text, delimiter);
+    if (at < 0)
+        return QStringLiteral("");
+    return text.left(at);
+}
 
 QString TrimBlanks(const QString &text)
 {

@@ -1,8 +1,8 @@
-#include "languages/LanguageDefinitionFile.h"
+#include "platform/langdef/LanguageDefinitionFile.h"
 
-#include "languages/DefinitionText.h"
+#include "platform/langdef/DefinitionText.h"
 
-#include "core/modUtils.h"
+#include "platform/text/modUtils.h"
 
 #include <QDateTime>
 #include <QLocale>

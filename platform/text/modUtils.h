@@ -1,5 +1,6 @@
 #pragma once
-// Prefix tests for typed commands, the "cd" command, quoting, combo selection.
+// Text helpers every program shares: the last part of a path or name,
+// prefix tests for typed commands, the "cd" command, quoting, combo selection.
 //
 // StartsWith, StripPrefix, ChangeDirFromCommand and SelectComboItem normalise
 // their text argument in the caller's variable (trimmed, or lower-cased for
@@ -11,6 +12,21 @@
 class QComboBox;
 
 namespace pellor {
+
+// Error descriptions of the helpers that fail to their caller.
+inline const QString ErrInvalidArgument = QStringLiteral("Invalid procedure call or argument");
+inline const QString ErrPathNotFound = QStringLiteral("Path not found");
+
+// The part after the last occurrence of `delimiter` (the file name of a path,
+// the extension of a name). No delimiter: the whole text; text ending in the
+// delimiter: ""; empty text: a null QString ("nothing").
+// A delimiter of "/" or "\" splits at either: paths reach us in both forms
+// (typed by users, stored by older files, from servers), and a "\" inside a
+// Linux file name is rare enough that splitting there is what users expect.
+QString GetLastPart(const QString &text, const QString &delimiter);
+// Everything before the last occurrence of `delimiter`, without it. No
+// delimiter or empty text: "". Same "/" and "\" rule as GetLastPart.
+QString StripLastPart(const QString &text, const QString &delimiter);
 
 // The text without the spaces at either end; tabs and line breaks stay.
 QString TrimBlanks(const QString &text);
