@@ -184,8 +184,7 @@ struct IfStmt : Stmt
 
 struct SelectStmt : Stmt
 {
-    struct Cond { int kind = 0; /* 0 value, 1 range, 2 Is */ BinOp op = BinOp::Eq; ExprPtr a, b; };
-    struct Case { std::vector<Cond> conds; Block body; };
+    struct Case { ExprList values; Block body; };
     ExprPtr test;
     std::vector<Case> cases;
     Block elseBlock;

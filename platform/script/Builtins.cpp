@@ -158,7 +158,7 @@ Value roundWith(A &a, double (*f)(double))
     case Kind::Null: case Kind::Integer: case Kind::Long: case Kind::Byte: return v;
     case Kind::Single: return Value::makeSingle(float(f(v.singleValue())));
     case Kind::Currency: return Value::makeCurrency(int64_t(f(double(v.currencyScaled()) / 10000.0)) * 10000);
-    case Kind::Date: return Value::makeDate(f(v.dateValue()));
+    case Kind::Date: return checkedDate(f(v.dateValue()));
     default: return Value(f(v.toDouble()));
     }
 }

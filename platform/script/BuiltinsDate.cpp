@@ -20,17 +20,19 @@ double dateOf(const Value &v0)
         if (parseDate(v.string(), d))
             return d;
         if (parseNumber(v.string(), d))
-            return d;
+            return checkedDate(d).dateValue();
         raise(err::TypeMismatch);
     }
     if (v.isNull())
         raise(err::InvalidNull);
-    return v.toDouble();
+    return checkedDate(v.toDouble()).dateValue();
 }
 
 int weekdayOf(double serial, int firstDay)
 {
     // Serial 0 (30 December 1899) was a Saturday (7).
+    if (!isValidDate(serial))
+        raise(err::Overflow);
     const int64_t day = int64_t(std::floor(serial));
     const int w = int(((day % 7) + 7 + 6) % 7) + 1; // 1 = Sunday
     if (firstDay == 0)
@@ -83,12 +85,24 @@ Value fWeekday(Runtime &, A &a)
     return Value(int16_t(weekdayOf(dateOf(arg(a, 0)), first)));
 }
 
-double addMonths(double d, int months)
+// Whole units of an interval to add: a count that cannot land inside the
+// range of dates is refused before any arithmetic.
+int64_t unitsToAdd(double n, double perYear)
+{
+    const double k = std::trunc(n);
+    if (!(std::fabs(k) <= 10000.0 * perYear))
+        raise(err::InvalidCall);
+    return int64_t(k);
+}
+
+double addMonths(double d, int64_t months)
 {
     int y, m, dd;
     dateToParts(d, y, m, dd);
-    int total = y * 12 + (m - 1) + months;
-    const int ny = total / 12, nm = total % 12 + 1;
+    const int64_t total = int64_t(y) * 12 + (m - 1) + months;
+    if (total < 100 * 12 || total >= 10000 * 12)
+        raise(err::InvalidCall);
+    const int ny = int(total / 12), nm = int(total % 12) + 1;
     const int last = QDate(ny, nm, 1).daysInMonth();
     const double frac = d - std::trunc(d);
     return dateFromParts(ny, nm, std::min(dd, last)) + frac;
@@ -101,17 +115,18 @@ Value fDateAdd(Runtime &, A &a)
     if (arg(a, 2).isNull())
         return Value::null();
     const double d = dateOf(arg(a, 2));
-    const int k = int(std::trunc(n));
     double r;
-    if (iv == QLatin1String("yyyy")) r = addMonths(d, k * 12);
-    else if (iv == QLatin1String("q")) r = addMonths(d, k * 3);
-    else if (iv == QLatin1String("m")) r = addMonths(d, k);
-    else if (iv == QLatin1String("y") || iv == QLatin1String("d") || iv == QLatin1String("w")) r = d + k;
-    else if (iv == QLatin1String("ww")) r = d + 7.0 * k;
-    else if (iv == QLatin1String("h")) r = d + k / 24.0;
-    else if (iv == QLatin1String("n")) r = d + k / 1440.0;
-    else if (iv == QLatin1String("s")) r = d + k / 86400.0;
+    if (iv == QLatin1String("yyyy")) r = addMonths(d, unitsToAdd(n, 1) * 12);
+    else if (iv == QLatin1String("q")) r = addMonths(d, unitsToAdd(n, 4) * 3);
+    else if (iv == QLatin1String("m")) r = addMonths(d, unitsToAdd(n, 12));
+    else if (iv == QLatin1String("y") || iv == QLatin1String("d") || iv == QLatin1String("w")) r = d + double(unitsToAdd(n, 366));
+    else if (iv == QLatin1String("ww")) r = d + 7.0 * double(unitsToAdd(n, 53));
+    else if (iv == QLatin1String("h")) r = d + double(unitsToAdd(n, 366.0 * 24)) / 24.0;
+    else if (iv == QLatin1String("n")) r = d + double(unitsToAdd(n, 366.0 * 1440)) / 1440.0;
+    else if (iv == QLatin1String("s")) r = d + double(unitsToAdd(n, 366.0 * 86400)) / 86400.0;
     else raise(err::InvalidCall);
+    if (!isValidDate(r))
+        raise(err::InvalidCall);
     return Value::makeDate(r);
 }
 
@@ -148,7 +163,9 @@ Value fDateDiff(Runtime &, A &a)
     else if (iv == QLatin1String("n")) r = secondsOf(d2) / 60 - secondsOf(d1) / 60;
     else if (iv == QLatin1String("s")) r = secondsOf(d2) - secondsOf(d1);
     else raise(err::InvalidCall);
-    return Value::fromInteger(r, Kind::Long);
+    if (r < INT32_MIN || r > INT32_MAX)
+        raise(err::Overflow);
+    return Value(int32_t(r));
 }
 
 Value fDatePart(Runtime &, A &a)
@@ -180,17 +197,19 @@ Value fDatePart(Runtime &, A &a)
 
 Value fDateSerial(Runtime &, A &a)
 {
-    int y = lng(a, 0);
+    // The parts are Integers, as the language declares them.
+    int y = plainArg(a, 0).toInteger();
     if (y >= 0 && y < 30)
         y += 2000;
     else if (y >= 30 && y < 100)
         y += 1900;
-    return Value::makeDate(dateFromParts(y, lng(a, 1), lng(a, 2)));
+    return Value::makeDate(dateFromParts(y, plainArg(a, 1).toInteger(), plainArg(a, 2).toInteger()));
 }
 
 Value fTimeSerial(Runtime &, A &a)
 {
-    const double secs = double(lng(a, 0)) * 3600 + double(lng(a, 1)) * 60 + double(lng(a, 2));
+    const double secs = double(plainArg(a, 0).toInteger()) * 3600 + double(plainArg(a, 1).toInteger()) * 60
+                        + double(plainArg(a, 2).toInteger());
     double d = secs / 86400.0;
     if (d < 0) {
         // Negative times count back from midnight with a positive time part.

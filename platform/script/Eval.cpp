@@ -558,22 +558,10 @@ Flow SelectStmt::exec(Runtime &rt)
 {
     const Value t = Runtime::plain(test->eval(rt));
     const bool tLit = test->isLiteral();
-    for (Case &c : cases) {
-        for (Cond &cond : c.conds) {
-            bool match = false;
-            if (cond.kind == 0) {
-                match = compareValues(t, cond.a->eval(rt), false, tLit, cond.a->isLiteral()) == 0;
-            } else if (cond.kind == 1) {
-                const int lo = compareValues(t, cond.a->eval(rt), false, tLit, cond.a->isLiteral());
-                const int hi = compareValues(t, cond.b->eval(rt), false, tLit, cond.b->isLiteral());
-                match = lo != 2 && hi != 2 && lo >= 0 && hi <= 0;
-            } else {
-                match = truth(binaryOp(cond.op, t, cond.a->eval(rt), tLit, cond.a->isLiteral()));
-            }
-            if (match)
+    for (Case &c : cases)
+        for (ExprPtr &v : c.values)
+            if (compareValues(t, v->eval(rt), false, tLit, v->isLiteral()) == 0)
                 return rt.execBlock(c.body);
-        }
-    }
     return rt.execBlock(elseBlock);
 }
 

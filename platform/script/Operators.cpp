@@ -93,7 +93,7 @@ Value arith(BinOp op, const Value &a0, const Value &b0)
             return Value(r);
         if (op == BinOp::Mul)
             return Value(r);
-        return Value::makeDate(r);
+        return checkedDate(r);
     }
     const bool floating = x.kind() == Kind::Double || y.kind() == Kind::Double
                           || x.kind() == Kind::Single || y.kind() == Kind::Single;
@@ -321,7 +321,7 @@ Value negate(const Value &v0)
     case Kind::Single: return Value::makeSingle(-v.singleValue());
     case Kind::Double: return Value(-v.doubleValue());
     case Kind::Currency: return Value::makeCurrency(-v.currencyScaled());
-    case Kind::Date: return Value::makeDate(-v.dateValue());
+    case Kind::Date: return checkedDate(-v.dateValue());
     case Kind::String: return Value(-v.toDouble());
     default: raise(err::TypeMismatch);
     }

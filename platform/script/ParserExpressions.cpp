@@ -14,9 +14,9 @@ ExprPtr Parser::parseSingleExpression()
     return e;
 }
 
-NameExpr *Parser::makeName(const QString &display)
+std::unique_ptr<NameExpr> Parser::makeName(const QString &display)
 {
-    auto *n = new NameExpr;
+    auto n = std::make_unique<NameExpr>();
     n->line = cur().line;
     n->display = display;
     n->name = display.toLower();
@@ -24,7 +24,7 @@ NameExpr *Parser::makeName(const QString &display)
     n->dynamic = m_dynamic;
     n->inProcedure = m_proc != nullptr;
     if (m_proc)
-        m_scopeNames.push_back(n);
+        m_scopeNames.push_back(n.get());
     return n;
 }
 
@@ -188,9 +188,9 @@ ExprPtr Parser::parsePrimary()
         default: fail(1023);
         }
     case Tok::Ident: {
-        NameExpr *n = makeName(t.text);
+        ExprPtr n = makeName(t.text);
         advance();
-        return parsePostfix(ExprPtr(n));
+        return parsePostfix(std::move(n));
     }
     case Tok::Dot: return parsePostfix(nullptr);
     default: fail(1023);

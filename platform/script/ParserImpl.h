@@ -103,7 +103,7 @@ private:
         fail(1010);
     }
 
-    NameExpr *makeName(const QString &display);
+    std::unique_ptr<NameExpr> makeName(const QString &display);
 
     // ---- expressions -------------------------------------------------------------
 

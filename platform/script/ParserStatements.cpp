@@ -210,9 +210,9 @@ ExprPtr Parser::parseTarget()
     const Token &t = cur();
     ExprPtr e;
     if (t.type == Tok::Ident) {
-        NameExpr *n = makeName(t.text);
+        ExprPtr n = makeName(t.text);
         advance();
-        e = parsePostfix(ExprPtr(n));
+        e = parsePostfix(std::move(n));
     } else if (t.type == Tok::Dot) {
         e = parsePostfix(nullptr);
     } else if (t.type == Tok::Keyword && t.kw == Kw::Me) {
@@ -250,7 +250,10 @@ StmtPtr Parser::parseCallOrAssign(const Token &at, bool viaCall)
         hasParens = &m->hasParens;
     }
     if (atStatementEnd()) {
-        // "Foo (x)" passes x by value: the parentheses belong to the argument.
+        // "Foo (x)" passes x by value: the parentheses belong to the argument;
+        // "Foo (x, y)" is no call at all without Call.
+        if (!viaCall && args && *hasParens && args->size() > 1)
+            fail(1044);
         if (!viaCall && args && *hasParens && args->size() == 1) {
             auto p = std::make_unique<ParenExpr>();
             p->line = (*args)[0]->line;
@@ -330,11 +333,11 @@ StmtPtr Parser::parseDim(const Token &at)
         v.isArray = parseArrayBounds(v.bounds);
         if (m_proc)
             declareLocal(v.name);
-        NameExpr *n = makeName(v.name);
+        std::unique_ptr<NameExpr> n = makeName(v.name);
         n->line = line;
         n->strict = false;
-        v.target = n;
-        v.holder.reset(n);
+        v.target = n.get();
+        v.holder = std::move(n);
         s->vars.push_back(std::move(v));
         if (cur().type != Tok::Comma)
             break;
@@ -352,11 +355,11 @@ StmtPtr Parser::parseConst(const Token &at, bool global)
         const QString name = identifier();
         if (m_proc)
             declareLocal(name);
-        NameExpr *n = makeName(name);
+        std::unique_ptr<NameExpr> n = makeName(name);
         n->strict = false;
         expect(Tok::Eq, 1011);
         ConstStmt::Item item;
-        item.target.reset(n);
+        item.target = std::move(n);
         item.value = parseExpr(0);
         s->items.push_back(std::move(item));
         if (cur().type != Tok::Comma)
@@ -376,9 +379,9 @@ StmtPtr Parser::parseReDim(const Token &at)
     }
     for (;;) {
         ReDimStmt::Var v;
-        NameExpr *n = makeName(identifier());
+        std::unique_ptr<NameExpr> n = makeName(identifier());
         n->strict = false; // ReDim also declares
-        v.target.reset(n);
+        v.target = std::move(n);
         expect(Tok::LParen, 1005);
         for (;;) {
             v.bounds.push_back(parseExpr(0));
@@ -472,8 +475,7 @@ StmtPtr Parser::parseFor(const Token &at)
     if (isKw(Kw::Each)) {
         advance();
         auto s = stmt<ForEachStmt>(at);
-        NameExpr *n = makeName(identifier());
-        s->var.reset(n);
+        s->var = makeName(identifier());
         expectKw(Kw::In, 1046);
         s->group = parseExpr(0);
         s->body = parseForBody();
@@ -482,8 +484,7 @@ StmtPtr Parser::parseFor(const Token &at)
     auto s = stmt<ForStmt>(at);
     if (cur().type != Tok::Ident)
         fail(1010);
-    NameExpr *n = makeName(identifier());
-    s->var.reset(n);
+    s->var = makeName(identifier());
     expect(Tok::Eq, 1011);
     s->from = parseExpr(0);
     expectKw(Kw::To, 1013);
@@ -552,31 +553,15 @@ StmtPtr Parser::parseSelect(const Token &at)
             s->elseBlock = parseBlock();
             break;
         }
+        // A list of values: no ranges ("1 To 10") and no "Is > 3".
         SelectStmt::Case c;
         for (;;) {
-            SelectStmt::Cond cond;
-            if (isKw(Kw::Is)) {
-                advance();
-                BinOp op;
-                if (binaryPrecedence(cur(), op) != 7 || op == BinOp::Is)
-                    fail(1002);
-                advance();
-                cond.kind = 2;
-                cond.op = op;
-                cond.a = parseExpr(8);
-            } else {
-                cond.a = parseExpr(0);
-                if (isKw(Kw::To)) {
-                    advance();
-                    cond.kind = 1;
-                    cond.b = parseExpr(0);
-                }
-            }
-            c.conds.push_back(std::move(cond));
+            c.values.push_back(parseExpr(0));
             if (cur().type != Tok::Comma)
                 break;
             advance();
         }
+        endOfStatement();
         c.body = parseBlock();
         s->cases.push_back(std::move(c));
     }

@@ -199,9 +199,25 @@ void Runtime::addCode(const QString &code)
     }
 }
 
+// Text run by Execute, ExecuteGlobal and Eval nests as calls do: it counts
+// against the same depth and stack limits.
+struct Runtime::NestedRun
+{
+    Runtime &rt;
+    explicit NestedRun(Runtime &r) : rt(r)
+    {
+        rt.checkStack();
+        ++rt.m_depth;
+    }
+    ~NestedRun() { --rt.m_depth; }
+    NestedRun(const NestedRun &) = delete;
+    NestedRun &operator=(const NestedRun &) = delete;
+};
+
 void Runtime::executeText(const QString &code, bool global)
 {
     RuntimeEntry entry(*this);
+    NestedRun nested(*this);
     const bool dynamic = !global && frame->proc;
     std::unique_ptr<Chunk> chunk = parseProgram(code, dynamic);
     registerChunk(*chunk);
@@ -216,7 +232,9 @@ void Runtime::executeText(const QString &code, bool global)
     try {
         execBlock(c->top);
     } catch (...) {
+        // An error reports the line of the statement that ran the text.
         frame = saved;
+        line = savedLine;
         throw;
     }
     frame = saved;
@@ -226,6 +244,7 @@ void Runtime::executeText(const QString &code, bool global)
 Value Runtime::evalText(const QString &expression)
 {
     RuntimeEntry entry(*this);
+    NestedRun nested(*this);
     ExprPtr e = parseExpression(expression, frame->proc != nullptr);
     return e->eval(*this);
 }
@@ -279,7 +298,7 @@ Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg
 {
     if (args.size() != proc->params.size())
         raise(err::WrongArgs);
-    checkStack();
+    NestedRun nested(*this);
     tick();
     Frame f;
     f.proc = proc;
@@ -312,23 +331,19 @@ Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg
     Frame *saved = frame;
     const int savedLine = line;
     frame = &f;
-    ++m_depth;
     try {
         execBlock(proc->body);
     } catch (ScriptError &e) {
         if (!e.line)
             e.line = line;
         frame = saved;
-        --m_depth;
         throw;
     } catch (...) {
         frame = saved;
-        --m_depth;
         throw;
     }
     frame = saved;
     line = savedLine;
-    --m_depth;
     if (proc->kind == ProcKind::Function || proc->kind == ProcKind::PropertyGet)
         return std::move(store[0]);
     return Value();

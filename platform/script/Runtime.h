@@ -152,6 +152,7 @@ private:
     char *m_stackLimit = nullptr;
     std::function<void()> m_outerHostHook;
     friend struct EntryGuard;
+    struct NestedRun;
 
     void registerChunk(Chunk &chunk);
     void enter();

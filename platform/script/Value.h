@@ -268,11 +268,19 @@ bool parseBoolText(const QString &text, bool &out);
 QString formatDouble(double d);
 QString formatSingle(float f);
 QString formatCurrency(int64_t scaled);
+// Dates run from 1 January 100 (serial -657434) to 31 December 9999 (serial
+// 2958465), with the time as the fraction.
+bool isValidDate(double serial);
+// The serial as a date value; raises 6 "Overflow" outside that range.
+Value checkedDate(double serial);
 QString formatDate(double date);
 QString formatShortDate(int y, int m, int d);     // m/d/yyyy
 QString formatLongTime(int h, int mi, int s);     // h:mm:ss AM
 bool parseDate(const QString &text, double &out);
-double dateFromParts(int y, int m, int d);      // serial date of a calendar day (may roll over)
+// Serial date of a calendar day (month and day may roll over); raises 5
+// "Invalid procedure call or argument" when the day is out of range.
+double dateFromParts(int y, int m, int d);
+// The parts of a date; raise 6 "Overflow" for a serial out of range.
 void dateToParts(double date, int &y, int &m, int &d);
 void timeToParts(double date, int &h, int &mi, int &s);
 double roundBankers(double d);

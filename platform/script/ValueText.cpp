@@ -107,23 +107,42 @@ QString formatCurrency(int64_t scaled)
 
 static constexpr qint64 kJulianOfZero = 2415019; // 30 December 1899
 
+bool isValidDate(double serial)
+{
+    // A negative serial counts its time part backwards: -657434.5 is noon of
+    // the first day, so the bounds are open at whole days.
+    return serial > -657435.0 && serial < 2958466.0;
+}
+
+Value checkedDate(double serial)
+{
+    if (!isValidDate(serial))
+        raise(err::Overflow);
+    return Value::makeDate(serial);
+}
+
 double dateFromParts(int y, int m, int d)
 {
     // Month and day may run over, as DateSerial allows: roll them first.
-    y += (m - 1) / 12;
-    m = (m - 1) % 12;
-    if (m < 0) {
-        m += 12;
-        --y;
+    int64_t year = int64_t(y) + (int64_t(m) - 1) / 12;
+    int64_t month = (int64_t(m) - 1) % 12;
+    if (month < 0) {
+        month += 12;
+        --year;
     }
-    const QDate first(y, m + 1, 1);
-    if (!first.isValid())
+    if (year < 0 || year > 10000)
         raise(err::InvalidCall);
-    return double(first.toJulianDay() - kJulianOfZero + (d - 1));
+    const QDate first(int(year), int(month) + 1, 1);
+    const double serial = double(first.toJulianDay() - kJulianOfZero) + (double(d) - 1);
+    if (!first.isValid() || !isValidDate(serial))
+        raise(err::InvalidCall);
+    return serial;
 }
 
 void dateToParts(double date, int &y, int &m, int &d)
 {
+    if (!isValidDate(date))
+        raise(err::Overflow);
     const double day = std::trunc(date);
     const QDate q = QDate::fromJulianDay(qint64(day) + kJulianOfZero);
     y = q.year();
@@ -133,6 +152,8 @@ void dateToParts(double date, int &y, int &m, int &d)
 
 void timeToParts(double date, int &h, int &mi, int &s)
 {
+    if (!isValidDate(date))
+        raise(err::Overflow);
     double frac = std::fabs(date - std::trunc(date));
     long secs = std::lround(frac * 86400.0);
     if (secs >= 86400)
@@ -147,10 +168,11 @@ QString formatDate(double date)
     int y, m, d, h, mi, s;
     dateToParts(date, y, m, d);
     timeToParts(date, h, mi, s);
+    // A date of day zero is a time of day: it shows as the time alone.
     const bool hasDate = std::trunc(date) != 0;
-    const bool hasTime = h || mi || s;
+    const bool hasTime = h || mi || s || !hasDate;
     QString out;
-    if (hasDate || !hasTime)
+    if (hasDate)
         out = formatShortDate(y, m, d);
     if (hasTime) {
         if (!out.isEmpty())

@@ -122,6 +122,11 @@ TEST(ScriptLanguage, SyntaxErrors)
         {"two defaults", "Class C\nPublic Default Function A\nEnd Function\nPublic Default Function B\nEnd Function\nEnd Class\n", 1052, 4},
         {"bad date literal", "x = #not a date#\n", 1002, 1},
         {"bad hex", "x = &HZZ\n", 1031, 1},
+        {"Case with a range", "Select Case x\nCase 1 To 10\nEnd Select\n", 1025, 2},
+        {"Case Is", "Select Case x\nCase 1\nCase Is > 3\nEnd Select\n", 1023, 3},
+        {"Sub call with two arguments in parentheses", "x = 1\nMsgBox(\"a\", 1)\n", 1044, 2},
+        {"member call with two arguments in parentheses", "Sub A\n  o.Go(1, 2)\nEnd Sub\n", 1044, 2},
+        {"syntax error inside Const", "Const a b\n", 1011, 1},
         {"deep nesting", nullptr, 28, 1},
     };
     for (const ErrorCase &c : cases) {

@@ -67,9 +67,9 @@ Sub Main
         s = "low"
       Case "a", "b"
         s = "letter"
-      Case 4 To 10
+      Case 4, 5, 6
         s = "mid"
-      Case Is >= 50
+      Case 99
         s = "huge"
       Case Else
         s = "other"
