@@ -68,15 +68,26 @@ RegistryStore::Data::const_iterator keyAtOrBelow(const RegistryStore::Data &d, c
 // spelling they were first written with, so one key never shows two spellings.
 QString spellingFor(const RegistryStore::Data &d, const QStringList &parts)
 {
-    for (qsizetype n = parts.size(); n > 0; --n) {
+    // A path exists while any key lies at or below it, so the existing part of
+    // `parts` is a leading run: halving finds its length in a logarithmic
+    // number of lookups, which keeps a key of many components linear to read.
+    qsizetype existing = 0, missing = parts.size() + 1;
+    RegistryStore::Data::const_iterator found = d.cend();
+    while (missing - existing > 1) {
+        const qsizetype n = existing + (missing - existing) / 2;
         const auto it = keyAtOrBelow(d, foldedParts(parts.first(n)));
-        if (it == d.cend())
-            continue;
-        QStringList spelled = splitPath(it->path).first(n);
-        spelled += parts.mid(n);
-        return spelled.join(QLatin1Char('\\'));
+        if (it == d.cend()) {
+            missing = n;
+        } else {
+            existing = n;
+            found = it;
+        }
     }
-    return parts.join(QLatin1Char('\\'));
+    if (existing == 0)
+        return parts.join(QLatin1Char('\\'));
+    QStringList spelled = splitPath(found->path).first(existing);
+    spelled += parts.mid(existing);
+    return spelled.join(QLatin1Char('\\'));
 }
 
 // The key at parts, made (with the spelling spellingFor gives) when missing.

@@ -120,6 +120,27 @@ TEST_F(RegistryStoreTest, NamesAndKeyPathsMatchWithoutCaseAndKeepFirstSpelling)
               (QStringList{QStringLiteral("Interface"), QStringLiteral("Window")}));
 }
 
+TEST_F(RegistryStoreTest, ReadKeysTakeTheSpellingOfWhatWasReadBefore)
+{
+    // Every key line is spelled anew; the parts already read keep their first
+    // spelling, down to the deepest one, while a sibling that only shares
+    // letters ("Corv b" with "Corv") lends nothing.
+    const QByteArray file = "#PellorHive 1\n"
+                            "[Soft\\Corv\\Deep\\One\\Two]\n"
+                            "[SOFT\\CORV\\DEEP\\ONE\\Three]\n"
+                            "[soft\\corv b]\n"
+                            "[SOFT\\corv\\Other]\n"
+                            "[Elsewhere]\n";
+    const auto data = RegistryStore::parse(file);
+    ASSERT_TRUE(data.has_value());
+    QStringList paths;
+    for (const RegistryStore::Key &key : *data)
+        paths << key.path;
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{"Elsewhere", "Soft\\Corv\\Deep\\One\\Three", "Soft\\Corv\\Deep\\One\\Two",
+                                  "Soft\\Corv\\Other", "Soft\\corv b"}));
+}
+
 TEST_F(RegistryStoreTest, KeyTreeOperations)
 {
     RegistryStore &store = RegistryStore::hive(Hive::ClassesRoot);
