@@ -45,11 +45,6 @@ bool allWordBytes(const QByteArray &bytes, bool tagName = false)
     return !bytes.isEmpty();
 }
 
-void sortLongestFirst(std::vector<QByteArray> &v)
-{
-    std::stable_sort(v.begin(), v.end(), [](const QByteArray &a, const QByteArray &b) { return a.size() > b.size(); });
-}
-
 struct Cursor
 {
     const char *text;
@@ -76,22 +71,20 @@ struct Cursor
         return true;
     }
 
-    // The longest mark of the list at i; marks that begin or end with a word
-    // character must not run into a neighbouring word.
-    int matchMark(qsizetype i, const std::vector<QByteArray> &marks, bool fold, bool wordBounded) const
+    // The length of the longest mark of the list at i, or 0; marks that begin
+    // or end with a word character must not run into a neighbouring word.
+    int matchMark(qsizetype i, const MarkTrie &marks, bool wordBounded) const
     {
-        for (const QByteArray &mark : marks) {
-            if (!matches(i, mark, fold))
-                continue;
-            if (wordBounded) {
-                if (isWordByte(static_cast<unsigned char>(mark.front())) && i > 0 && isWordByte(at(i - 1)))
-                    continue;
-                if (isWordByte(static_cast<unsigned char>(mark.back())) && isWordByte(at(i + mark.size())))
-                    continue;
-            }
-            return int(mark.size());
-        }
-        return 0;
+        // A mark that starts with a word byte and touches a word before it
+        // fails whatever its length.
+        if (wordBounded && i > 0 && isWordByte(at(i)) && isWordByte(at(i - 1)))
+            return 0;
+        int longest = 0;
+        marks.forEachAt(text, i, length, [&](int len, int) {
+            if (!wordBounded || !isWordByte(at(i + len - 1)) || !isWordByte(at(i + len)))
+                longest = len;
+        });
+        return longest;
     }
 
     qsizetype find(qsizetype from, const QByteArray &mark, bool fold, qsizetype lineEnd) const
@@ -111,15 +104,48 @@ QByteArray folded(const QByteArray &word, bool caseSensitive)
 
 } // namespace
 
-CompiledLanguage::CompiledLanguage(const CodeLanguage &language)
-    : caseSensitive(language.caseSensitive), sgml(language.style == 1)
+int MarkTrie::child(int node, unsigned char c) const
 {
-    auto split = [&](int list, QSet<QByteArray> *words, std::vector<QByteArray> *marks, bool tagName = false) {
+    const auto &next = m_nodes[size_t(node)].next;
+    const auto it = std::lower_bound(next.begin(), next.end(), c,
+                                     [](const std::pair<unsigned char, int> &e, unsigned char b) { return e.first < b; });
+    return it != next.end() && it->first == c ? it->second : -1;
+}
+
+void MarkTrie::add(const QByteArray &mark, int id)
+{
+    if (mark.isEmpty())
+        return;
+    int node = 0;
+    for (char ch : mark) {
+        const unsigned char c = foldByte(static_cast<unsigned char>(ch));
+        int next = child(node, c);
+        if (next < 0) {
+            next = int(m_nodes.size());
+            m_nodes.emplace_back();
+            auto &edges = m_nodes[size_t(node)].next;
+            edges.insert(std::upper_bound(edges.begin(), edges.end(), std::make_pair(c, -1),
+                                          [](const auto &a, const auto &b) { return a.first < b.first; }),
+                         {c, next});
+        }
+        node = next;
+    }
+    int &at = m_nodes[size_t(node)].id;
+    if (at < 0 || id < at)
+        at = id;
+}
+
+CompiledLanguage::CompiledLanguage(const CodeLanguage &language)
+    : caseSensitive(language.caseSensitive), sgml(language.style == 1), keywordMarks(!caseSensitive),
+      scopeMarks(!caseSensitive), operators(!caseSensitive), lineComments(!caseSensitive),
+      blockStarts(!caseSensitive), stringDelimiters(false)
+{
+    auto split = [&](int list, QSet<QByteArray> *words, MarkTrie *marks, bool tagName = false) {
         for (const QByteArray &entry : entriesOf(language.lists[list])) {
             if (words && allWordBytes(entry, tagName))
                 words->insert(folded(entry, caseSensitive));
             else if (marks)
-                marks->push_back(entry);
+                marks->add(entry, 0);
         }
     };
     split(ListKeywords, &keywords, &keywordMarks);
@@ -128,8 +154,6 @@ CompiledLanguage::CompiledLanguage(const CodeLanguage &language)
     split(ListOperators, nullptr, &operators);
     split(ListLineTerminator, nullptr, &operators);
     split(ListSingleLineComments, nullptr, &lineComments);
-    split(ListMultiLineCommentStarts, nullptr, &blockStarts);
-    split(ListMultiLineCommentEnds, nullptr, &blockEnds);
     split(ListStringDelimiters, nullptr, &stringDelimiters);
     split(ListTagElements, &tagElements, nullptr, true);
     split(ListTagAttributes, &tagAttributes, nullptr, true);
@@ -144,13 +168,17 @@ CompiledLanguage::CompiledLanguage(const CodeLanguage &language)
     }
     const QList<QByteArray> escapes = entriesOf(language.lists[ListEscape]);
     escape = escapes.value(0);
-    // A start without its own end closes with the last end given.
-    if (!blockEnds.empty())
-        blockEnds.resize(blockStarts.size(), blockEnds.back());
-    else
-        blockStarts.clear();
-    for (auto *v : {&keywordMarks, &scopeMarks, &operators, &lineComments, &stringDelimiters})
-        sortLongestFirst(*v);
+    // A start without its own end closes with the last end given; of two
+    // starts that match, the one listed first wins. Without ends there are
+    // no block comments.
+    const QList<QByteArray> starts = entriesOf(language.lists[ListMultiLineCommentStarts]);
+    for (const QByteArray &end : entriesOf(language.lists[ListMultiLineCommentEnds]))
+        blockEnds.push_back(end);
+    if (!blockEnds.empty()) {
+        blockEnds.resize(size_t(starts.size()), blockEnds.back());
+        for (qsizetype k = 0; k < starts.size(); ++k)
+            blockStarts.add(starts[k], int(k));
+    }
 }
 
 namespace {
@@ -207,18 +235,23 @@ private:
     // Starts a block comment at i when one begins there: returns its pair + 1.
     int blockStartAt(qsizetype i) const
     {
-        for (size_t k = 0; k < m_lang.blockStarts.size(); ++k) {
-            if (m_c.matches(i, m_lang.blockStarts[k], m_fold))
-                return int(k) + 1;
-        }
-        return 0;
+        int pair = -1;
+        m_lang.blockStarts.forEachAt(m_c.text, i, m_c.length, [&](int, int id) {
+            if (pair < 0 || id < pair)
+                pair = id;
+        });
+        return pair + 1;
     }
 
     // Styles the block comment whose start mark (of pair `pair`) is at i;
     // returns the position after its end mark, or -1 when it runs past the line.
     qsizetype openBlock(qsizetype i, qsizetype lineEnd, int pair)
     {
-        const qsizetype from = i + m_lang.blockStarts[size_t(pair)].size();
+        qsizetype from = i;
+        m_lang.blockStarts.forEachAt(m_c.text, i, m_c.length, [&](int len, int id) {
+            if (id == pair)
+                from = i + len;
+        });
         fill(i, from, StyleComment);
         return closeBlock(from, lineEnd, pair);
     }
@@ -255,7 +288,7 @@ private:
     {
         while (i < lineEnd) {
             const unsigned char c = m_c.at(i);
-            if (m_c.matchMark(i, m_lang.lineComments, m_fold, true)) {
+            if (m_c.matchMark(i, m_lang.lineComments, true)) {
                 fill(i, lineEnd, StyleComment);
                 return 0;
             }
@@ -265,18 +298,18 @@ private:
                     return LexState::inBlockComment(pair - 1);
                 continue;
             }
-            if (const int len = m_c.matchMark(i, m_lang.stringDelimiters, false, false)) {
+            if (const int len = m_c.matchMark(i, m_lang.stringDelimiters, false)) {
                 const qsizetype end = stringEnd(i, lineEnd, delimiterAt(i, len));
                 fill(i, end, StyleString);
                 i = end;
                 continue;
             }
-            if (const int len = m_c.matchMark(i, m_lang.scopeMarks, m_fold, true)) {
+            if (const int len = m_c.matchMark(i, m_lang.scopeMarks, true)) {
                 fill(i, i + len, StyleScope);
                 i += len;
                 continue;
             }
-            if (const int len = m_c.matchMark(i, m_lang.keywordMarks, m_fold, true)) {
+            if (const int len = m_c.matchMark(i, m_lang.keywordMarks, true)) {
                 fill(i, i + len, StyleKeyword);
                 i += len;
                 continue;
@@ -300,7 +333,7 @@ private:
                 i = j;
                 continue;
             }
-            if (const int len = m_c.matchMark(i, m_lang.operators, m_fold, true)) {
+            if (const int len = m_c.matchMark(i, m_lang.operators, true)) {
                 fill(i, i + len, StyleOperator);
                 i += len;
                 continue;
@@ -352,7 +385,7 @@ private:
                     state = LexState::inTag(1);
                     continue;
                 }
-                if (const int len = m_c.matchMark(i, m_lang.stringDelimiters, false, false)) {
+                if (const int len = m_c.matchMark(i, m_lang.stringDelimiters, false)) {
                     const qsizetype end = stringEnd(i, lineEnd, delimiterAt(i, len));
                     fill(i, end, StyleString);
                     i = end;

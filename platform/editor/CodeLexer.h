@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pellor::platform {
@@ -34,6 +35,48 @@ enum CodeStyle {
 };
 inline constexpr int CodeStyleCount = 11;
 
+// Marks of one list (operators, comment starts, ...) as a trie of their
+// bytes: finding the marks at a position walks the text once, so its cost
+// depends on the text, never on how many marks the list has.
+class MarkTrie
+{
+public:
+    explicit MarkTrie(bool fold = false) : m_fold(fold) {}
+
+    // Adds a mark under an id; of equal marks the lowest id is kept.
+    void add(const QByteArray &mark, int id);
+    bool isEmpty() const { return m_nodes.size() == 1; }
+
+    // Calls found(length, id) for each mark that the text at `at` starts
+    // with, shortest first; reads no byte at or past `end`. ASCII letters
+    // match without regard to case when the trie folds.
+    template<typename Found>
+    void forEachAt(const char *text, qsizetype at, qsizetype end, Found &&found) const
+    {
+        int node = 0;
+        for (qsizetype i = at; i < end; ++i) {
+            node = child(node, foldByte(static_cast<unsigned char>(text[i])));
+            if (node < 0)
+                return;
+            if (m_nodes[size_t(node)].id >= 0)
+                found(int(i - at + 1), m_nodes[size_t(node)].id);
+        }
+    }
+
+private:
+    struct Node
+    {
+        std::vector<std::pair<unsigned char, int>> next; // sorted by byte
+        int id = -1;                                     // a mark ends here
+    };
+
+    unsigned char foldByte(unsigned char c) const { return m_fold && c >= 'A' && c <= 'Z' ? c + 32 : c; }
+    int child(int node, unsigned char c) const;
+
+    bool m_fold;
+    std::vector<Node> m_nodes{Node{}};
+};
+
 struct CompiledLanguage
 {
     explicit CompiledLanguage(const CodeLanguage &language);
@@ -42,10 +85,12 @@ struct CompiledLanguage
     bool sgml = false;
     // Entries made of word characters only, folded when not case-sensitive.
     QSet<QByteArray> keywords, scopeWords, tagElements, tagAttributes, tagEntities;
-    // Other entries, matched as text at a position, longest first.
-    std::vector<QByteArray> keywordMarks, scopeMarks, operators, lineComments;
-    std::vector<QByteArray> blockStarts, blockEnds; // paired by index
-    std::vector<QByteArray> stringDelimiters;
+    // Other entries, matched as text at a position (the longest that fits).
+    MarkTrie keywordMarks, scopeMarks, operators, lineComments;
+    // Block comments: a start's id is its index in blockEnds.
+    MarkTrie blockStarts;
+    std::vector<QByteArray> blockEnds;
+    MarkTrie stringDelimiters;
     QByteArray escape;
 };
 

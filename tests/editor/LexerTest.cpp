@@ -127,4 +127,30 @@ TEST(Lexer, EmptyEntriesAndUnpairedCommentEndsAreHarmless)
     EXPECT_EQ(styleString(lang, "if { x *) y"), QStringLiteral("kktcccccctt"));
 }
 
+TEST(Lexer, MarksMatchLongestWithinLargeLists)
+{
+    // Thousands of entries sharing first bytes with the ones in use: each
+    // position still takes the longest entry that fits, letters fold without
+    // case, and an entry ending in a word character does not run into a word.
+    CodeLanguage lang;
+    QStringList ops{QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<<="), QStringLiteral("<Q")};
+    for (int i = 0; i < 20000; ++i)
+        ops << QStringLiteral("<<<%1").arg(i) << QStringLiteral("=%1").arg(i);
+    lang.lists[ListOperators] = ops.join(QLatin1Char('\n'));
+    EXPECT_EQ(styleString(lang, "a<<=b<=c<d"), QStringLiteral("toootootot"));
+    EXPECT_EQ(styleString(lang, "<<<7 <<<77 <<<777x"), QStringLiteral("ooootoooootooonnnn"));
+    EXPECT_EQ(styleString(lang, "<q;"), QStringLiteral("oot"));
+}
+
+TEST(Lexer, OfTwoBlockStartsTheOneListedFirstWins)
+{
+    CodeLanguage lang;
+    lang.lists[ListMultiLineCommentStarts] = QStringLiteral("{\n{{");
+    lang.lists[ListMultiLineCommentEnds] = QStringLiteral("}\n}}");
+    EXPECT_EQ(styleString(lang, "{{a}}b"), QStringLiteral("cccctt"));
+    lang.lists[ListMultiLineCommentStarts] = QStringLiteral("{{\n{");
+    lang.lists[ListMultiLineCommentEnds] = QStringLiteral("}}\n}");
+    EXPECT_EQ(styleString(lang, "{{a}}b"), QStringLiteral("ccccct"));
+}
+
 } // namespace
