@@ -15,6 +15,7 @@
 #include "languages/ProgramFilters.h"
 #include "languages/modLang.h"
 #include "platform/editor/CodeEditor.h"
+#include "platform/editor/CodeEditorPrivate.h"
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
@@ -30,18 +31,6 @@
 #include <cstdio>
 
 using pellor::platform::CodeEditor;
-
-// Scintilla's loader interface (external linkage, so calls stay virtual).
-class BenchLoader
-{
-public:
-    virtual int Release() = 0;
-    virtual int AddData(const char *, ptrdiff_t) = 0;
-    virtual void *ConvertToDocument() = 0;
-
-protected:
-    ~BenchLoader() = default;
-};
 
 namespace {
 
@@ -148,7 +137,7 @@ int scenario(const QString &mode, const QString &path)
         editor.setLexer(&lexer);
         t.start();
         const QByteArray bytes = readAll(path);
-        auto *loader = reinterpret_cast<BenchLoader *>(editor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER,
+        auto *loader = reinterpret_cast<ILoader *>(editor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER,
                                                                        long(bytes.size()) + 1L, 0L));
         loader->AddData(bytes.constData(), bytes.size());
         void *doc = loader->ConvertToDocument();

@@ -128,7 +128,7 @@ void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
     // One byte more than the text: Scintilla grows its text and style buffers
     // when an insert fills the room left exactly, and that growth (to twice
     // the size and more) would stay with the document for good.
-    auto *loader = reinterpret_cast<SciLoader *>(SendScintilla(SCI_CREATELOADER, long(utf8.size()) + 1L, options));
+    auto *loader = reinterpret_cast<ILoader *>(SendScintilla(SCI_CREATELOADER, long(utf8.size()) + 1L, options));
     void *document = nullptr;
     if (loader) {
         if (loader->AddData(utf8.constData(), utf8.size()) == SC_STATUS_OK)

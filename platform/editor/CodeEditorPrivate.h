@@ -4,21 +4,19 @@
 #include <cstddef>
 #include <functional>
 
-namespace pellor::platform {
-
-// Scintilla's document loader, as SCI_CREATELOADER hands it out. It must not
-// have internal linkage: the compiler would then see no implementation of it
-// and turn the calls into pure-virtual traps.
-class SciLoader
+// Scintilla's document loader interface, declared as the library declares it
+// (in the global namespace, these members in this order): the object that
+// SCI_CREATELOADER hands out derives from it, so calls through it reach that
+// object through a base class it really has.
+class ILoader
 {
 public:
     virtual int Release() = 0;
     virtual int AddData(const char *data, ptrdiff_t length) = 0;
     virtual void *ConvertToDocument() = 0;
-
-protected:
-    ~SciLoader() = default;
 };
+
+namespace pellor::platform {
 
 // Finishes an edit made through the editor's own API: Change is raised
 // before the call returns.
