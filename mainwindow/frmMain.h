@@ -57,7 +57,10 @@ public:
     bool StartDdeServer();
     // One execute string from another process; every string is accepted.
     void DdeExecute(const QString &command);
-    // Files that arrived while a modal window was open, opened when it closes.
+    // Files that arrived while a modal window was open, opened when it closes;
+    // only the newest MaxHeldOpenFiles are kept, and the output box tells how
+    // many older ones were dropped.
+    static constexpr int MaxHeldOpenFiles = 300;
     QStringList heldOpenFiles() const { return m_heldOpenFiles; }
 
     // --- bars and panels (frmMain_panels.cpp) ---
@@ -217,6 +220,7 @@ private:
     QList<QLabel *> m_statusPanels;
     bool m_unloaded = false;
     QStringList m_heldOpenFiles;
+    int m_droppedHeldFiles = 0;
     QTimer m_heldFilesTimer;
     std::unique_ptr<pellor::platform::DdeServer> m_dde;
 };

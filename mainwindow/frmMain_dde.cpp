@@ -35,6 +35,11 @@ void frmMain::DdeExecute(const QString &command)
         } else if (QApplication::activeModalWidget()) {
             // A modal window owns the user's attention: open the file when it closes.
             qCInfo(lcDde).noquote() << "op: held" << request.argument;
+            if (m_heldOpenFiles.size() >= MaxHeldOpenFiles) {
+                qCInfo(lcDde).noquote() << "op: dropped" << m_heldOpenFiles.constFirst();
+                m_heldOpenFiles.removeFirst();
+                ++m_droppedHeldFiles;
+            }
             m_heldOpenFiles.append(request.argument);
             m_heldFilesTimer.start();
         } else {
@@ -62,6 +67,12 @@ void frmMain::openHeldFilesWhenFree()
         return;
     m_heldFilesTimer.stop();
     const QStringList files = std::exchange(m_heldOpenFiles, {});
+    if (const int dropped = std::exchange(m_droppedHeldFiles, 0))
+        PutStatus(QStringLiteral("%1 requests to open files came while a dialog was open; the oldest %2 were "
+                                 "dropped and only the newest %3 are opened.")
+                      .arg(dropped + files.size())
+                      .arg(dropped)
+                      .arg(files.size()));
     for (const QString &file : files) {
         qCInfo(lcDde).noquote() << "op: open" << file;
         OpenDocumentFile(file);

@@ -200,6 +200,29 @@ TEST_F(FrameTest, OpenRequestsDuringAModalWindowWaitForItToClose)
     EXPECT_TRUE(frame->heldOpenFiles().isEmpty());
 }
 
+TEST_F(FrameTest, OpenRequestsHeldDuringAModalWindowKeepOnlyTheNewest)
+{
+    auto frame = load();
+    showAndSettle(*frame);
+    StartupDone = true;
+    const int sent = frmMain::MaxHeldOpenFiles + 5;
+    const auto name = [](int i) { return QStringLiteral("/nonexistent/held-%1.txt").arg(i); };
+    QDialog modal(frame.get());
+    QTimer::singleShot(0, &modal, [&] {
+        for (int i = 0; i < sent; ++i)
+            frame->DdeExecute(QStringLiteral("op:") + name(i));
+        const QStringList held = frame->heldOpenFiles();
+        EXPECT_EQ(held.size(), frmMain::MaxHeldOpenFiles);
+        EXPECT_EQ(held.value(0), name(5));
+        EXPECT_EQ(held.value(held.size() - 1), name(sent - 1));
+        modal.accept();
+    });
+    modal.exec();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->heldOpenFiles().isEmpty(); }));
+    EXPECT_TRUE(frame->assistantPane->outputText().contains(QStringLiteral("the oldest 5 were dropped")))
+        << frame->assistantPane->outputText().toStdString();
+}
+
 TEST_F(FrameTest, StatusRequestsWriteTheOutputBoxAtOnce)
 {
     auto frame = load();
