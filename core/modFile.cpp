@@ -5,12 +5,12 @@
 
 #include "platform/editor/TextEncoding.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/savefile/SaveFile.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace pellor {
@@ -100,13 +100,7 @@ QString ProgramGeneratorTag()
 bool WriteTextFile(const QString &path, QString &text)
 {
     text.replace(EditingControlGeneratorTag(), ProgramGeneratorTag(), Qt::CaseSensitive);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false; // QSaveFile drops the temporary file: the old file stays
-    return file.commit();
+    return platform::WriteWholeFile(path, text.toUtf8());
 }
 
 bool WriteTextFile(const QString &path, const QString &text)

@@ -183,7 +183,7 @@ void OwnFiles::reload()
 
 // --- AutosaveWriter ---
 
-AutosaveWriter::AutosaveWriter() = default;
+AutosaveWriter::AutosaveWriter(Finished finished) : m_finished(std::move(finished)) {}
 
 AutosaveWriter::~AutosaveWriter() { waitForDone(); }
 
@@ -213,7 +213,10 @@ void AutosaveWriter::runJobs()
         }
         const QByteArray bytes = EncodeForWrite(job.utf8, job.encoding);
         QDir().mkpath(QFileInfo(job.path).absolutePath());
-        const bool ok = WriteWholeFile(job.path, bytes);
+        QString error;
+        const bool ok = WriteWholeFile(job.path, bytes, &error);
+        if (m_finished)
+            m_finished(ok, error);
         QMutexLocker lock(&m_mutex);
         m_lastOk = ok;
     }

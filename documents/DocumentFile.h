@@ -13,12 +13,14 @@
 // reason and leave an existing file as it was.
 
 #include "platform/editor/TextEncoding.h"
+#include "platform/savefile/SaveFile.h"
 
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
 #include <QWaitCondition>
 
+#include <functional>
 #include <optional>
 
 namespace pellor::documents {
@@ -73,11 +75,14 @@ public:
 // --- autosave writer ---
 // Writes a document's autosave copy on a worker thread, one write at a time;
 // a write asked for while one runs replaces any still waiting, so the newest
-// text always lands last. The editor's thread only copies the bytes.
+// text always lands last. The editor's thread only copies the bytes. A write
+// that fails leaves the previous copy as it was.
 class AutosaveWriter
 {
 public:
-    AutosaveWriter();
+    // Told on the worker thread after each write: whether it landed, and why not.
+    using Finished = std::function<void(bool ok, const QString &error)>;
+    explicit AutosaveWriter(Finished finished = {});
     ~AutosaveWriter(); // waits for the write in progress
     AutosaveWriter(const AutosaveWriter &) = delete;
     AutosaveWriter &operator=(const AutosaveWriter &) = delete;
@@ -99,6 +104,8 @@ private:
         pellor::platform::TextEncoding encoding;
     };
     void runJobs();
+
+    const Finished m_finished;
 
     mutable QMutex m_mutex;
     QWaitCondition m_idle;

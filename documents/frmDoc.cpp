@@ -139,7 +139,12 @@ bool hasNonBlankText(const CodeEditor *rt, long from, long to)
 
 } // namespace
 
-frmDoc::frmDoc(QWidget *parent) : QWidget(parent)
+frmDoc::frmDoc(QWidget *parent)
+    : QWidget(parent)
+    , m_autosave([this](bool ok, const QString &error) {
+        // From the writer's thread: the window hears of it between events.
+        QMetaObject::invokeMethod(this, [this, ok, error] { autosaveFinished(ok, error); }, Qt::QueuedConnection);
+    })
 {
     setObjectName(QStringLiteral("frmDoc"));
     rt = new CodeEditor(this);
@@ -602,6 +607,25 @@ void frmDoc::AutoSave()
     docs::OwnFiles::record(path); // before the file exists, so a crash mid-write still finds it ours
     m_autosave.submit(path, textSnapshot(), rt->encoding());
     m_lastAutosave = mark;
+}
+
+void frmDoc::autosaveFinished(bool ok, const QString &error)
+{
+    // Told once: a full disk fails every tick of every document, and a box
+    // at each would keep the user from freeing the room. A copy that lands
+    // again re-arms the warning.
+    static bool told = false;
+    if (ok) {
+        told = false;
+        return;
+    }
+    if (told)
+        return;
+    told = true;
+    const QString name = Filename.trimmed().isEmpty() ? Caption() : Filename;
+    MsgBox(QStringLiteral("The autosave copy of ") + name + QStringLiteral(" could not be written: ") + error
+               + QStringLiteral("\n\nThe last copy is kept, and the autosave tries again while you work."),
+           pellor::platform::vbExclamation, QStringLiteral("Autosave Feature"));
 }
 
 QByteArray frmDoc::textSnapshot()

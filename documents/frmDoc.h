@@ -135,6 +135,7 @@ private:
     void CheckLanguageMenu();
     void tbMain_ButtonClick(int index);
     QByteArray textSnapshot();
+    void autosaveFinished(bool ok, const QString &error);
     QString tabKey() const { return QStringLiteral("key") + m_tag; }
 
     QString m_tag;

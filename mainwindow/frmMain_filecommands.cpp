@@ -15,11 +15,11 @@
 #include "platform/editor/TextEncoding.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/savefile/SaveFile.h"
 
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTime>
 
@@ -49,18 +49,6 @@ QByteArray documentBytes(const pellor::platform::CodeEditor &editor, const QStri
     const QByteArray utf8 = text.toUtf8();
     return editor.encoding() == pellor::platform::TextEncoding::Windows1252 ? pellor::platform::Utf8ToCp1252(utf8)
                                                                             : utf8;
-}
-
-bool writeWholeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 } // namespace
@@ -135,7 +123,7 @@ void frmMain::registerFileAndEditCommands()
             return QString(); // cancelled
         if (!libPath.endsWith(u'/'))
             libPath += u'/';
-        bool done = isPlainExportName(name) && writeWholeFile(libPath + name + QStringLiteral(".txt"),
+        bool done = isPlainExportName(name) && pellor::platform::WriteWholeFile(libPath + name + QStringLiteral(".txt"),
                                                               documentBytes(*doc->rt, text));
         if (done && refreshLibraryTree)
             refreshLibraryTree();

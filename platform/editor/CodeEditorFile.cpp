@@ -1,6 +1,7 @@
 #include "platform/editor/CodeEditor.h"
 
 #include "platform/editor/CodeEditorPrivate.h"
+#include "platform/savefile/SaveFile.h"
 
 #include <QFile>
 

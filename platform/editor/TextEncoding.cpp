@@ -1,8 +1,6 @@
 #include "platform/editor/TextEncoding.h"
 #include "platform/Cp1252.h"
 
-#include <QSaveFile>
-
 namespace pellor::platform {
 
 bool IsValidUtf8(const char *data, qsizetype n)
@@ -136,16 +134,6 @@ QByteArray EncodeForWrite(const QByteArray &utf8, TextEncoding &encoding)
         return narrow;
     encoding = TextEncoding::Utf8;
     return utf8;
-}
-
-bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = file.errorString();
-    return false;
 }
 
 } // namespace pellor::platform

@@ -31,7 +31,5 @@ QByteArray Utf8ToCp1252(const QByteArray &utf8);
 // so and every character fits, else UTF-8 (and `encoding` becomes Utf8: text
 // typed that the old code page cannot hold would otherwise be lost).
 QByteArray EncodeForWrite(const QByteArray &utf8, TextEncoding &encoding);
-// Replaces the whole file atomically; false with the reason when it could not.
-bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace pellor::platform

@@ -2,11 +2,11 @@
 
 #include "platform/langdef/DefinitionText.h"
 
+#include "platform/savefile/SaveFile.h"
 #include "platform/text/modUtils.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -214,11 +214,7 @@ bool LanguageDefinitionFile::SaveToFile(const QString &filename)
     const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(now.time(), QLocale::LongFormat);
     const QByteArray bytes = ToText(stamp).toUtf8();
-    QSaveFile file(filename);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
+    return pellor::platform::WriteWholeFile(filename, bytes);
 }
 
 bool LanguageDefinitionFile::LoadFromFile(const QString &filename)

@@ -2,12 +2,12 @@
 #include "platform/Twips.h"
 
 #include "platform/paths/AppPaths.h"
+#include "platform/savefile/SaveFile.h"
 
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QMainWindow>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTextStream>
 #include <QTimer>
@@ -236,14 +236,10 @@ void PanelContainer::applySize(Panel *panel, int twips)
 bool PanelContainer::SaveSizes() const
 {
     QDir().mkpath(AppPaths::configRoot());
-    QSaveFile file(sizesFile());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
+    QByteArray bytes;
     for (const auto &panel : m_panels)
-        out << panel->m_key << '=' << currentSize(panel.get()) << '\n';
-    out.flush();
-    return file.commit();
+        bytes += panel->m_key.toUtf8() + '=' + QByteArray::number(currentSize(panel.get())) + '\n';
+    return WriteWholeFile(sizesFile(), bytes);
 }
 
 } // namespace pellor::platform

@@ -1,11 +1,12 @@
 #include "platform/paths/AppPaths.h"
 
+#include "platform/savefile/SaveFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace pellor::platform {
@@ -106,10 +107,7 @@ bool AppPaths::seedDataRoot()
         const QString shipped = shippedData();
         bool copied = QFileInfo(shipped).isDir() && copyMissing(shipped, root);
         if (copied) {
-            QSaveFile file(marker);
-            copied = file.open(QIODevice::WriteOnly)
-                     && file.write("seeded from " + QFile::encodeName(shipped) + '\n') > 0
-                     && file.commit();
+            copied = WriteWholeFile(marker, "seeded from " + QFile::encodeName(shipped) + '\n');
         }
         // Without the marker the next start tries again; it still overwrites nothing.
         ok = ok && copied;

@@ -2,11 +2,11 @@
 
 #include "platform/filelock/FileLock.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/savefile/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <algorithm>
@@ -478,11 +478,7 @@ bool RegistryStore::change(const std::function<bool(Data &)> &apply)
     Data next = m_data;
     if (!apply(next))
         return false;
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(serialize(next));
-    if (!out.commit())
+    if (!WriteWholeFile(m_path, serialize(next)))
         return false;
     m_data = std::move(next);
     m_loaded = fingerprintOf(m_path);

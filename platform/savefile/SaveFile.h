@@ -1,0 +1,28 @@
+#pragma once
+// The one writer of whole files: every file the programs replace as a whole
+// (documents, autosave copies, settings hives, pane sizes, language files,
+// exports) goes through it.
+//
+// Offers: writing a file's new bytes to a temporary file beside it, checking
+// every write and the flush to the disk, and only then renaming it over the
+// old file. Any failure (a full disk, a short write, a folder that cannot be
+// written) leaves the old file exactly as it was and returns false with the
+// reason.
+// Does not offer: appending, or writing part of a file in place.
+
+#include <QByteArray>
+#include <QString>
+
+class QFileDevice;
+
+namespace pellor::platform {
+
+// Replaces the whole file atomically; false with the reason when it could not.
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// The checked write path under WriteWholeFile: writes every byte to a device
+// opened for writing and flushes it, false with the reason at the first
+// failure (whether the device was opened buffered or not).
+bool WriteAllChecked(QFileDevice &file, const QByteArray &bytes, QString *error = nullptr);
+
+} // namespace pellor::platform

@@ -1,0 +1,111 @@
+// Saving and autosaving on a really full disk (a small file system mounted by
+// the test): the user is told, the file on disk and the last autosave copy
+// stay as they were, and nothing claims the text is safe.
+
+#include "documents/frmAskSave.h"
+#include "tests/documents/DocumentFixture.h"
+#include "tests/support/ModalWait.h"
+#include "tests/support/SmallDisk.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+using pellor::test::DocumentTest;
+using pellor::test::readBytes;
+using pellor::test::SmallDisk;
+using pellor::test::writeBytes;
+
+namespace {
+
+// Keys as the user presses them, to whatever has the keyboard.
+void press(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+} // namespace
+
+TEST_F(DocumentTest, SaveOnAFullDiskKeepsTheFileTheMarkAndTheExitQuestion)
+{
+    SmallDisk disk(QStringLiteral("disk"));
+    PELLOR_REQUIRE_SMALL_DISK(disk);
+    const QString path = disk.path() + QStringLiteral("/note.txt");
+    ASSERT_TRUE(writeBytes(path, "old text\n"));
+    frmDoc *doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    doc->rt->setFocus();
+    press(QStringLiteral("new "));
+    ASSERT_EQ(doc->rt->Text(), "new old text\n");
+    disk.fill();
+
+    press(Qt::Key_S, Qt::ControlModifier);
+    const auto boxes = prompts->askedOf("messageBox");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "Unable to save the file. Path/File access error");
+    EXPECT_EQ(readBytes(path), "old text\n");
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(tabText(doc), "note.txt *");
+
+    // Quitting still asks about the unsaved text.
+    bool asked = false;
+    pellor::test::whenModalShows<frmAskSave>([&asked](frmAskSave *prompt) {
+        asked = true;
+        prompt->cmdCancel->click();
+    });
+    frame->ExecM(QStringLiteral("&Exit"));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_EQ(AllDocuments().size(), 1);
+
+    // With room again the same key saves.
+    disk.free();
+    // Back into the text (the headless platform does not hand activation
+    // back to the frame when the prompt goes, as a window manager does).
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }));
+    QTest::mouseClick(doc->rt->viewport(), Qt::LeftButton);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readBytes(path), "new old text\n");
+    EXPECT_EQ(tabText(doc), "note.txt");
+}
+
+TEST_F(DocumentTest, AFailedAutosaveKeepsTheLastCopyIsRetriedAndTellsOnce)
+{
+    frame->timAutosave.stop();
+    SmallDisk disk(QStringLiteral("disk"));
+    PELLOR_REQUIRE_SMALL_DISK(disk);
+    const QString path = disk.path() + QStringLiteral("/note.txt");
+    ASSERT_TRUE(writeBytes(path, "old\n"));
+    frmDoc *doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    doc->rt->setFocus();
+    const auto autosave = [doc] {
+        doc->AutoSave();
+        doc->waitForAutosave();
+        QCoreApplication::processEvents(); // the writer's report reaches the window
+    };
+    const auto warnings = [this] { return prompts->askedOf("messageBox").size(); };
+    press(QStringLiteral("a"));
+    autosave();
+    ASSERT_EQ(readBytes(path + ".auto"), "aold\n");
+    ASSERT_EQ(warnings(), 0);
+
+    disk.fill();
+    press(QStringLiteral("b"));
+    autosave();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return warnings() == 1; }));
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].title, "Autosave Feature");
+    EXPECT_TRUE(prompts->askedOf("messageBox")[0].text.contains(path)) << prompts->askedOf("messageBox")[0].text.toStdString();
+    EXPECT_EQ(readBytes(path + ".auto"), "aold\n");
+    press(QStringLiteral("c"));
+    autosave();
+    EXPECT_EQ(readBytes(path + ".auto"), "aold\n");
+    EXPECT_EQ(warnings(), 1);
+
+    // Room again: the next autosave writes the text, with no new edit needed.
+    disk.free();
+    autosave();
+    EXPECT_EQ(readBytes(path + ".auto"), "abcold\n");
+    EXPECT_EQ(warnings(), 1);
+}
