@@ -24,17 +24,31 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
+class FullDiskTest : public DocumentTest
+{
+protected:
+    // The file note.txt on the small disk, opened and clicked into.
+    frmDoc *openNote(const QByteArray &bytes)
+    {
+        path = disk.path() + QStringLiteral("/note.txt");
+        frmDoc *doc = writeBytes(path, bytes) ? open(path) : nullptr;
+        if (doc) {
+            QTest::mouseClick(doc->rt->viewport(), Qt::LeftButton);
+            press(Qt::Key_Home, Qt::ControlModifier);
+        }
+        return doc;
+    }
+    SmallDisk disk{QStringLiteral("disk")};
+    QString path;
+};
+
 } // namespace
 
-TEST_F(DocumentTest, SaveOnAFullDiskKeepsTheFileTheMarkAndTheExitQuestion)
+TEST_F(FullDiskTest, SaveKeepsTheFileTheMarkAndTheExitQuestion)
 {
-    SmallDisk disk(QStringLiteral("disk"));
     PELLOR_REQUIRE_SMALL_DISK(disk);
-    const QString path = disk.path() + QStringLiteral("/note.txt");
-    ASSERT_TRUE(writeBytes(path, "old text\n"));
-    frmDoc *doc = open(path);
+    frmDoc *doc = openNote("old text\n");
     ASSERT_NE(doc, nullptr);
-    doc->rt->setFocus();
     press(QStringLiteral("new "));
     ASSERT_EQ(doc->rt->Text(), "new old text\n");
     disk.fill();
@@ -70,16 +84,12 @@ TEST_F(DocumentTest, SaveOnAFullDiskKeepsTheFileTheMarkAndTheExitQuestion)
     EXPECT_EQ(tabText(doc), "note.txt");
 }
 
-TEST_F(DocumentTest, AFailedAutosaveKeepsTheLastCopyIsRetriedAndTellsOnce)
+TEST_F(FullDiskTest, AFailedAutosaveKeepsTheLastCopyIsRetriedAndTellsOnce)
 {
-    frame->timAutosave.stop();
-    SmallDisk disk(QStringLiteral("disk"));
     PELLOR_REQUIRE_SMALL_DISK(disk);
-    const QString path = disk.path() + QStringLiteral("/note.txt");
-    ASSERT_TRUE(writeBytes(path, "old\n"));
-    frmDoc *doc = open(path);
+    frame->timAutosave.stop();
+    frmDoc *doc = openNote("old\n");
     ASSERT_NE(doc, nullptr);
-    doc->rt->setFocus();
     const auto autosave = [doc] {
         doc->AutoSave();
         doc->waitForAutosave();
