@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -110,12 +111,14 @@ QString interfaceKey(const QString &section)
     return SettingsRootKey + QStringLiteral("\\Interface\\") + section + QLatin1Char('\\');
 }
 
-// The value, or fallback when the stored text does not convert.
-int readInt(const QString &key, const QString &name, int fallback)
+// The value, or fallback when the stored text does not convert or the number
+// lies outside lo..hi, the range its use allows.
+int readInt(const QString &key, const QString &name, int fallback, int lo = std::numeric_limits<int>::min(),
+            int hi = std::numeric_limits<int>::max())
 {
     bool ok = false;
     const int n = VarToInt(GetRegString(Hive::CurrentUser, key, name, fallback), &ok);
-    return ok ? n : fallback;
+    return ok && n >= lo && n <= hi ? n : fallback;
 }
 
 bool readBool(const QString &key, const QString &name, bool fallback)
@@ -226,27 +229,37 @@ WindowSettings LoadWindowSettings(bool currentIndentCheck)
     const QString key = windowKey();
 
     // A minimised frame comes back maximised; an unknown state is no state at all.
-    int state = readInt(key, QStringLiteral("windowstate"), 2);
-    if (state == 1 || state < 0 || state > 2)
-        state = 2;
-    w.windowState = state;
+    const int state = readInt(key, QStringLiteral("windowstate"), 2, 0, 2);
+    w.windowState = state == 1 ? 2 : state;
 
-    if (state == 0) {
+    if (w.windowState == 0) {
         w.left = readInt(key, QStringLiteral("left"), w.left);
         w.top = readInt(key, QStringLiteral("top"), w.top);
-        // A frame cannot be given a negative size; such a value is skipped.
-        if (const int width = readInt(key, QStringLiteral("width"), w.width); width >= 0)
-            w.width = width;
-        if (const int height = readInt(key, QStringLiteral("height"), w.height); height >= 0)
-            w.height = height;
+        // A frame cannot be given a negative size; its largest is the screen's.
+        w.width = readInt(key, QStringLiteral("width"), w.width, 0);
+        w.height = readInt(key, QStringLiteral("height"), w.height, 0);
     }
 
     w.statusBar = readBool(key, QStringLiteral("statusbar"), true);
-    if (const int tabs = readInt(key, QStringLiteral("tabs"), 360); tabs >= 0)
-        w.tabs = tabs;
+    w.tabs = readInt(key, QStringLiteral("tabs"), w.tabs, 0, MaxTabStripTwips);
     w.indent = readBool(key, QStringLiteral("indent"), currentIndentCheck);
     w.windowTabsChecked = w.tabs != 0;
     return w;
+}
+
+QRect FitWindowBounds(const QRect &bounds, const QRect &available)
+{
+    QRect fitted(bounds.topLeft(), QSize(std::min(bounds.width(), available.width()),
+                                          std::min(bounds.height(), available.height())));
+    if (fitted.right() > available.right())
+        fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom())
+        fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left())
+        fitted.moveLeft(available.left());
+    if (fitted.top() < available.top())
+        fitted.moveTop(available.top());
+    return fitted;
 }
 
 void SaveWindowSettings(const WindowSettings &settings)

@@ -7,6 +7,7 @@
 
 #include "platform/registry/RegistryStore.h"
 
+#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -48,10 +49,18 @@ struct WindowSettings
     bool windowTabsChecked = true;   // "&Window Tabs" checked
 };
 
-// Reads the frame settings; each value that is missing or unreadable falls back
+// The highest window-tab strip the frame keeps, in twips (100 pixels).
+inline constexpr int MaxTabStripTwips = 1500;
+
+// Reads the frame settings; each value that is missing, unreadable or out of
+// its range (a negative size, a strip higher than MaxTabStripTwips) falls back
 // to its default (indent to currentIndentCheck). The bounds are read only for
-// the normal state.
+// the normal state; FitWindowBounds puts them on the screen.
 WindowSettings LoadWindowSettings(bool currentIndentCheck);
+
+// Stored window bounds (pixels) made to fit the screen's available area: no
+// larger than it, and moved in from any side they cross.
+QRect FitWindowBounds(const QRect &bounds, const QRect &available);
 // Writes the frame settings; the bounds only in the normal state, so bounds of
 // an earlier normal exit survive a maximised one.
 void SaveWindowSettings(const WindowSettings &settings);

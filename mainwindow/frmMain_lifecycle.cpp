@@ -38,6 +38,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using pellor::platform::AppPaths;
 using pellor::platform::PanelContainer;
 
@@ -307,8 +309,12 @@ void frmMain::applyWindowSettings()
     QAction *indent = menuItem(QStringLiteral("mnuViewIndentation"));
     const WindowSettings settings = LoadWindowSettings(indent && indent->isChecked());
     if (settings.windowState == 0) {
-        setGeometry(settings.left / kTwipsPerPixel, settings.top / kTwipsPerPixel,
-                    settings.width / kTwipsPerPixel, settings.height / kTwipsPerPixel);
+        QRect bounds(settings.left / kTwipsPerPixel, settings.top / kTwipsPerPixel, settings.width / kTwipsPerPixel,
+                     settings.height / kTwipsPerPixel);
+        // Bounds stored on a larger screen, or by hand, are brought onto this one.
+        if (const QScreen *display = screen())
+            bounds = FitWindowBounds(bounds, display->availableVirtualGeometry());
+        setGeometry(bounds);
         setWindowState(Qt::WindowNoState);
     } else {
         // Without a window manager a maximise request is ignored: take the
@@ -352,7 +358,7 @@ WindowSettings frmMain::currentWindowSettings() const
 void frmMain::setTabStripTwips(int twips)
 {
     // Kept in twips as well: pixels would round 400 down to 390 at the next exit.
-    m_tabStripTwips = qMax(0, twips);
+    m_tabStripTwips = std::clamp(twips, 0, MaxTabStripTwips);
     picFiles->setFixedHeight(m_tabStripTwips / kTwipsPerPixel);
 }
 

@@ -17,6 +17,9 @@ namespace pellor::platform {
 namespace {
 using pellor::platform::kTwipsPerPixel;
 constexpr int kDefaultSidePanelPixels = 220;
+// The largest panel size kept or applied, in twips; a larger stored size
+// (only a hand-edited file has one) is ignored.
+constexpr int kMaxPanelTwips = 32767;
 
 Qt::DockWidgetArea areaForSide(int side)
 {
@@ -48,7 +51,7 @@ QHash<QString, int> readSizes()
             continue;
         bool ok = false;
         const int value = line.mid(eq + 1).trimmed().toInt(&ok);
-        if (ok && value > 0)
+        if (ok && value > 0 && value <= kMaxPanelTwips)
             sizes.insert(line.left(eq).trimmed().toLower(), value);
     }
     return sizes;
@@ -66,7 +69,7 @@ void PanelLayout::setSize(const QVariant &twips)
 {
     bool ok = false;
     const int value = twips.toInt(&ok);
-    if (ok && value > 0 && value <= 32767)
+    if (ok && value > 0 && value <= kMaxPanelTwips)
         m_panel->m_owner->applySize(m_panel, value);
 }
 

@@ -225,6 +225,9 @@ TEST_F(ModRegTest, WindowStateAndStripValues)
         {"tabs", "500", 2, 500, true, true, true},
         {"tabs", "abc", 2, 360, true, true, true},
         {"tabs", "-5", 2, 360, true, true, true},
+        {"tabs", "1500", 2, 1500, true, true, true},
+        {"tabs", "1501", 2, 360, true, true, true},          // higher than a strip may be
+        {"tabs", "2147483647", 2, 360, true, true, true},
         {"statusbar", "False", 2, 360, true, false, true},
         {"statusbar", "0", 2, 360, true, false, true},
         {"statusbar", "abc", 2, 360, true, true, true},
@@ -243,6 +246,27 @@ TEST_F(ModRegTest, WindowStateAndStripValues)
         EXPECT_EQ(w.statusBar, c.statusBar) << label;
         EXPECT_EQ(w.indent, c.indent) << label;
     }
+}
+
+TEST(WindowBounds, StoredBoundsAreFittedOntoTheScreen)
+{
+    const QRect screen(0, 0, 1920, 1040);
+    struct Case
+    {
+        const char *label;
+        QRect stored, expected;
+    };
+    const std::vector<Case> cases = {
+        {"inside stays", QRect(100, 50, 800, 600), QRect(100, 50, 800, 600)},
+        {"too large shrinks", QRect(0, 0, 143165576, 143165576), screen},
+        {"far left comes in", QRect(-143165576, 10, 800, 600), QRect(0, 10, 800, 600)},
+        {"past the bottom right comes in", QRect(1800, 1000, 800, 600), QRect(1120, 440, 800, 600)},
+        {"wide and off to the right", QRect(5000, 0, 3000, 600), QRect(0, 0, 1920, 600)},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FitWindowBounds(c.stored, screen), c.expected) << c.label;
+    // A second screen to the left: its area counts.
+    EXPECT_EQ(FitWindowBounds(QRect(-1500, 0, 800, 600), QRect(-1920, 0, 3840, 1080)), QRect(-1500, 0, 800, 600));
 }
 
 TEST_F(ModRegTest, BoundsOfANormalExitSurviveAMaximisedExit)

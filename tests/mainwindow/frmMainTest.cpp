@@ -117,7 +117,7 @@ TEST_F(FrameTest, PanelVisibilityAndPlacementComeBackAfterARestart)
     {
         auto frame = load();
         frame->setWindowState(Qt::WindowNoState);
-        frame->setGeometry(40, 50, 1500, 900);
+        frame->setGeometry(40, 50, 700, 600); // within the headless screen (800 x 800)
         showAndSettle(*frame);
         placed = frame->geometry().size();
         frame->ttMain->HidePanel(QStringLiteral("lookpanel"));
@@ -293,6 +293,20 @@ TEST_F(FrameTest, ExitClosesTheFrameLikeItsCloseBox)
     EXPECT_EQ(frame->ExecM(QStringLiteral("&EXIT")), QString());
     EXPECT_FALSE(frame->isVisible());
     EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("Closing - ")));
+}
+
+TEST_F(FrameTest, HugeStoredSizesGiveAFrameThatFitsTheScreen)
+{
+    const QString key = SettingsRootKey + QStringLiteral("\\Window\\");
+    for (const char *name : {"width", "height", "tabs"})
+        SaveRegString(pellor::platform::Hive::CurrentUser, key, QString::fromLatin1(name), QStringLiteral("2147483647"));
+    SaveRegString(pellor::platform::Hive::CurrentUser, key, QStringLiteral("left"), QStringLiteral("-2147483648"));
+    SaveRegString(pellor::platform::Hive::CurrentUser, key, QStringLiteral("windowstate"), QStringLiteral("0"));
+    auto frame = load();
+    const QRect available = frame->screen()->availableVirtualGeometry();
+    EXPECT_TRUE(available.contains(frame->geometry())) << frame->geometry().width() << "x" << frame->geometry().height();
+    EXPECT_EQ(frame->tabStripTwips(), 360);
+    EXPECT_EQ(frame->picFiles->maximumHeight(), 360 / 15);
 }
 
 TEST_F(FrameTest, TabStripHeightIsKeptInTwipsAcrossARestart)

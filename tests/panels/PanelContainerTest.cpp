@@ -127,10 +127,11 @@ TEST(PanelContainer, BrokenSizesFileIsIgnored)
     QDir().mkpath(pellor::platform::AppPaths::configRoot());
     QFile file(PanelContainer::sizesFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("garbage\noutpanel=abc\n=5\nworkpanel=-20\n\xff\xfe");
+    file.write("garbage\noutpanel=abc\n=5\nworkpanel=-20\nlookpanel=2147483647\n\xff\xfe");
     file.close();
     Frame frame;
     frame.container.ArrangePanels(); // must not crash nor apply nonsense
+    EXPECT_LE(frame.container.Panels(QStringLiteral("lookpanel"))->Layout().Size().toInt(), 32767);
     frame.show();
     EXPECT_GT(frame.container.Panels(QStringLiteral("outpanel"))->Layout().Size().toInt(), 0);
 }
