@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
@@ -108,6 +110,52 @@ bool makeDeadSocketFile(const QString &path)
 }
 
 QString childProgram() { return QCoreApplication::applicationFilePath(); }
+
+// The uid and gid a peer of another user runs under.
+constexpr uid_t kStranger = 65534;
+
+// A folder that another user can reach: it and every folder above it let
+// others pass. Empty when there is none.
+QString folderOthersCanReach()
+{
+    for (const QString &candidate : {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"),
+                                     QStringLiteral("/dev/shm")}) {
+        const QString real = QFileInfo(candidate).canonicalFilePath();
+        if (real.isEmpty() || !QFileInfo(real).isDir() || !QFileInfo(real).isWritable())
+            continue;
+        bool reachable = true;
+        for (QDir dir(real);; dir.cdUp()) {
+            reachable = reachable && (modeOf(dir.path()) & S_IXOTH);
+            if (dir.isRoot())
+                break;
+        }
+        if (reachable)
+            return real;
+    }
+    return {};
+}
+
+// Sets an environment variable for its lifetime, then puts the old value back.
+class EnvironmentValue
+{
+public:
+    EnvironmentValue(const char *name, const QString &value) : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvironmentValue()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    QByteArray m_old;
+    bool m_had;
+};
 
 QStringList childArgs(const QStringList &rest)
 {
@@ -443,24 +491,55 @@ TEST_F(ServerFixture, PeerOfAnotherUserIsDroppedUnheard)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to run a peer under another uid";
+    // The stranger cannot be expected to reach this program where it was
+    // built (a clone under a private home): it runs a copy from a folder it
+    // can reach, and the server listens there too.
+    const QString shared = folderOthersCanReach();
+    if (shared.isEmpty())
+        GTEST_SKIP() << "no folder here that another user can reach";
+    QTemporaryDir stage(shared + QStringLiteral("/pellor-stranger-XXXXXX"));
+    ASSERT_TRUE(stage.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(stage.path()).constData(), 0711), 0);
+    const QString program = stage.filePath(QStringLiteral("peer"));
+    ASSERT_TRUE(QFile::copy(childProgram(), program));
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+    const QString strangerTemp = stage.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkdir(strangerTemp));
+    ASSERT_EQ(::chown(QFile::encodeName(strangerTemp).constData(), kStranger, kStranger), 0);
+
+    const QString runtime = stage.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkdir(runtime));
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    {
+        const EnvironmentValue runtimeDir("XDG_RUNTIME_DIR", runtime);
+        server = std::make_unique<DdeServer>(kApp, kTopic);
+        server->setExecuteHandler([this](const QString &s) { received << s; });
+        ASSERT_TRUE(server->listen());
+    }
+    const QString path = server->socketPath();
+    ASSERT_TRUE(path.startsWith(runtime + QLatin1Char('/'))) << path.toStdString();
     // Open the doors that the folder and socket modes keep shut, so that only
     // the peer check stands between the stranger and the handler.
-    const QString path = server->socketPath();
-    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0711), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0711), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
-    const QString testRoot = QFileInfo(QFileInfo(path).absolutePath()).absolutePath();
-    ASSERT_EQ(::chmod(QFile::encodeName(testRoot).constData(), (modeOf(testRoot) & 07777) | 0001), 0);
 
     QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), strangerTemp);
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(strangerTemp);
     child.setChildProcessModifier([] {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+        if (::setgid(kStranger) != 0 || ::setuid(kStranger) != 0)
             ::_exit(3);
     });
-    child.start(childProgram(), childArgs({QStringLiteral("raw"), path, QStringLiteral("op:/etc/shadow")}));
-    ASSERT_TRUE(child.waitForStarted(5000));
+    child.start(program, childArgs({QStringLiteral("raw"), path, QStringLiteral("op:/etc/shadow")}));
+    if (!child.waitForStarted(5000))
+        GTEST_SKIP() << "another user cannot run a program from " << shared.toStdString() << ": "
+                     << child.errorString().toStdString();
     EXPECT_TRUE(waitFor([&] { return child.state() == QProcess::NotRunning; }, 20000));
     const QByteArray out = child.readAllStandardOutput();
     EXPECT_EQ(pellor::test::ddeChildSaid(out), (QByteArrayList{"connected", "no-ack"}))
         << out.toStdString() << child.readAllStandardError().toStdString();
     EXPECT_TRUE(received.isEmpty());
+    server.reset(); // before its folder goes
 }
