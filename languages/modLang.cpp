@@ -18,23 +18,6 @@ QList<LanguageMenuItem> initialMenu()
     return {{QStringLiteral("Normal Text"), QString()}, {QStringLiteral("-"), QString()}};
 }
 
-// Which list of the editor's language object each property fills.
-constexpr platform::CodeLanguageList kListOfProperty[LanguagePropertyCount] = {
-    platform::ListKeywords,
-    platform::ListOperators,
-    platform::ListEscape,
-    platform::ListMultiLineCommentStarts,
-    platform::ListMultiLineCommentEnds,
-    platform::ListScopeOpen,
-    platform::ListScopeClose,
-    platform::ListSingleLineComments,
-    platform::ListStringDelimiters,
-    platform::ListTagAttributes,
-    platform::ListTagElements,
-    platform::ListTagEntities,
-    platform::ListLineTerminator,
-};
-
 } // namespace
 
 QList<LanguageMenuItem> &LanguageMenu()
@@ -106,11 +89,7 @@ void DefineLanguage(const QString &name, bool caseSensitive, int style,
 {
     if (name.isEmpty())
         return;
-    platform::CodeLanguage language;
-    language.caseSensitive = caseSensitive;
-    language.style = style;
-    for (int i = 0; i < LanguagePropertyCount; ++i)
-        language.lists[kListOfProperty[i]] = properties[i];
+    const platform::CodeLanguage language = MakeCodeLanguage(caseSensitive, style, properties);
     RemoveLanguage(name);
     AddLanguageMenu(name, fileName, breakBefore);
     platform::LanguageRegistry::instance().registerLanguage(name, language);

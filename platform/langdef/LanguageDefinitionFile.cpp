@@ -287,6 +287,33 @@ bool ReadLanguageRegistration(const QString &path, LanguageRegistration &out)
     return true;
 }
 
+platform::CodeLanguage MakeCodeLanguage(bool caseSensitive, int style,
+                                        const std::array<QString, LanguagePropertyCount> &properties)
+{
+    // Which list of the editor's language object each property fills.
+    static constexpr platform::CodeLanguageList kListOfProperty[LanguagePropertyCount] = {
+        platform::ListKeywords,
+        platform::ListOperators,
+        platform::ListEscape,
+        platform::ListMultiLineCommentStarts,
+        platform::ListMultiLineCommentEnds,
+        platform::ListScopeOpen,
+        platform::ListScopeClose,
+        platform::ListSingleLineComments,
+        platform::ListStringDelimiters,
+        platform::ListTagAttributes,
+        platform::ListTagElements,
+        platform::ListTagEntities,
+        platform::ListLineTerminator,
+    };
+    platform::CodeLanguage language;
+    language.caseSensitive = caseSensitive;
+    language.style = style;
+    for (int i = 0; i < LanguagePropertyCount; ++i)
+        language.lists[kListOfProperty[i]] = properties[i];
+    return language;
+}
+
 bool ReadLanguageCommands(const QString &path, QList<LanguageCommand> &out)
 {
     QStringList lines;

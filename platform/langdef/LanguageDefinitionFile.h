@@ -9,6 +9,8 @@
 // matched without regard to case, and a repeated key replaces the earlier
 // value except "Command", of which every line counts.
 
+#include "platform/editor/LanguageRegistry.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -94,6 +96,10 @@ struct LanguageRegistration
 };
 
 bool ReadLanguageRegistration(const QString &path, LanguageRegistration &out);
+// The editor's language object of a definition: the property lists (file
+// order, entries separated by line feeds) put in the editor's list order.
+platform::CodeLanguage MakeCodeLanguage(bool caseSensitive, int style,
+                                        const std::array<QString, LanguagePropertyCount> &properties);
 LanguageRegistration ParseLanguageRegistration(const QStringList &lines);
 
 // The "Command" lines of a definition, in file order. False when the file

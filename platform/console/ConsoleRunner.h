@@ -1,0 +1,53 @@
+#pragma once
+// Console commands run by a hook program: the program that owns a console
+// writes the command into a one-line batch file, starts its hook program with
+// the batch file's path, and receives the output as "st:"/"sn:" execute
+// strings on its own DDE service. This layer holds both halves: the caller's
+// (WriteBatchFile, StartHook) and the hook program's (RunHook), so every hook
+// program is a short main() around RunHook.
+//
+// Batch files are private: each command gets a file of its own (mode 0600) in
+// the per-user runtime folder, which the hook removes when the command is
+// done, so two commands in quick succession never share or overwrite one and
+// no other user can read or change what runs. The hook is started from an
+// argument list, never through a composed shell line.
+//
+// Does not offer: a time limit, input to the command, or a console window.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace pellor::platform {
+
+// The batch line of a command: "@" + command (the "@" keeps the command out
+// of the output), ended by CR LF.
+QByteArray BatchLine(const QString &command);
+
+// Writes a new private batch file named "<stem>-XXXXXX.bat" in the runtime
+// folder holding the lines given (each BatchLine'd). The path, or "" when no
+// file could be written.
+QString WriteBatchFile(const QString &stem, const QStringList &commands);
+
+// Starts `hookProgram` detached, in the current folder, with the arguments
+// batchPath and service (the DDE application that receives the output).
+// False when it could not be started; the batch file is then removed.
+bool StartHook(const QString &hookProgram, const QString &batchPath, const QString &service);
+
+// The script a batch file holds, as /bin/sh takes it: CR LF and lone CR line
+// ends become LF and a leading "@" of each line is dropped.
+QString BatchScript(const QByteArray &batchBytes);
+
+// The hook program's work: runs the batch file with /bin/sh (output and
+// errors together), sends each output line as "sn:" + line to service|"Wnd"
+// as it arrives, removes the batch file and returns the shell's exit code
+// (-1 when the file could not be read or the shell not started). `send` is
+// the DDE client's execute by default (tests may pass their own).
+using HookSender = std::function<bool(const QString &service, const QString &request)>;
+int RunHook(const QString &batchPath, const QString &service, const HookSender &send = {});
+
+// The topic every console output request goes to.
+inline const QString ConsoleTopic = QStringLiteral("Wnd");
+
+} // namespace pellor::platform
