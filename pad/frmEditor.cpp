@@ -67,6 +67,7 @@ frmEditor::frmEditor(QWidget *parent) : QMainWindow(parent)
     if (QFontDatabase::hasFamily(QStringLiteral("Courier New")))
         txtEdit->SetFontName(QStringLiteral("Courier New"));
     connect(txtEdit, &CodeEditor::Change, this, [this] { m_changed = true; });
+    txtEdit->installEventFilter(this);
 
     picSpl = new QWidget(client);
     picSpl->setObjectName(QStringLiteral("picSpl"));
@@ -119,6 +120,7 @@ void frmEditor::buildMenus()
     auto editorKeys = [this](QAction *action) {
         action->setShortcutContext(Qt::WidgetShortcut);
         txtEdit->addAction(action);
+        m_editorKeys << action;
         return action;
     };
     auto command = [this](int id) { return [this, id] { txtEdit->ExecuteCmd(id); }; };
@@ -157,9 +159,10 @@ void frmEditor::buildMenus()
     mnuGoto = item(search, QStringLiteral("&Goto Line"), QKeySequence(Qt::CTRL | Qt::Key_G), command(platform::CmdGoToLine));
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
-    mnuConsole = item(view, QStringLiteral("&View Console"), {}, &frmEditor::mnuConsole_Click);
+    mnuConsole = view->addAction(QStringLiteral("&View Console"));
     mnuConsole->setCheckable(true);
     mnuConsole->setChecked(true);
+    connect(mnuConsole, &QAction::triggered, this, &frmEditor::ShowConsole);
 
     mnuLanguage = menuBar()->addMenu(QStringLiteral("&Language"));
     QAction *tmpl = mnuLanguage->addAction(QString());
@@ -175,11 +178,9 @@ void frmEditor::buildMenus()
 
 void frmEditor::Form_Load()
 {
-    // The switch below inverts the mark once more, then applies and stores it.
     bool ok = false;
-    bool shown = TextToBool(GetSetting(QStringLiteral("View"), QStringLiteral("Con"), QStringLiteral("True")), &ok);
-    mnuConsole->setChecked(ok ? !shown : false);
-    mnuConsole_Click();
+    const bool shown = TextToBool(GetSetting(QStringLiteral("View"), QStringLiteral("Con"), QStringLiteral("True")), &ok);
+    ShowConsole(shown || !ok);
     m_changed = false;
     m_currentFile.clear();
     LoadEditorSettings(txtEdit); // stops at a value it cannot read; the rest keep their defaults
@@ -460,12 +461,11 @@ void frmEditor::RunCommand()
     txtCom->setCurrentIndex(0);
 }
 
-void frmEditor::mnuConsole_Click()
+void frmEditor::ShowConsole(bool shown)
 {
-    mnuConsole->setChecked(!mnuConsole->isChecked());
-    picSpl->setVisible(mnuConsole->isChecked());
-    SaveSetting(QStringLiteral("View"), QStringLiteral("Con"),
-                mnuConsole->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    mnuConsole->setChecked(shown);
+    picSpl->setVisible(shown);
+    SaveSetting(QStringLiteral("View"), QStringLiteral("Con"), shown ? QStringLiteral("True") : QStringLiteral("False"));
     LayoutWindow();
 }
 
@@ -516,6 +516,16 @@ bool frmEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Resize) {
         LayoutWindow();
+    } else if (watched == txtEdit && event->type() == QEvent::ShortcutOverride) {
+        // The editor claims every key it has a binding for; the Edit menu's
+        // keys go to the menu's commands instead, so both act the same way.
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (QAction *action : std::as_const(m_editorKeys)) {
+            if (action->shortcut() == pressed) {
+                event->ignore();
+                return true;
+            }
+        }
     } else if (watched == picSpl) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {

@@ -98,7 +98,8 @@ private:
     void mnuPaste_Click();
     void mnuDateTime_Click();
     void mnuAbout_Click();
-    void mnuConsole_Click();
+    // The console switch: shows or hides the console and stores the choice.
+    void ShowConsole(bool shown);
     void Lang_Click(QAction *item);
     void LayoutWindow();
     void setCaptionFor(const QString &file);
@@ -111,6 +112,7 @@ private:
     int m_splitterTop = 4110; // twips
     std::unique_ptr<platform::DdeServer> m_dde;
     QString m_serviceName;
+    QList<QAction *> m_editorKeys; // Edit menu items whose keys belong to the editor
 };
 
 } // namespace pellor::pad
