@@ -2,6 +2,7 @@
 
 #include "core/modReg.h"
 #include "platform/editor/CodeEditor.h"
+#include "platform/editor/StoredEditorSettings.h"
 
 #include <QLocale>
 
@@ -12,25 +13,9 @@ std::function<CodeEditor *()> CurrentOptionsEditor;
 
 namespace {
 
-struct ColorRow
-{
-    const char *name;
-    int index;
-};
-
-// In the order they are applied. Missing values take the editor's defaults.
-const ColorRow kColors[] = {
-    {"comment", 14},   {"bookmark", 2},   {"bookmarkbk", 3}, {"commentbk", 15}, {"divider", 28},
-    {"highlight", 30}, {"keyword", 8},    {"keywordbk", 9},  {"left", 1},       {"linenum", 26},
-    {"linenumbk", 27}, {"number", 6},     {"numberbk", 7},   {"operator", 10},  {"operatorbk", 11},
-    {"scope", 12},     {"scopebk", 13},   {"string", 16},    {"stringbk", 17},  {"tagattrib", 24},
-    {"tagattribbk", 25}, {"tagele", 22},  {"tagelebk", 23},  {"tagent", 20},    {"tagentbk", 21},
-    {"tagtxt", 18},    {"tagtxtbk", 19},  {"text", 4},       {"textbk", 5},     {"vdivider", 29},
-    {"window", 0},
-};
-
-// The font style index stored under "k1" to "k12".
-const int kFontStyles[12] = {5, 2, 11, 1, 3, 4, 6, 10, 9, 8, 7, 0};
+using ColorRow = pellor::platform::StoredColor;
+constexpr const auto &kColors = pellor::platform::StoredColors;
+constexpr const auto &kFontStyles = pellor::platform::StoredFontStyles;
 
 QString colorsKey() { return SettingsRootKey + QStringLiteral("\\Editor\\Colors\\"); }
 QString fontsKey() { return SettingsRootKey + QStringLiteral("\\Editor\\Fonts\\"); }
