@@ -125,6 +125,14 @@ std::optional<QString> FtpLocalPath(const QString &account, const QString &remot
         + safeFolderName(remoteDir) + u'/' + remoteName;
 }
 
+DiskStamp DiskStamp::of(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
 // --- OwnFiles ---
 
 QString OwnFiles::listFile() { return AppPaths::autosaveFolder() + QStringLiteral("/own-files.lst"); }

@@ -53,6 +53,17 @@ std::optional<QString> FtpLocalPath(const QString &account, const QString &remot
 using pellor::platform::EncodeForWrite;
 using pellor::platform::WriteWholeFile;
 
+// --- the file as last seen ---
+// What a file looked like when the document last read or wrote it, so a save
+// can tell that another program has changed it since.
+struct DiskStamp
+{
+    qint64 size = -1;   // -1: no such file
+    qint64 modified = 0; // milliseconds since the epoch
+    static DiskStamp of(const QString &path);
+    bool operator==(const DiskStamp &) const = default;
+};
+
 // --- side files this program wrote ---
 // Autosave and design copies beside a user's files are recorded in a list in
 // the autosave folder, which survives a crash; only files on that list (or

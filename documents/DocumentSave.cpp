@@ -70,11 +70,21 @@ bool SaveDocumentFile(int slot)
         return saved;
     }
 
+    if (doc->changedOnDisk()) {
+        const int answer = MsgBox(doc->Filename + QStringLiteral(" has been changed by another program since it was "
+                                                                 "opened or last saved. Would you like to replace it "
+                                                                 "with your version?"),
+                                  pellor::platform::vbYesNo | pellor::platform::vbExclamation,
+                                  QStringLiteral("File Changed"));
+        if (answer != pellor::platform::vbYes)
+            return false; // the text stays changed, the other program's file stays
+    }
     QString error;
     if (!doc->rt->SaveFile(doc->Filename, true, &error)) {
         MsgBox(kSaveFailed, pellor::platform::vbCritical, pellor::ProgramTitle);
         return false;
     }
+    doc->rememberDiskState();
     doc->DelAutosaveFile();
     markSaved(doc);
     if (documentServices().addRecentFile)
@@ -125,6 +135,7 @@ bool SaveDocumentFileAs(int slot)
     doc->DelAutosaveFile();
     doc->setCaptionText(chosen);
     doc->Filename = chosen;
+    doc->rememberDiskState();
     doc->rt->SetLanguage(GetLangForFile(chosen));
     markSaved(doc);
     doc->SetTabCaption();

@@ -236,6 +236,7 @@ bool OpenDocumentFile(QString &fileName, bool pictureOnly, bool isFtp, QString &
         delete doc;
         return false;
     }
+    doc->rememberDiskState();
     doc->PickLanguage();
     doc->CheckAutoSave();
     if (documentServices().hideFtpBrowser)

@@ -585,6 +585,13 @@ void frmDoc::UncommentBlock()
         InsertIntoDocument(rt, result.text);
 }
 
+bool frmDoc::changedOnDisk() const
+{
+    const auto now = pellor::documents::DiskStamp::of(Filename);
+    // A file that is gone has nothing to lose; one never read was never seen.
+    return now.size >= 0 && m_diskStamp.size >= 0 && now != m_diskStamp;
+}
+
 // --- autosave ---
 
 QString frmDoc::GetAutosaveFile() const

@@ -117,6 +117,10 @@ public:
     // The design view's copy was written by this window (the design view
     // calls this), so the unload may delete it.
     void noteDesignCopyWritten() { m_designCopyWritten = true; }
+    // The file as this document last read or wrote it; a save asks before it
+    // replaces a file another program has changed since.
+    void rememberDiskState() { m_diskStamp = pellor::documents::DiskStamp::of(Filename); }
+    bool changedOnDisk() const;
     // Waits for an autosave copy still being written (tests, benchmarks).
     void waitForAutosave() { m_autosave.waitForDone(); }
 
@@ -144,6 +148,7 @@ private:
     bool m_activating = false;
     bool m_unloaded = false; // closed: no autosave copy may be written any more
     QByteArray m_snapshot;
+    pellor::documents::DiskStamp m_diskStamp;
     // What the last autosave asked for held, so a text nobody has touched
     // since is not written again at every tick. A file loaded into the editor
     // replaces its document without reporting edits: the document's identity

@@ -14,6 +14,7 @@
 #include "tests/support/FrameFixture.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -48,6 +49,19 @@ inline void typeInto(frmDoc *doc, const QString &text)
 {
     doc->rt->SetSelText(text);
     QCoreApplication::processEvents();
+}
+
+// Keys as the user presses them, to whatever has the keyboard.
+inline void press(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+// The user clicks into a document's text and goes to its start.
+inline void clickInto(frmDoc *doc)
+{
+    QTest::mouseClick(doc->rt->viewport(), Qt::LeftButton);
+    press(Qt::Key_Home, Qt::ControlModifier);
 }
 
 class DocumentTest : public FrameFixture

@@ -15,14 +15,10 @@ using pellor::test::readBytes;
 using pellor::test::SmallDisk;
 using pellor::test::writeBytes;
 
-namespace {
+using pellor::test::clickInto;
+using pellor::test::press;
 
-// Keys as the user presses them, to whatever has the keyboard.
-void press(const QString &text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
+namespace {
 
 class FullDiskTest : public DocumentTest
 {
@@ -32,10 +28,8 @@ protected:
     {
         path = disk.path() + QStringLiteral("/note.txt");
         frmDoc *doc = writeBytes(path, bytes) ? open(path) : nullptr;
-        if (doc) {
-            QTest::mouseClick(doc->rt->viewport(), Qt::LeftButton);
-            press(Qt::Key_Home, Qt::ControlModifier);
-        }
+        if (doc)
+            clickInto(doc);
         return doc;
     }
     SmallDisk disk{QStringLiteral("disk")};
@@ -78,7 +72,7 @@ TEST_F(FullDiskTest, SaveKeepsTheFileTheMarkAndTheExitQuestion)
     // back to the frame when the prompt goes, as a window manager does).
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }));
-    QTest::mouseClick(doc->rt->viewport(), Qt::LeftButton);
+    clickInto(doc);
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(readBytes(path), "new old text\n");
     EXPECT_EQ(tabText(doc), "note.txt");

@@ -5,15 +5,19 @@
 #include "tests/documents/DocumentFixture.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
 using namespace DocumentSlots;
+using pellor::test::clickInto;
 using pellor::test::DocumentTest;
+using pellor::test::press;
 using pellor::test::readBytes;
 using pellor::test::typeInto;
+using pellor::test::writeBytes;
 
 namespace {
 // Runs `act` on the save prompt as soon as it is shown modally.
@@ -244,4 +248,51 @@ TEST_F(DocumentTest, ExitWithCancelAtTheSavePromptLeavesEverythingOpen)
     whenAskSaveShows([](frmAskSave *prompt) { prompt->cmdNo->click(); });
     frame->ExecM(QStringLiteral("exit"));
     EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(DocumentTest, SavingOverAFileAnotherProgramChangedAsksFirst)
+{
+    frmDoc *doc = open(file("shared.txt", "mine\n"));
+    ASSERT_NE(doc, nullptr);
+    clickInto(doc);
+    press(QStringLiteral("1"));
+    const QString path = dir + "/shared.txt";
+    const auto questions = [this] { return prompts->askedOf("messageBox"); };
+
+    // Saved with no one else touching the file: nothing is asked.
+    press(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(readBytes(path), "1mine\n");
+    ASSERT_TRUE(questions().isEmpty());
+
+    struct Case
+    {
+        const char *name;
+        QByteArray theirs;
+        bool sameSize; // and only the time tells
+    };
+    const Case cases[] = {{"other size", "theirs, longer\n", false}, {"same size, new time", "THEIR\n", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        press(QStringLiteral("2"));
+        ASSERT_TRUE(writeBytes(path, c.theirs));
+        if (c.sameSize) {
+            QFile touched(path);
+            ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        }
+        const qsizetype asked = questions().size();
+        prompts->answer(pellor::platform::vbNo);
+        press(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(questions().size(), asked + 1);
+        EXPECT_EQ(questions().last().title, "File Changed");
+        EXPECT_TRUE(questions().last().text.startsWith(path + " has been changed by another program"));
+        EXPECT_EQ(readBytes(path), c.theirs);
+        EXPECT_EQ(tabText(doc), "shared.txt *");
+
+        prompts->answer(pellor::platform::vbYes);
+        press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(questions().size(), asked + 2);
+        EXPECT_EQ(readBytes(path), doc->rt->Text().toUtf8());
+        EXPECT_EQ(tabText(doc), "shared.txt");
+    }
 }
