@@ -42,12 +42,12 @@ constexpr int kSplitterHeight = 60; // twips
 int px(int twips) { return twips / kTwipsPerPixel; }
 int twips(int pixels) { return pixels * kTwipsPerPixel; }
 
-// A fixed font the machine has, or the system's fixed font.
+// The console's font, or a fixed font in its place where the machine has
+// none of that name (the hint chooses the stand-in without a font search).
 QFont consoleFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (QFontDatabase::hasFamily(QStringLiteral("Lucida Console")))
-        font.setFamily(QStringLiteral("Lucida Console"));
+    QFont font(QStringLiteral("Lucida Console"));
+    font.setStyleHint(QFont::TypeWriter);
     font.setPointSizeF(8.25);
     return font;
 }
@@ -90,13 +90,12 @@ void frmEditor::buildConsole()
     txtOP = new QPlainTextEdit(picConsole);
     txtOP->setObjectName(QStringLiteral("txtOP"));
     txtOP->setReadOnly(true);
-    txtOP->setFont(consoleFont());
+    picConsole->setFont(consoleFont()); // the three controls take it from the panel
     txtOP->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtCom = new QComboBox(picConsole);
     txtCom->setObjectName(QStringLiteral("txtCom"));
     txtCom->setEditable(true);
     txtCom->setInsertPolicy(QComboBox::NoInsert);
-    txtCom->setFont(consoleFont());
     txtCom->setToolTip(QStringLiteral("You can execute console commands here.  eg: dir c:\\"));
     connect(txtCom->lineEdit(), &QLineEdit::returnPressed, this, &frmEditor::RunCommand);
     cmdRun = new QPushButton(QStringLiteral(">"), picConsole);

@@ -3,6 +3,8 @@
 //
 // Prints the median and the best of the runs for Pellor with "/nointro",
 // Pellor opening its new document, and the bare editor, with their ratios.
+#include "bench/startup/StartupTiming.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,48 +14,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// One run: milliseconds until the program says its frame is shown, -1 on failure.
-double timeToShown(const QString &program, const QStringList &args, const QProcessEnvironment &env)
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    // The programs say "frame shown" on standard error: wait on that channel,
-    // or each wait would run out its whole time-out.
-    process.setReadChannel(QProcess::StandardError);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, args);
-    QByteArray seen;
-    double shown = -1;
-    while (clock.elapsed() < 20000) {
-        process.waitForReadyRead(5);
-        seen += process.readAllStandardError();
-        if (seen.contains("frame shown")) {
-            shown = double(clock.nsecsElapsed()) / 1e6;
-            break;
-        }
-        if (process.state() == QProcess::NotRunning)
-            break;
-    }
-    process.kill();
-    process.waitForFinished(5000);
-    return shown;
-}
-
-double best(const std::vector<double> &values)
-{
-    return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
-
-} // namespace
+using namespace bench;
 
 int main(int argc, char **argv)
 {
@@ -61,17 +22,7 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
 
     QTemporaryDir home;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *sub : {"home", "data", "config", "runtime"})
-        QDir(home.path()).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert("HOME", home.path() + "/home");
-    env.insert("XDG_DATA_HOME", home.path() + "/data");
-    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
-    env.insert("XDG_RUNTIME_DIR", home.path() + "/runtime");
-    if (!env.contains("QT_QPA_PLATFORM") && !env.contains("DISPLAY"))
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_LOGGING_RULES", "pellor.startup.info=true");
+    const QProcessEnvironment env = benchEnvironment(home.path(), "pellor.startup.info=true");
 
     const QString pellor = QStringLiteral(PELLOR_BIN_DIR "/pellor");
     const QString bare = QStringLiteral(BENCH_BIN_DIR "/bench_startup_bare");

@@ -1,0 +1,71 @@
+#pragma once
+// Timing a program's start: process start to the moment it says on standard
+// error that its window is shown ("frame shown"), with the environment every
+// start-up benchmark runs its programs in.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <algorithm>
+#include <vector>
+
+namespace bench {
+
+// One run: milliseconds until the program says its frame is shown, -1 on failure.
+inline double timeToShown(const QString &program, const QStringList &args, const QProcessEnvironment &env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    // The programs say "frame shown" on standard error: wait on that channel,
+    // or each wait would run out its whole time-out.
+    process.setReadChannel(QProcess::StandardError);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, args);
+    QByteArray seen;
+    double shown = -1;
+    while (clock.elapsed() < 20000) {
+        process.waitForReadyRead(5);
+        seen += process.readAllStandardError();
+        if (seen.contains("frame shown")) {
+            shown = double(clock.nsecsElapsed()) / 1e6;
+            break;
+        }
+        if (process.state() == QProcess::NotRunning)
+            break;
+    }
+    process.kill();
+    process.waitForFinished(5000);
+    return shown;
+}
+
+// A private HOME and XDG set under root, headless unless a display is there,
+// with the logging rules that make the program say when it is shown.
+inline QProcessEnvironment benchEnvironment(const QString &root, const char *loggingRules)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *sub : {"home", "data", "config", "runtime"})
+        QDir(root).mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    env.insert("HOME", root + "/home");
+    env.insert("XDG_DATA_HOME", root + "/data");
+    env.insert("XDG_CONFIG_HOME", root + "/config");
+    env.insert("XDG_RUNTIME_DIR", root + "/runtime");
+    if (!env.contains("QT_QPA_PLATFORM") && !env.contains("DISPLAY"))
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_LOGGING_RULES", QString::fromLatin1(loggingRules));
+    return env;
+}
+
+inline double best(const std::vector<double> &values)
+{
+    return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+} // namespace bench
