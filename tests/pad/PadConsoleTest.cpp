@@ -73,6 +73,12 @@ TEST_F(PadConsole, DdeOutputReachesTheOutputBox)
     for (const char *request : {"st:Done", " st:x", "ST:x", "sn:  x", "st:a\nb"})
         ASSERT_TRUE(sendFromOutside(pad->ServiceName(), QLatin1String(request))) << request;
     EXPECT_EQ(pad->txtOP->toPlainText(), QStringLiteral("->Done\n  x\n->a\nb\n"));
+
+    // A second pad cannot have the title: it serves under its own name.
+    pad::frmEditor second;
+    EXPECT_TRUE(second.ServiceName().startsWith(pad::PadTitle + QLatin1Char(' ')));
+    ASSERT_TRUE(sendFromOutside(second.ServiceName(), QStringLiteral("sn:two")));
+    EXPECT_EQ(second.txtOP->toPlainText(), QStringLiteral("two\n"));
 }
 
 TEST_F(PadConsole, TheSplitterIsDraggedAndKeptClearOfTheEdges)
@@ -121,11 +127,23 @@ TEST_F(PadConsole, EchoHiRunsThroughZdhookIntoTheConsole)
         return QDir(platform::ddeRuntimeFolder()).entryList({QStringLiteral("conzind-*")}).isEmpty();
     }, 10000));
 
+    // "cd" also moves the pad, so the next command runs in that folder.
     key(Qt::Key_A, Qt::ControlModifier); // the command box's own Select All
+    type(QStringLiteral("cd ") + folder);
+    key(Qt::Key_Return);
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("pwd"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pad->txtOP->toPlainText().endsWith(folder + QLatin1Char('\n')); }, 10000))
+        << pad->txtOP->toPlainText().toStdString();
+    EXPECT_EQ(QDir::currentPath(), folder);
+
+    key(Qt::Key_A, Qt::ControlModifier);
     type(QStringLiteral("cls"));
     key(Qt::Key_Return);
     EXPECT_TRUE(pad->txtOP->toPlainText().isEmpty());
-    EXPECT_EQ(pad->txtCom->count(), 2);
+    EXPECT_EQ(pad->txtCom->count(), 4);
+    EXPECT_EQ(pad->txtCom->itemText(0), QStringLiteral("cls"));
     EXPECT_EQ(prompts->askedOf(QStringLiteral("messageBox")).size(), 0);
 }
 

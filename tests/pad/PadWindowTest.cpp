@@ -2,9 +2,13 @@
 // edit and language menus, and the keys that belong to the editor.
 #include "pad/PadSettings.h"
 #include "pad/modRegEditor.h"
+#include "pad/frmAbout.h"
 #include "tests/pad/PadFixture.h"
+#include "tests/support/ModalWait.h"
 
 #include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
 #include <QComboBox>
 #include <QRegularExpression>
 
@@ -41,6 +45,16 @@ TEST(PadStart, AMissingFileShowsAnEmptyNewFileAndSaysSo)
     EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("Unable to open file /nonexistent/gone.txt. "))) << asked[0].text.toStdString();
     EXPECT_EQ(asked[0].title, pad::PadTitle);
     EXPECT_EQ(asked[0].style, platform::vbCritical);
+}
+
+TEST_F(PadWindow, AnOpenedFileIsColouredByItsExtension)
+{
+    test::writeFile(path(QStringLiteral("a.pas")), "begin x end");
+    prompts->answerFiles({path(QStringLiteral("a.pas"))});
+    key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(pad->txtEdit->language(), QStringLiteral("Pascal"));
+    EXPECT_EQ(pad->txtEdit->styleAt(0), 2);  // keyword
+    EXPECT_NE(pad->txtEdit->styleAt(6), 2); // plain word
 }
 
 TEST_F(PadWindow, AFailedOpenKeepsTheTextAndTheFileName)
@@ -207,4 +221,19 @@ TEST_F(PadWindow, ALanguageItemColoursWhateverTheExtension)
     // New keeps the language of the file shown before.
     key(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(pad->txtEdit->language(), QStringLiteral("Pascal"));
+}
+
+TEST_F(PadWindow, TheAboutBoxShowsTitleAndVersion)
+{
+    QString caption, title, version;
+    test::whenModalShows<pad::frmAbout>([&](pad::frmAbout *about) {
+        caption = about->windowTitle();
+        title = about->lblTitle->text();
+        version = about->lblVersion->text();
+        about->cmdOK->click();
+    });
+    pad->mnuAbout->trigger();
+    EXPECT_EQ(caption, QStringLiteral("About Zindle Pad 1.1"));
+    EXPECT_EQ(title, QStringLiteral("Zindle Pad 1.1"));
+    EXPECT_EQ(version, QStringLiteral("Version 1.1.0"));
 }
