@@ -15,6 +15,36 @@ bool truth(const Value &v)
     return v.toBool();
 }
 
+// Runs f, the evaluation of a block statement's own expression. Under On
+// Error Resume Next an error there is recorded and execution goes on with the
+// next statement, which is the first one inside the block; true tells the
+// statement so. Without it the error goes on up.
+template <typename F>
+bool resumedAfter(Runtime &rt, F &&f)
+{
+    if (!rt.frame->resumeNext) {
+        f();
+        return false;
+    }
+    try {
+        f();
+        return false;
+    } catch (ScriptError &e) {
+        if (!e.line)
+            e.line = rt.line;
+        rt.setError(e);
+        return true;
+    }
+}
+
+// The body of a loop whose header failed under On Error Resume Next: it runs
+// once, as the statement after the header, and the loop ends.
+Flow runOnce(Runtime &rt, Block &body)
+{
+    const Flow f = rt.execBlock(body);
+    return f == Flow::ExitFor || f == Flow::ExitDo ? Flow::Normal : f;
+}
+
 } // namespace
 
 std::vector<int> evalIndices(Runtime &rt, const ExprList &exprs)
@@ -548,33 +578,46 @@ Flow EraseStmt::exec(Runtime &rt)
 
 Flow IfStmt::exec(Runtime &rt)
 {
-    for (auto &[cond, block] : branches)
-        if (truth(cond->eval(rt)))
+    for (auto &[cond, block] : branches) {
+        bool holds = false;
+        if (resumedAfter(rt, [&] { holds = truth(cond->eval(rt)); }) || holds)
             return rt.execBlock(block);
+    }
     return rt.execBlock(elseBlock);
 }
 
 Flow SelectStmt::exec(Runtime &rt)
 {
-    const Value t = Runtime::plain(test->eval(rt));
+    Value t;
+    if (resumedAfter(rt, [&] { t = Runtime::plain(test->eval(rt)); }))
+        return rt.execBlock(cases.empty() ? elseBlock : cases.front().body);
     const bool tLit = test->isLiteral();
-    for (Case &c : cases)
-        for (ExprPtr &v : c.values)
-            if (compareValues(t, v->eval(rt), false, tLit, v->isLiteral()) == 0)
+    for (Case &c : cases) {
+        for (ExprPtr &v : c.values) {
+            bool match = false;
+            if (resumedAfter(rt, [&] { match = compareValues(t, v->eval(rt), false, tLit, v->isLiteral()) == 0; })
+                || match)
                 return rt.execBlock(c.body);
+        }
+    }
     return rt.execBlock(elseBlock);
 }
 
 Flow ForStmt::exec(Runtime &rt)
 {
-    Value *v = var->ref(rt, nullptr);
-    if (!v)
-        raise(err::IllegalAssign);
-    const Value a = Runtime::plain(from->eval(rt));
-    const Value b = Runtime::plain(to->eval(rt));
-    const Value s = step ? Runtime::plain(step->eval(rt)) : Value(int16_t(1));
-    if (a.isNull() || b.isNull() || s.isNull())
-        raise(err::InvalidNull);
+    Value *v = nullptr;
+    Value a, b, s;
+    if (resumedAfter(rt, [&] {
+            v = var->ref(rt, nullptr);
+            if (!v)
+                raise(err::IllegalAssign);
+            a = Runtime::plain(from->eval(rt));
+            b = Runtime::plain(to->eval(rt));
+            s = step ? Runtime::plain(step->eval(rt)) : Value(int16_t(1));
+            if (a.isNull() || b.isNull() || s.isNull())
+                raise(err::InvalidNull);
+        }))
+        return runOnce(rt, body);
     auto integral = [](const Value &x) {
         switch (x.kind()) {
         case Kind::Integer: case Kind::Long: case Kind::Byte: case Kind::Boolean: case Kind::Empty:
@@ -630,23 +673,27 @@ Flow ForStmt::exec(Runtime &rt)
 
 Flow ForEachStmt::exec(Runtime &rt)
 {
-    const Value g = group->eval(rt);
     // While g shares the array, the body's writes to it go to a copy split
     // off by mutableArray, so the elements can be walked where they are. A
     // locked array is the exception: ByRef parameters bound to its elements
     // write in place, so it is walked as it stood at the start.
+    Value g;
     std::vector<Value> copy;
     const std::vector<Value> *items = &copy;
-    if (g.isArray()) {
-        if (g.array()->locks > 0)
-            copy = g.array()->data;
-        else
-            items = &g.array()->data;
-    } else if (g.isObject() && g.object()) {
-        copy = g.object()->enumerate();
-    } else {
-        raise(err::NotCollection);
-    }
+    if (resumedAfter(rt, [&] {
+            g = group->eval(rt);
+            if (g.isArray()) {
+                if (g.array()->locks > 0)
+                    copy = g.array()->data;
+                else
+                    items = &g.array()->data;
+            } else if (g.isObject() && g.object()) {
+                copy = g.object()->enumerate();
+            } else {
+                raise(err::NotCollection);
+            }
+        }))
+        return runOnce(rt, body);
     for (const Value &item : *items) {
         var->assign(rt, item, item.isObject());
         const Flow f = rt.execBlock(body);
@@ -663,8 +710,9 @@ Flow DoStmt::exec(Runtime &rt)
 {
     for (;;) {
         if (preKind) {
-            const bool c = truth(preCond->eval(rt));
-            if (preKind == 1 ? !c : c)
+            // A failing condition goes on into the body (and so round again).
+            bool c = false;
+            if (!resumedAfter(rt, [&] { c = truth(preCond->eval(rt)); }) && (preKind == 1 ? !c : c))
                 break;
         }
         const Flow f = rt.execBlock(body);
@@ -673,8 +721,9 @@ Flow DoStmt::exec(Runtime &rt)
         if (f != Flow::Normal)
             return f;
         if (postKind) {
-            const bool c = truth(postCond->eval(rt));
-            if (postKind == 1 ? !c : c)
+            // The statement after "Loop While" is the one after the loop.
+            bool c = false;
+            if (resumedAfter(rt, [&] { c = truth(postCond->eval(rt)); }) || (postKind == 1 ? !c : c))
                 break;
         }
         rt.tick();
@@ -684,7 +733,8 @@ Flow DoStmt::exec(Runtime &rt)
 
 Flow WithStmt::exec(Runtime &rt)
 {
-    Value o = object->eval(rt);
+    Value o;
+    resumedAfter(rt, [&] { o = object->eval(rt); });
     Frame *f = rt.frame;
     f->withStack.push_back(o);
     struct Pop { Frame *f; ~Pop() { f->withStack.pop_back(); } } pop{f};
