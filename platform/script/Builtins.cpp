@@ -23,6 +23,7 @@ Qt::CaseSensitivity compareMode(A &a, std::size_t i)
 
 Value makeList(std::vector<Value> items)
 {
+    checkArrayElements(items.size());
     auto arr = std::make_shared<Array>();
     arr->upper = {int(items.size()) - 1};
     arr->data = std::move(items);

@@ -91,7 +91,7 @@ Value fInStrRev(Runtime &, A &a)
     return Value(int32_t(pos + 1));
 }
 
-Value fReplace(Runtime &, A &a)
+Value fReplace(Runtime &rt, A &a)
 {
     if (arg(a, 0).isNull() || arg(a, 1).isNull() || arg(a, 2).isNull())
         return Value::null();
@@ -112,11 +112,12 @@ Value fReplace(Runtime &, A &a)
         const int hit = int(src.indexOf(f, pos, cs));
         if (hit < 0)
             break;
+        checkStringGrowth(out.size() + hit - pos + r.size(), hit - pos + r.size());
         out += QStringView(src).mid(pos, hit - pos);
-        checkStringLength(out.size() + hit - pos + r.size());
         out += r;
         pos = hit + int(f.size());
         ++done;
+        rt.tick();
     }
     out += QStringView(src).mid(pos);
     return Value(out);
@@ -200,7 +201,7 @@ Value fStrComp(Runtime &, A &a)
     return Value(int16_t(c < 0 ? -1 : c > 0 ? 1 : 0));
 }
 
-Value fSplit(Runtime &, A &a)
+Value fSplit(Runtime &rt, A &a)
 {
     if (arg(a, 0).isNull())
         raise(err::InvalidNull);
@@ -224,14 +225,19 @@ Value fSplit(Runtime &, A &a)
         const int hit = int(s.indexOf(d, pos, cs));
         if (hit < 0)
             break;
+        // Each part is an element and a text: both count against the limits.
+        if (parts.size() >= currentLimits().maxArrayElements)
+            raise(err::OutOfMemory);
+        noteAllocation(sizeof(Value) + std::size_t(hit - pos) * sizeof(QChar));
         parts.emplace_back(s.mid(pos, hit - pos));
         pos = hit + int(d.size());
+        rt.tick();
     }
     parts.emplace_back(s.mid(pos));
     return makeList(std::move(parts));
 }
 
-Value fJoin(Runtime &, A &a)
+Value fJoin(Runtime &rt, A &a)
 {
     const Value &v = arg(a, 0);
     if (!v.isArray() || v.array()->upper.size() != 1)
@@ -240,17 +246,19 @@ Value fJoin(Runtime &, A &a)
     QString out;
     bool first = true;
     for (const Value &e : v.array()->data) {
+        const QString piece = e.isNull() ? QString() : Runtime::plain(e).toString();
+        const qsizetype added = piece.size() + (first ? 0 : d.size());
+        checkStringGrowth(out.size() + added, added);
         if (!first)
             out += d;
-        checkStringLength(out.size());
         first = false;
-        if (!e.isNull())
-            out += Runtime::plain(e).toString();
+        out += piece;
+        rt.tick();
     }
     return Value(out);
 }
 
-Value fFilter(Runtime &, A &a)
+Value fFilter(Runtime &rt, A &a)
 {
     const Value &v = arg(a, 0);
     if (!v.isArray() || v.array()->upper.size() != 1)
@@ -263,6 +271,7 @@ Value fFilter(Runtime &, A &a)
         const QString s = e.isNull() ? QString() : Runtime::plain(e).toString();
         if (s.contains(m, cs) == include)
             out.emplace_back(s);
+        rt.tick();
     }
     return makeList(std::move(out));
 }

@@ -92,12 +92,6 @@ QString errorDescription(int number)
     }
 }
 
-void checkStringLength(qsizetype length)
-{
-    if (length > kMaxStringLength)
-        raise(14);
-}
-
 void raise(int number)
 {
     throw ScriptError{number, errorDescription(number), {}, 0, 0, {}};

@@ -471,7 +471,13 @@ Flow AssignStmt::exec(Runtime &rt)
                     if (!r.isNull())
                     {
                         const QString tail = r.kind() == Kind::String ? r.string() : r.toString();
-                        checkStringLength(slot->string().size() + tail.size());
+                        // The cap holds for every append; the memory budget is
+                        // charged when the text moves to a bigger block.
+                        const qsizetype length = slot->string().size() + tail.size();
+                        if (length > rt.limits.maxStringLength)
+                            raise(14);
+                        if (length > slot->string().capacity())
+                            noteAllocation(std::size_t(length) * sizeof(QChar));
                         slot->appendString(tail);
                     }
                     return Flow::Normal;

@@ -39,9 +39,10 @@ ArrayPtr makeArray(const std::vector<int> &upper, bool fixed)
     std::size_t n = 1;
     for (int u : upper) {
         n *= std::size_t(u + 1);
-        if (n > kMaxArrayElements)
+        if (n > currentLimits().maxArrayElements)
             raise(err::OutOfMemory);
     }
+    checkArrayElements(n);
     a->data.resize(upper.empty() ? 0 : n);
     return a;
 }
@@ -87,6 +88,7 @@ void Runtime::enter()
     m_ticks = 0;
     m_depth = 0;
     frame = &topFrame;
+    m_limitsScope.emplace(limits);
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) == 0) {
         void *addr = nullptr;
@@ -107,6 +109,7 @@ void Runtime::leave()
     frame = &topFrame;
     topFrame.resumeNext = false;
     topFrame.withStack.clear();
+    m_limitsScope.reset();
     exchangeHostCallHook(std::move(m_outerHostHook));
 }
 

@@ -79,6 +79,7 @@ public:
     std::function<ObjectPtr(const QString &progId)> createObject;
     bool allowUI = true;
     int timeoutMs = 10000;
+    Limits limits;
     uint32_t rndState = 0x50000;   // Rnd's generator
     float rndLast = 0;
 
@@ -151,6 +152,7 @@ private:
     int m_depth = 0;
     char *m_stackLimit = nullptr;
     std::function<void()> m_outerHostHook;
+    std::optional<LimitsScope> m_limitsScope;
     friend struct EntryGuard;
     struct NestedRun;
 

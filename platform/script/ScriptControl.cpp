@@ -75,6 +75,9 @@ vbs::Runtime &ScriptControl::runtime()
     }
     m_rt->allowUI = AllowUI;
     m_rt->timeoutMs = Timeout;
+    m_rt->limits.maxStringLength = qsizetype(std::max<qint64>(MaxStringLength, 0));
+    m_rt->limits.maxArrayElements = std::size_t(std::max<qint64>(MaxArrayElements, 0));
+    m_rt->limits.memoryBudget = std::size_t(std::max<qint64>(MemoryBudget, 0));
     return *m_rt;
 }
 

@@ -17,9 +17,9 @@
 // Each control is one interpreter: nothing is shared between controls, and
 // Reset (or destroying the control) ends everything, running Class_Terminate
 // of the objects still held. A runaway script is stopped by the time-out, by
-// "Out of stack space" for deep recursion, and by "Out of string space" /
-// "Out of memory" for texts past 2^27 characters and arrays past 2^25
-// elements. The errorRaised and timedOut handlers may delete the control.
+// "Out of stack space" for deep recursion (through Execute and Eval too),
+// and by "Out of string space" / "Out of memory" for texts and arrays past
+// their limits and for a run past its memory budget. The errorRaised and timedOut handlers may delete the control.
 //
 // Not offered: languages other than VBScript, the script's own debugging,
 // modules, events of the added objects.
@@ -48,6 +48,12 @@ public:
     QString Language = QStringLiteral("VBScript");
     bool AllowUI = true;      // MsgBox and InputBox allowed; otherwise they raise "Permission denied"
     int Timeout = 10000;      // ms of script time (time in message boxes not counted); -1 none
+    // A text longer than MaxStringLength characters is "Out of string space";
+    // an array of more than MaxArrayElements elements, or a run that grows
+    // the heap by more than MemoryBudget bytes, "Out of memory".
+    qint64 MaxStringLength = qint64(1) << 27;
+    qint64 MaxArrayElements = qint64(1) << 25;
+    qint64 MemoryBudget = qint64(2) << 30;
 
     struct ErrorInfo
     {

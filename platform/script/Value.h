@@ -32,10 +32,45 @@ struct ScriptError
 };
 
 // Limits that stop a runaway script with an error before it takes all memory.
-constexpr qsizetype kMaxStringLength = qsizetype(1) << 27;   // characters
-constexpr std::size_t kMaxArrayElements = std::size_t(1) << 25;
-// Raises 14 "Out of string space" when a text of that length would pass the limit.
+struct Limits
+{
+    qsizetype maxStringLength = qsizetype(1) << 27;     // characters
+    std::size_t maxArrayElements = std::size_t(1) << 25;
+    std::size_t memoryBudget = std::size_t(2) << 30;    // bytes the heap may grow by in one run
+};
+// The limits of the run on this thread; the defaults outside any run.
+const Limits &currentLimits();
+// Raises 14 "Out of string space" when a text of that length would pass the
+// limit, and 7 "Out of memory" when making it would pass the memory budget.
 void checkStringLength(qsizetype length);
+// The same for a text grown in place to length by added characters.
+void checkStringGrowth(qsizetype length, qsizetype added);
+// Raises 7 "Out of memory" when an array of n elements would pass the
+// elements limit or the memory budget.
+void checkArrayElements(std::size_t n);
+// Notes memory a value is about to take, raising 7 "Out of memory" when the
+// run's heap would pass its budget. Cheap: the heap is measured only after
+// every few megabytes noted, and for any single large request.
+void noteAllocation(std::size_t bytes);
+
+// Puts a run's limits in force on this thread for its lifetime, measuring
+// the heap it starts from; those of an outer run come back after it.
+class LimitsScope
+{
+public:
+    explicit LimitsScope(const Limits &limits);
+    ~LimitsScope();
+    LimitsScope(const LimitsScope &) = delete;
+    LimitsScope &operator=(const LimitsScope &) = delete;
+
+private:
+    friend const Limits &currentLimits();
+    friend void noteAllocation(std::size_t bytes);
+    Limits m_limits;
+    std::size_t m_baseline = 0;
+    std::size_t m_noted = 0;
+    LimitsScope *m_outer = nullptr;
+};
 
 // Standard run-time error numbers.
 namespace err {

@@ -1,7 +1,7 @@
 // Runs every script of corpus/ through vbsrun and compares what it prints.
 // In a script, "'> text" is an expected MsgBox line, "'! text" the expected
 // error line, "'< text" a line of input for InputBox, "'timeout MS" the
-// time-out to run with.
+// time-out to run with, "'vbsrun ARGS" further options for vbsrun (limits).
 
 #include "tests/support/TestEnvironment.h"
 
@@ -32,6 +32,7 @@ struct Expectation
     QStringList output, errors;
     QByteArray input;
     int timeout = 10000;
+    QStringList options;
 };
 
 Expectation expectationsOf(const QString &text)
@@ -54,6 +55,8 @@ Expectation expectationsOf(const QString &text)
             e.input += t.mid(3).toUtf8() + '\n';
         else if (auto m = timeoutRe.match(t.trimmed()); m.hasMatch())
             e.timeout = m.captured(1).toInt();
+        else if (t.startsWith(QLatin1String("'vbsrun ")))
+            e.options << t.mid(8).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
     return e;
 }
@@ -78,7 +81,8 @@ TEST_P(CorpusTest, PrintsWhatTheScriptExpects)
     const Expectation want = expectationsOf(QString::fromUtf8(f.readAll()));
 
     QProcess p;
-    p.start(QStringLiteral(PELLOR_VBSRUN), {QStringLiteral("--timeout"), QString::number(want.timeout), path});
+    p.start(QStringLiteral(PELLOR_VBSRUN),
+            QStringList{QStringLiteral("--timeout"), QString::number(want.timeout)} + want.options + QStringList{path});
     ASSERT_TRUE(p.waitForStarted(10000));
     p.write(want.input);
     p.closeWriteChannel();

@@ -177,6 +177,7 @@ TEST(ScriptLanguage, RuntimeErrors)
     };
     for (const ErrorCase &c : cases) {
         ScriptHarness h;
+        h.sc.MaxStringLength = 1 << 16; // the runaway texts stop early
         EXPECT_FALSE(h.sc.AddCode(QString::fromUtf8(c.code))) << c.name;
         EXPECT_EQ(h.sc.Error.number, c.number) << c.name << ": " << h.sc.Error.description.toStdString();
         EXPECT_EQ(h.sc.Error.line, c.line) << c.name;

@@ -4,6 +4,8 @@
 // on standard output; InputBox reads a line from standard input (end of input
 // is Cancel). An error prints "Description (line N)" on standard error and
 // exits with status 1; the time-out prints "Script timed out" and exits with 2.
+// Options: --timeout MS, --max-string CHARS, --max-array ELEMENTS,
+// --memory BYTES (the run's memory budget).
 
 #include "platform/script/ScriptControl.h"
 
@@ -57,13 +59,26 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    int timeout = 10000;
-    if (args.size() >= 2 && args[0] == QLatin1String("--timeout")) {
-        timeout = args[1].toInt();
+    ScriptControl sc;
+    while (args.size() >= 3 && args[0].startsWith(QLatin1String("--"))) {
+        bool ok = false;
+        const qint64 n = args[1].toLongLong(&ok);
+        if (!ok)
+            break;
+        if (args[0] == QLatin1String("--timeout"))
+            sc.Timeout = int(n);
+        else if (args[0] == QLatin1String("--max-string"))
+            sc.MaxStringLength = n;
+        else if (args[0] == QLatin1String("--max-array"))
+            sc.MaxArrayElements = n;
+        else if (args[0] == QLatin1String("--memory"))
+            sc.MemoryBudget = n;
+        else
+            break;
         args = args.mid(2);
     }
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: vbsrun [--timeout MS] FILE\n");
+        std::fprintf(stderr, "usage: vbsrun [--timeout MS] [--max-string N] [--max-array N] [--memory BYTES] FILE\n");
         return 64;
     }
     QFile f(args[0]);
@@ -73,8 +88,6 @@ int main(int argc, char **argv)
     }
     const QString code = decode(f.readAll());
 
-    ScriptControl sc;
-    sc.Timeout = timeout;
     ScriptControl::UiHandler ui;
     ui.messageBox = [](const QString &text, int style, const QString &) {
         printLine(stdout, text);

@@ -1,0 +1,76 @@
+// The limits of a run: text length, array size and the memory budget.
+
+#include "platform/script/Value.h"
+
+#include <malloc.h>
+
+namespace pellor::platform::vbs {
+
+namespace {
+
+thread_local LimitsScope *t_limits = nullptr;
+
+// Bytes the process's heap holds (small blocks and mapped large ones).
+std::size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+constexpr std::size_t kMeasureEvery = std::size_t(16) << 20;
+
+} // namespace
+
+LimitsScope::LimitsScope(const Limits &limits) : m_limits(limits), m_baseline(heapInUse()), m_outer(t_limits)
+{
+    t_limits = this;
+}
+
+LimitsScope::~LimitsScope()
+{
+    t_limits = m_outer;
+}
+
+const Limits &currentLimits()
+{
+    static const Limits defaults;
+    return t_limits ? t_limits->m_limits : defaults;
+}
+
+void noteAllocation(std::size_t bytes)
+{
+    LimitsScope *s = t_limits;
+    if (!s)
+        return;
+    s->m_noted += bytes;
+    if (s->m_noted < kMeasureEvery && bytes < kMeasureEvery / 16)
+        return;
+    s->m_noted = 0;
+    const std::size_t used = heapInUse();
+    const std::size_t grown = used > s->m_baseline ? used - s->m_baseline : 0;
+    if (bytes > s->m_limits.memoryBudget || grown > s->m_limits.memoryBudget - bytes)
+        raise(err::OutOfMemory);
+}
+
+void checkStringLength(qsizetype length)
+{
+    if (length > currentLimits().maxStringLength)
+        raise(14);
+    noteAllocation(std::size_t(length) * sizeof(QChar));
+}
+
+void checkStringGrowth(qsizetype length, qsizetype added)
+{
+    if (length > currentLimits().maxStringLength)
+        raise(14);
+    noteAllocation(std::size_t(added) * sizeof(QChar));
+}
+
+void checkArrayElements(std::size_t n)
+{
+    if (n > currentLimits().maxArrayElements)
+        raise(err::OutOfMemory);
+    noteAllocation(n * sizeof(Value));
+}
+
+} // namespace pellor::platform::vbs
