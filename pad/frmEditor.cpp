@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -444,8 +445,12 @@ void frmEditor::RunCommand()
         const QString batch = platform::WriteBatchFile(QStringLiteral("conzind"), {cmd});
         PutStatus(cmd, false, true);
         const QString hook = platform::AppPaths::programFolder() + QStringLiteral("/zdhook");
-        if (batch.isEmpty() || ServiceName().isEmpty() || !platform::StartHook(hook, batch, ServiceName()))
+        // Without a service of its own the output would have nowhere to go.
+        const bool started = !batch.isEmpty() && !ServiceName().isEmpty() && platform::StartHook(hook, batch, ServiceName());
+        if (!started) {
+            QFile::remove(batch);
             MsgBox(QStringLiteral("Unable to execute the console application"), platform::vbCritical, PadTitle);
+        }
         PutStatus(QString(), false, false);
     }
     ChangeDirFromCommand(cmd); // a folder that does not exist is passed over
