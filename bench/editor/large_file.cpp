@@ -7,8 +7,11 @@
 //   cpp_text - QsciLexerCPP with the text put through setText;
 //   cat      - a plain `cat` of the file.
 // Then, in the editor with the C definition, the cost of a keystroke and of a
-// caret move at 90% of the big file against the same in a 1,000-line file,
-// and the time LoadLanguages takes for the shipped definitions.
+// caret move at 90% of the big file against the same in a 1,000-line file;
+// the first and the next key typed after Ctrl+End, against the same in a
+// plain QScintilla editor with QsciLexerCPP (which pays QScintilla's own
+// per-edit counting from the document's start on every key); and the time
+// LoadLanguages takes for the shipped definitions.
 // Output: "name: value unit" and "ratio name: value" lines.
 
 #include "languages/ExtensionMap.h"
@@ -236,6 +239,79 @@ void editCosts(const QString &bigPath, const QString &smallPath)
     std::printf("ratio caret_move_big_vs_small: %.2f\n", bigMove / smallMove);
 }
 
+// The first key typed after Ctrl+End, and the one after it, each with the
+// repaint that shows it: in the editor with the C definition and in a plain
+// QScintilla editor with QsciLexerCPP. Whatever the first edit at a new place
+// pays for beyond the next one shows as the difference.
+template <typename Editor>
+void firstKeyAfterEnd(Editor &editor, double &first, double &next)
+{
+    editor.resize(1000, 800);
+    editor.show();
+    editor.setFocus();
+    paintFirstScreen(editor);
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    paintFirstScreen(editor);
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(&editor, Qt::Key_A);
+    editor.viewport()->repaint();
+    first = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    QTest::keyClick(&editor, Qt::Key_B);
+    editor.viewport()->repaint();
+    next = double(t.nsecsElapsed()) / 1e6;
+}
+
+int firstKeyScenario(const QString &mode, const QString &path)
+{
+    double first = 0, next = 0;
+    if (mode == QLatin1String("firstkey_custom")) {
+        registerShipped();
+        CodeEditor editor;
+        editor.SetLanguage(QStringLiteral("C"));
+        editor.OpenFile(path);
+        firstKeyAfterEnd(editor, first, next);
+    } else {
+        QsciScintilla editor;
+        QsciLexerCPP lexer;
+        editor.setLexer(&lexer);
+        editor.setUtf8(true);
+        editor.setText(QString::fromUtf8(readAll(path)));
+        firstKeyAfterEnd(editor, first, next);
+    }
+    std::printf("%.3f %.3f\n", first, next);
+    return 0;
+}
+
+// Best of five for each, the two editors taking turns.
+void firstKeyCosts(const QString &path)
+{
+    auto run = [&path](const QString &mode) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scenario"), mode, path});
+        p.waitForFinished(-1);
+        const QList<QByteArray> parts = p.readAllStandardOutput().trimmed().split(' ');
+        return std::pair<double, double>(parts.value(0).toDouble(), parts.value(1).toDouble());
+    };
+    double first[2] = {1e9, 1e9}, next[2] = {1e9, 1e9};
+    const QString modes[2] = {QStringLiteral("firstkey_custom"), QStringLiteral("firstkey_cpp")};
+    for (int i = 0; i < 5; ++i) {
+        for (int m = 0; m < 2; ++m) {
+            const auto [f, n] = run(modes[m]);
+            first[m] = std::min(first[m], f);
+            next[m] = std::min(next[m], n);
+        }
+    }
+    std::printf("first_key_after_ctrl_end_custom: %.2f ms\n", first[0]);
+    std::printf("next_key_after_ctrl_end_custom: %.2f ms\n", next[0]);
+    std::printf("first_key_after_ctrl_end_qscilexercpp: %.2f ms\n", first[1]);
+    std::printf("next_key_after_ctrl_end_qscilexercpp: %.2f ms\n", next[1]);
+    std::printf("ratio first_key_after_ctrl_end_custom_vs_qscilexercpp: %.2f\n", first[0] / first[1]);
+    std::printf("ratio first_vs_next_key_after_ctrl_end_custom: %.2f\n", first[0] / next[0]);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -244,7 +320,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 4 && args[1] == QLatin1String("--scenario"))
-        return scenario(args[2], args[3]);
+        return args[2].startsWith(QLatin1String("firstkey_")) ? firstKeyScenario(args[2], args[3])
+                                                               : scenario(args[2], args[3]);
 
     const QString folder = args.size() >= 2 && !args.last().startsWith(QLatin1String("--"))
         ? args.last()
@@ -277,6 +354,7 @@ int main(int argc, char **argv)
     std::printf("ratio peak_memory_custom_vs_qscilexercpp: %.2f\n", double(custom.peakKb) / cpp.peakKb);
 
     editCosts(big, small);
+    firstKeyCosts(big);
 
     // One 10 MB line: it must open and stay usable (shown plain, not wrapped).
     const QString longLine = folder + QStringLiteral("/long-line.txt");

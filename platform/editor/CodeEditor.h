@@ -116,6 +116,9 @@ public:
     static constexpr qint64 PlainLineBytes = 1024 * 1024;
     // Length of the display lines a file with longer lines is cut into.
     static constexpr qint64 DisplayChunkBytes = 1024;
+    // Files from this size on are loaded with typing room (see loadBytes).
+    static constexpr qint64 TypingRoomFromBytes = 1024 * 1024;
+    static constexpr qint64 TypingRoomBytes = 256 * 1024;
 
     explicit CodeEditor(QWidget *parent = nullptr);
     ~CodeEditor() override;

@@ -126,10 +126,15 @@ void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
     long options = noStyles ? long(SC_DOCUMENTOPTION_STYLES_NONE) : long(SC_DOCUMENTOPTION_DEFAULT);
     if (utf8.size() > 0x7FFFFFFF / 2)
         options |= SC_DOCUMENTOPTION_TEXT_LARGE;
-    // One byte more than the text: Scintilla grows its text and style buffers
-    // when an insert fills the room left exactly, and that growth (to twice
-    // the size and more) would stay with the document for good.
-    auto *loader = reinterpret_cast<ILoader *>(SendScintilla(SCI_CREATELOADER, long(utf8.size()) + 1L, options));
+    // Room beyond the text: Scintilla grows its text and style buffers when
+    // an insert fills the room left, by copying both into buffers a third
+    // larger. Left with one spare byte, a 50 MB file paid that copy (a few
+    // hundred milliseconds) on its first typed key, and the growth stayed
+    // with the document for good. Typing room in proportion to the file,
+    // capped, keeps keys quick at little memory; small files get one byte,
+    // as their growth costs next to nothing.
+    const long room = utf8.size() >= TypingRoomFromBytes ? long(std::min<qsizetype>(utf8.size() / 64, TypingRoomBytes)) : 1L;
+    auto *loader = reinterpret_cast<ILoader *>(SendScintilla(SCI_CREATELOADER, long(utf8.size()) + room, options));
     void *document = nullptr;
     if (loader) {
         if (loader->AddData(utf8.constData(), utf8.size()) == SC_STATUS_OK)
