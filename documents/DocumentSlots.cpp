@@ -243,6 +243,11 @@ bool OpenDocumentFile(QString &fileName, bool pictureOnly, bool isFtp, QString &
         documentServices().hideFtpBrowser();
     doc->AddToList(slot);
     showInFrame(doc);
+    if (doc->rt->isLongLineView())
+        MsgBox(QStringLiteral("The file ") + fileName + QStringLiteral(" has a line longer than %1 KB. Editing a line that "
+                                                                     "long is too slow, so the file is opened read-only.")
+                                                            .arg(pellor::platform::CodeEditor::EditableLineBytes / 1024),
+               pellor::platform::vbInformation, QStringLiteral("Read-Only"));
     if (!isFtp && documentServices().addRecentFile)
         documentServices().addRecentFile(fileName);
     if (doc->rt->language().isEmpty())

@@ -285,6 +285,45 @@ int firstKeyScenario(const QString &mode, const QString &path)
     return 0;
 }
 
+QByteArray wordLine(qint64 bytes)
+{
+    QByteArray chunk;
+    for (int i = 0; i < 1000; ++i)
+        chunk += "word" + QByteArray::number(i % 10) + ' ';
+    QByteArray line;
+    line.reserve(bytes + chunk.size());
+    while (line.size() < bytes)
+        line += chunk;
+    line.truncate(bytes);
+    return line;
+}
+
+// One key typed into a single line of `bytes` bytes, with its repaint, in a
+// plain QScintilla editor loaded the fast way: what editing such a line costs.
+int longLineKeyScenario(qint64 bytes)
+{
+    const QByteArray line = wordLine(bytes);
+    QsciScintilla editor;
+    editor.resize(1000, 800);
+    editor.show();
+    editor.setUtf8(true);
+    auto *loader = reinterpret_cast<ILoader *>(
+        editor.SendScintilla(QsciScintillaBase::SCI_CREATELOADER, long(line.size()) + 4096L, 0L));
+    loader->AddData(line.constData(), line.size());
+    void *doc = loader->ConvertToDocument();
+    editor.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0L, doc);
+    editor.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0L, doc);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, long(QsciScintillaBase::SC_CP_UTF8));
+    editor.setFocus();
+    editor.viewport()->repaint();
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(&editor, Qt::Key_A);
+    editor.viewport()->repaint();
+    std::printf("%.1f\n", double(t.nsecsElapsed()) / 1e6);
+    return 0;
+}
+
 // Best of five for each, the two editors taking turns.
 void firstKeyCosts(const QString &path)
 {
@@ -319,6 +358,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--long-line-key"))
+        return longLineKeyScenario(args[2].toLongLong());
     if (args.size() >= 4 && args[1] == QLatin1String("--scenario"))
         return args[2].startsWith(QLatin1String("firstkey_")) ? firstKeyScenario(args[2], args[3])
                                                                : scenario(args[2], args[3]);
@@ -356,16 +397,39 @@ int main(int argc, char **argv)
     editCosts(big, small);
     firstKeyCosts(big);
 
-    // One 10 MB line: it must open and stay usable (shown plain, not wrapped).
+    // A key in single lines of 2, 10 and 50 MB, were they editable: the
+    // figures behind the editor's limit on an editable line.
+    for (const qint64 mb : {2, 10, 50}) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--long-line-key"), QString::number(mb * 1000 * 1000)});
+        p.waitForFinished(-1);
+        std::printf("keystroke_in_one_%lld_MB_line_if_editable: %.0f ms\n", mb,
+                    p.readAllStandardOutput().trimmed().toDouble());
+    }
+    // In the editor: a line at the limit is edited; a 10 MB line opens
+    // read-only and must stay quick to move through.
+    {
+        const QString atLimit = folder + QStringLiteral("/line-at-limit.txt");
+        QFile f(atLimit);
+        f.open(QIODevice::WriteOnly);
+        f.write(wordLine(CodeEditor::EditableLineBytes));
+        f.close();
+        CodeEditor editor;
+        editor.resize(1000, 800);
+        editor.show();
+        editor.OpenFile(atLimit);
+        editor.setFocus();
+        editor.viewport()->repaint();
+        const double key = perAction(editor, 5, [&] { QTest::keyClick(&editor, Qt::Key_A); });
+        std::printf("keystroke_in_a_line_at_the_editable_limit_%lld_KB: %.1f ms (read-only: %d)\n",
+                    CodeEditor::EditableLineBytes / 1024, key, int(editor.isReadOnly()));
+    }
     const QString longLine = folder + QStringLiteral("/long-line.txt");
     if (!QFile::exists(longLine)) {
         QFile f(longLine);
         f.open(QIODevice::WriteOnly);
-        QByteArray chunk;
-        for (int i = 0; i < 1000; ++i)
-            chunk += "word" + QByteArray::number(i % 10) + ' ';
-        while (f.size() < 10 * 1000 * 1000)
-            f.write(chunk);
+        f.write(wordLine(10 * 1000 * 1000));
     }
     {
         CodeEditor editor;
@@ -375,7 +439,8 @@ int main(int argc, char **argv)
         lt.start();
         editor.OpenFile(longLine);
         editor.viewport()->repaint();
-        std::printf("long_line_open: %.0f ms\n", double(lt.nsecsElapsed()) / 1e6);
+        std::printf("long_line_open: %.0f ms (lines: %d, read-only: %d)\n", double(lt.nsecsElapsed()) / 1e6,
+                    editor.LineCount(), int(editor.isReadOnly()));
         // The view is read-only: what must stay quick is moving through it.
         const double scroll = perAction(editor, 50, [&] {
             editor.SendScintilla(QsciScintillaBase::SCI_LINESCROLL, 0UL, 40L);

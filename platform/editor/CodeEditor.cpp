@@ -152,7 +152,8 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_MARKERDEFINE, MarkerBookmark, long(SC_MARK_ROUNDRECT));
     SendScintilla(SCI_MARKERDEFINE, MarkerHighlight, long(SC_MARK_BACKGROUND));
     setMarginSensitivity(MarginSymbols, true);
-    connect(this, &QsciScintilla::marginClicked, this, [this](int, int line, Qt::KeyboardModifiers) { ToggleBookmark(line); });
+    connect(this, &QsciScintilla::marginClicked, this,
+            [this](int, int line, Qt::KeyboardModifiers) { ToggleBookmark(fileLineOf(line)); });
 
     applyStyles();
     SetLineNumbering(true);
@@ -177,7 +178,7 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
         if (!m_lineToolTips)
             return;
         const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
-        QToolTip::showText(QCursor::pos(), QStringLiteral("Line %1").arg(lineNumberText(int(first))), this);
+        QToolTip::showText(QCursor::pos(), QStringLiteral("Line %1").arg(lineNumberText(fileLineOf(first))), this);
     });
     applyKeyBindings();
     updateLineNumberWidth();
@@ -251,7 +252,34 @@ void CodeEditor::SetSelText(const QString &text)
     SendScintilla(SCI_GOTOPOS, start + long(bytes.size()));
 }
 
-int CodeEditor::LineCount() const { return int(SendScintilla(SCI_GETLINECOUNT)); }
+int CodeEditor::LineCount() const { return int(SendScintilla(SCI_GETLINECOUNT) - long(m_lineCuts.size())); }
+
+int CodeEditor::fileLineOf(long displayLine) const
+{
+    // Every cut up to the display line takes one from its number.
+    const auto after = std::upper_bound(m_lineCuts.begin(), m_lineCuts.end(), displayLine,
+                                        [](long line, const LineCut &cut) { return line < cut.displayLine; });
+    return int(displayLine - long(after - m_lineCuts.begin()));
+}
+
+long CodeEditor::displayLineOf(int fileLine) const
+{
+    // Every cut in an earlier line of the file adds one display line.
+    const auto first = std::lower_bound(m_lineCuts.begin(), m_lineCuts.end(), fileLine,
+                                        [](const LineCut &cut, int line) { return cut.fileLine < line; });
+    return fileLine + long(first - m_lineCuts.begin());
+}
+
+void CodeEditor::fileLineColumnOf(long position, int &line, int &column) const
+{
+    const long display = SendScintilla(SCI_LINEFROMPOSITION, position);
+    const auto after = std::upper_bound(m_lineCuts.begin(), m_lineCuts.end(), display,
+                                        [](long l, const LineCut &cut) { return l < cut.displayLine; });
+    line = int(display - long(after - m_lineCuts.begin()));
+    // A display line that goes on with a line starts at its cut's column.
+    const qint64 start = (after != m_lineCuts.begin() && (after - 1)->displayLine == display) ? (after - 1)->column : 0;
+    column = int(start + SendScintilla(SCI_COUNTCHARACTERS, SendScintilla(SCI_POSITIONFROMLINE, display), position));
+}
 
 // ---- language ----
 
@@ -303,10 +331,22 @@ int CodeEditor::styleAt(int position)
 
 long CodeEditor::positionOf(int line, int column) const
 {
-    const long lines = SendScintilla(SCI_GETLINECOUNT);
-    line = std::clamp(line, 0, int(lines - 1));
-    const long start = SendScintilla(SCI_POSITIONFROMLINE, line);
-    const long end = SendScintilla(SCI_GETLINEENDPOSITION, line);
+    line = std::clamp(line, 0, LineCount() - 1);
+    long display = displayLineOf(line);
+    if (!m_lineCuts.empty()) {
+        // The display line of the file's line that holds the column.
+        const auto first = std::lower_bound(m_lineCuts.begin(), m_lineCuts.end(), line,
+                                            [](const LineCut &cut, int l) { return cut.fileLine < l; });
+        auto last = first;
+        while (last != m_lineCuts.end() && last->fileLine == line && last->column <= column)
+            ++last;
+        if (last != first) {
+            display = (last - 1)->displayLine;
+            column -= int((last - 1)->column);
+        }
+    }
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, display);
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, display);
     // Columns count characters, not bytes.
     long pos = SendScintilla(SCI_POSITIONRELATIVE, start, long(std::max(column, 0)));
     if (pos == 0 && column > 0)
@@ -320,13 +360,9 @@ EditorRange CodeEditor::GetSel(bool normalized) const
     long caret = SendScintilla(SCI_GETCURRENTPOS);
     if (normalized && anchor > caret)
         std::swap(anchor, caret);
-    auto lineCol = [this](long pos, int &line, int &col) {
-        line = int(SendScintilla(SCI_LINEFROMPOSITION, pos));
-        col = int(SendScintilla(SCI_COUNTCHARACTERS, SendScintilla(SCI_POSITIONFROMLINE, long(line)), pos));
-    };
     EditorRange range;
-    lineCol(anchor, range.startLine, range.startColumn);
-    lineCol(caret, range.endLine, range.endColumn);
+    fileLineColumnOf(anchor, range.startLine, range.startColumn);
+    fileLineColumnOf(caret, range.endLine, range.endColumn);
     return range;
 }
 
@@ -340,24 +376,26 @@ void CodeEditor::SetCaretPos(int line, int column)
     SendScintilla(SCI_GOTOPOS, positionOf(line, column));
 }
 
-int CodeEditor::CaretLine() const { return int(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))); }
+int CodeEditor::CaretLine() const { return fileLineOf(SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETCURRENTPOS))); }
 
 int CodeEditor::CaretColumn() const
 {
-    const long pos = SendScintilla(SCI_GETCURRENTPOS);
-    return int(SendScintilla(SCI_COUNTCHARACTERS, SendScintilla(SCI_POSITIONFROMLINE, long(CaretLine())), pos));
+    int line = 0, column = 0;
+    fileLineColumnOf(SendScintilla(SCI_GETCURRENTPOS), line, column);
+    return column;
 }
 
 int CodeEditor::HighlightedLine() const
 {
-    return int(SendScintilla(SCI_MARKERNEXT, 0L, long(1 << MarkerHighlight)));
+    const long line = SendScintilla(SCI_MARKERNEXT, 0L, long(1 << MarkerHighlight));
+    return line < 0 ? -1 : fileLineOf(line);
 }
 
 void CodeEditor::SetHighlightedLine(int line)
 {
     SendScintilla(SCI_MARKERDELETEALL, long(MarkerHighlight));
     if (line >= 0 && line < LineCount())
-        SendScintilla(SCI_MARKERADD, long(line), long(MarkerHighlight));
+        SendScintilla(SCI_MARKERADD, displayLineOf(line), long(MarkerHighlight));
 }
 
 bool CodeEditor::DisplayWhitespace() const { return whitespaceVisibility() != WsInvisible; }
@@ -432,7 +470,10 @@ void CodeEditor::updateLineNumberTexts()
     const long count = SendScintilla(SCI_LINESONSCREEN) + 2;
     const long lines = SendScintilla(SCI_GETLINECOUNT);
     for (long line = first; line < std::min(lines, first + count); ++line) {
-        const QByteArray text = lineNumberText(int(line)).toLatin1();
+        // A display line that goes on with the line above gets no number.
+        const bool cut = std::binary_search(m_lineCuts.begin(), m_lineCuts.end(), LineCut{line},
+                                            [](const LineCut &a, const LineCut &b) { return a.displayLine < b.displayLine; });
+        const QByteArray text = cut ? QByteArray() : lineNumberText(fileLineOf(line)).toLatin1();
         SendScintilla(SCI_MARGINSETTEXT, line, text.constData());
         SendScintilla(SCI_MARGINSETSTYLE, line, long(STYLE_LINENUMBER));
     }

@@ -27,8 +27,9 @@
 // Large files: a document is styled only where it is shown or changed
 // (container lexer with idle styling), is loaded through Scintilla's loader,
 // and gets no style storage beyond NoStyleBytes. A file with a line longer
-// than PlainLineBytes is shown uncoloured, unwrapped, cut into display lines
-// and read-only (laying out such a line takes seconds per paint and per edit);
+// than EditableLineBytes is shown uncoloured, unwrapped, cut into display
+// lines and read-only (laying out such a line again takes longer than a key
+// may); its lines are still counted and numbered as the file's own, and
 // Text and SaveFile give back its own bytes.
 // What it does not do: folding, auto-completion, call tips.
 
@@ -44,6 +45,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pellor::platform {
 
@@ -102,6 +104,15 @@ struct EditorRange
     bool isEmpty() const { return startLine == endLine && startColumn == endColumn; }
 };
 
+// A display line that goes on with a line of the file: the file's line and
+// the character column it starts at.
+struct LineCut
+{
+    long displayLine = 0;
+    int fileLine = 0;
+    qint64 column = 0;
+};
+
 class CodeEditor : public QsciScintilla
 {
     Q_OBJECT
@@ -113,7 +124,12 @@ class CodeEditor : public QsciScintilla
 
 public:
     static constexpr qint64 NoStyleBytes = 256LL * 1024 * 1024;
-    static constexpr qint64 PlainLineBytes = 1024 * 1024;
+    // A file with a longer line opens read-only. Scintilla lays out the whole
+    // line again after every key that changes it, at about half a
+    // millisecond per kilobyte (bench_editor: about 1 s per key in a 2 MB
+    // line, 6 s in 10 MB), so a line stays editable only while a key takes
+    // well under a tenth of a second.
+    static constexpr qint64 EditableLineBytes = 128 * 1024;
     // Length of the display lines a file with longer lines is cut into.
     static constexpr qint64 DisplayChunkBytes = 1024;
     // Files from this size on are loaded with typing room (see loadBytes).
@@ -165,8 +181,10 @@ public:
     // True when the last OpenFile found the file too large or its lines too
     // long to colour.
     bool isPlainLoaded() const { return m_plainOnly; }
-    // True while a file with lines longer than PlainLineBytes is shown: cut
-    // into display lines, read-only, its own bytes kept for Text and SaveFile.
+    // True while a file with lines longer than EditableLineBytes is shown:
+    // read-only and cut into display lines, its own bytes kept for Text and
+    // SaveFile. Line numbers, LineCount, the caret's line and column and the
+    // number margin still count the file's own lines.
     bool isLongLineView() const { return m_longLineView; }
     // Counts the documents loaded into the editor (a load replaces the text
     // without reporting edits), so a holder of the text can tell it changed.
@@ -292,13 +310,19 @@ private:
     void onCharAdded(int ch);
     void onUpdateUi(int updated);
     void updateLineNumberTexts();
-    bool customLineNumbers() const { return m_lineNumberStart != 1 || m_lineNumberStyle != 1; }
+    bool customLineNumbers() const { return m_lineNumberStart != 1 || m_lineNumberStyle != 1 || !m_lineCuts.empty(); }
     void normalizeWordBefore(long position);
     void loadBytes(const QByteArray &utf8, bool noStyles);
-    void setLongLineView(const QByteArray &original);
+    void setLongLineView(const QByteArray &original, std::vector<LineCut> cuts = {});
     bool goToLineDialog();
     void showFindDialog(bool replace);
     long positionOf(int line, int column) const;
+    // The file's own line of a display line, and the first display line of
+    // one of the file's lines (the same outside the long-line view).
+    int fileLineOf(long displayLine) const;
+    long displayLineOf(int fileLine) const;
+    // The file's line and character column of a position.
+    void fileLineColumnOf(long position, int &line, int &column) const;
 
     CodeLexer *m_lexer = nullptr;
     QString m_language;
@@ -328,6 +352,7 @@ private:
     bool m_longLineView = false;
     void *m_firstDocument = nullptr;
     QByteArray m_longLineOriginal;
+    std::vector<LineCut> m_lineCuts; // in display-line order
     int m_suppressChange = 0;
     quint64 m_loads = 0;
     bool m_changePending = false;
@@ -337,8 +362,8 @@ private:
 // The longest line of the bytes (lines end at CR, LF or CR LF).
 qsizetype LongestLine(const QByteArray &bytes);
 // The bytes with a line feed put after every `chunk` bytes of a line, never
-// inside a UTF-8 sequence.
-QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk);
+// inside a UTF-8 sequence; each cut is listed in *cuts when given.
+QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk, std::vector<LineCut> *cuts = nullptr);
 
 // Key bindings of the editor commands, one map for the whole process: every
 // editor takes it when created and follows later changes. A binding is a

@@ -115,9 +115,9 @@ bool CodeEditor::ExecuteCmd(int command, const QVariant &data)
     case CmdRedo: redo(); return true;
     case CmdSelectLine: {
         const int line = CaretLine();
-        const long end = line + 1 < LineCount() ? SendScintilla(SCI_POSITIONFROMLINE, long(line + 1))
+        const long end = line + 1 < LineCount() ? SendScintilla(SCI_POSITIONFROMLINE, displayLineOf(line + 1))
                                                 : SendScintilla(SCI_GETLENGTH);
-        SendScintilla(SCI_SETSEL, SendScintilla(SCI_POSITIONFROMLINE, long(line)), end);
+        SendScintilla(SCI_SETSEL, SendScintilla(SCI_POSITIONFROMLINE, displayLineOf(line)), end);
         return true;
     }
     case CmdSelectAll: selectAll(true); return true;
@@ -166,14 +166,14 @@ void CodeEditor::ToggleBookmark(int line)
     if (line < 0 || line >= LineCount())
         return;
     if (HasBookmark(line))
-        SendScintilla(SCI_MARKERDELETE, long(line), long(MarkerBookmark));
+        SendScintilla(SCI_MARKERDELETE, displayLineOf(line), long(MarkerBookmark));
     else
-        SendScintilla(SCI_MARKERADD, long(line), long(MarkerBookmark));
+        SendScintilla(SCI_MARKERADD, displayLineOf(line), long(MarkerBookmark));
 }
 
 bool CodeEditor::HasBookmark(int line) const
 {
-    return (SendScintilla(SCI_MARKERGET, long(line)) & (1 << MarkerBookmark)) != 0;
+    return (SendScintilla(SCI_MARKERGET, displayLineOf(line)) & (1 << MarkerBookmark)) != 0;
 }
 
 QList<int> CodeEditor::Bookmarks() const
@@ -181,31 +181,31 @@ QList<int> CodeEditor::Bookmarks() const
     QList<int> lines;
     for (long line = SendScintilla(SCI_MARKERNEXT, 0L, long(1 << MarkerBookmark)); line >= 0;
          line = SendScintilla(SCI_MARKERNEXT, line + 1, long(1 << MarkerBookmark)))
-        lines << int(line);
+        lines << fileLineOf(line);
     return lines;
 }
 
 bool CodeEditor::NextBookmark()
 {
     const long mask = 1 << MarkerBookmark;
-    long line = SendScintilla(SCI_MARKERNEXT, long(CaretLine() + 1), mask);
+    long line = SendScintilla(SCI_MARKERNEXT, displayLineOf(CaretLine() + 1), mask);
     if (line < 0)
         line = SendScintilla(SCI_MARKERNEXT, 0L, mask);
     if (line < 0)
         return false;
-    SetCaretPos(int(line), 0);
+    SetCaretPos(fileLineOf(line), 0);
     return true;
 }
 
 bool CodeEditor::PreviousBookmark()
 {
     const long mask = 1 << MarkerBookmark;
-    long line = SendScintilla(SCI_MARKERPREVIOUS, long(CaretLine() - 1), mask);
+    long line = SendScintilla(SCI_MARKERPREVIOUS, displayLineOf(CaretLine()) - 1, mask);
     if (line < 0)
-        line = SendScintilla(SCI_MARKERPREVIOUS, long(LineCount() - 1), mask);
+        line = SendScintilla(SCI_MARKERPREVIOUS, SendScintilla(SCI_GETLINECOUNT) - 1, mask);
     if (line < 0)
         return false;
-    SetCaretPos(int(line), 0);
+    SetCaretPos(fileLineOf(line), 0);
     return true;
 }
 

@@ -47,26 +47,31 @@ bool CodeEditor::OpenFile(const QString &path, QString *error)
     // A file too large for style storage, or with a line too long to lay out
     // quickly, is shown without colouring and without wrapping.
     const bool noStyles = utf8.size() > NoStyleBytes;
-    const bool longLines = LongestLine(utf8) > PlainLineBytes;
+    const bool longLines = LongestLine(utf8) > EditableLineBytes;
     m_plainOnly = noStyles || longLines;
     if (m_plainOnly)
         setWrapMode(WrapNone);
     setLongLineView(QByteArray());
-    loadBytes(longLines ? BreakLongLines(utf8, DisplayChunkBytes) : utf8, noStyles);
+    std::vector<LineCut> cuts;
+    loadBytes(longLines ? BreakLongLines(utf8, DisplayChunkBytes, &cuts) : utf8, noStyles);
     // Read-only belongs to the document, so it is set on the loaded one.
-    setLongLineView(longLines ? utf8 : QByteArray());
+    setLongLineView(longLines ? utf8 : QByteArray(), std::move(cuts));
     applyLexerLanguage();
     return true;
 }
 
-void CodeEditor::setLongLineView(const QByteArray &original)
+void CodeEditor::setLongLineView(const QByteArray &original, std::vector<LineCut> cuts)
 {
     // Laying out one line of megabytes takes seconds on every paint and every
     // edit. Such a file is shown cut into display lines and kept read-only;
     // its own bytes are what Text and SaveFile give back.
     m_longLineOriginal = original;
     m_longLineView = !original.isNull();
+    m_lineCuts = std::move(cuts);
     setReadOnly(m_longLineView);
+    // The number margin numbers the file's lines, leaving the display lines
+    // that go on with a line blank.
+    SetLineNumbering(m_lineNumbering);
 }
 
 qsizetype LongestLine(const QByteArray &bytes)
@@ -97,24 +102,40 @@ qsizetype LongestLine(const QByteArray &bytes)
     return longest;
 }
 
-QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk)
+QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk, std::vector<LineCut> *cuts)
 {
     QByteArray out;
     out.reserve(bytes.size() + bytes.size() / std::max<qsizetype>(chunk, 1) + 1);
     const char *p = bytes.constData();
     const qsizetype n = bytes.size();
     qsizetype run = 0;
+    long displayLine = 0;
+    int fileLine = 0;
+    qint64 column = 0; // characters since the file's line began
     for (qsizetype i = 0; i < n; ++i) {
         const char c = p[i];
+        const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
         if (c == '\n' || c == '\r') {
             run = 0;
-        } else if (run >= chunk && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            column = 0;
+            // CR LF ends one line.
+            if (c == '\r' || i == 0 || p[i - 1] != '\r') {
+                ++displayLine;
+                ++fileLine;
+            }
+        } else if (run >= chunk && !continuation) {
             out.append('\n'); // never inside a UTF-8 sequence
             run = 0;
+            ++displayLine;
+            if (cuts)
+                cuts->push_back({displayLine, fileLine, column});
         }
         out.append(c);
-        if (c != '\n' && c != '\r')
+        if (c != '\n' && c != '\r') {
             ++run;
+            if (!continuation)
+                ++column;
+        }
     }
     return out;
 }

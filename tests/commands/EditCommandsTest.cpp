@@ -544,3 +544,71 @@ TEST_F(CommandsTest, AMissingLicencePageIsTheCommandsFailure)
     pellor::SetShellOpener({});
     EXPECT_TRUE(result.contains("License.htm")) << result.toStdString();
 }
+
+// A file with one very long line, opened as a user opens it: its lines are
+// counted and numbered as the file has them; under the editing limit keys
+// edit it, beyond it the file is read-only and a message says why.
+TEST_F(PropertiesTest, VeryLongLinesAreCountedAsTheFileHasThemAndTooLongOnesAreReadOnlyWithAMessage)
+{
+    struct Case
+    {
+        qint64 lineBytes;
+        bool editable;
+    };
+    for (const Case &c : {Case{CodeEditor::EditableLineBytes - 1000, true}, Case{2 * 1000 * 1000, false}}) {
+        SCOPED_TRACE(c.lineBytes);
+        QByteArray bytes;
+        while (bytes.size() < c.lineBytes)
+            bytes += "word ";
+        bytes += "\nend";
+        const QString path = file(QStringLiteral("long%1.txt").arg(c.lineBytes), bytes);
+        prompts->asked.clear();
+        prompts->answerFiles({path});
+        EXPECT_EQ(exec("&Open Document"), "");
+        frmDoc *doc = ActiveDocument();
+        ASSERT_NE(doc, nullptr);
+        const auto messages = prompts->askedOf("messageBox");
+        if (c.editable) {
+            EXPECT_TRUE(messages.isEmpty());
+        } else {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_TRUE(messages[0].text.contains("read-only")) << messages[0].text.toStdString();
+            EXPECT_TRUE(messages[0].text.contains("128 KB")) << messages[0].text.toStdString();
+        }
+        // Click into the text, as a user does before typing.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        QTest::mouseClick(doc->rt->viewport(), Qt::LeftButton, {}, QPoint(doc->rt->viewport()->width() / 2, 5));
+        ASSERT_TRUE(QTest::qWaitFor([doc] { return QApplication::focusWidget() == doc->rt; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "xy");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(doc->rt->Text().startsWith("xyword"), c.editable);
+        EXPECT_EQ(doc->rt->Text().size(), bytes.size() + (c.editable ? 2 : 0));
+        EXPECT_EQ(doc->Changed, c.editable);
+        doc->rt->SetCaretPos(1, 3);
+        EXPECT_EQ(doc->rt->CaretLine(), 1);
+        EXPECT_EQ(doc->rt->CaretColumn(), 3);
+        doc->rt->SendScintilla(QsciScintillaBase::SCI_SCROLLCARET);
+        doc->rt->viewport()->repaint();
+        // What the number margin shows: "end" is numbered 2, and in the
+        // read-only view the display line before it (part of line 1) is blank.
+        const long endLine = doc->rt->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+        EXPECT_EQ(doc->rt->text(int(endLine)), "end");
+        auto marginText = [doc](long line) {
+            QByteArray text(doc->rt->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, line, static_cast<char *>(nullptr)), '\0');
+            doc->rt->SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, line, text.data());
+            return text;
+        };
+        if (c.editable) {
+            EXPECT_EQ(endLine, 1);
+            EXPECT_EQ(doc->rt->marginType(0), QsciScintilla::NumberMargin);
+        } else {
+            EXPECT_EQ(marginText(endLine), "2");
+            EXPECT_EQ(marginText(endLine - 1), "");
+        }
+        EXPECT_EQ(value(showProperties(), "Total Lines"), "2");
+        doc->Changed = false;
+        doc->close();
+    }
+}

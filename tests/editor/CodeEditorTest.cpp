@@ -208,7 +208,7 @@ TEST(CodeEditorFiles, VeryLongLineOpensAsAReadOnlyViewAndSavesItsOwnBytes)
 {
     LanguageRegistry::instance().registerLanguage(QStringLiteral("C"), cLanguage());
     QByteArray bytes("int x;\r\n");
-    for (int i = 0; bytes.size() < CodeEditor::PlainLineBytes + 5000; ++i)
+    for (int i = 0; bytes.size() < CodeEditor::EditableLineBytes + 5000; ++i)
         bytes += (i % 3 == 0) ? QByteArray("\xc3\xa9") : QByteArray("ab");
     bytes += "\r\nlast";
     const QString path = writeBytes(QStringLiteral("long.c"), bytes);
@@ -220,7 +220,34 @@ TEST(CodeEditorFiles, VeryLongLineOpensAsAReadOnlyViewAndSavesItsOwnBytes)
     EXPECT_TRUE(editor.isReadOnly());
     EXPECT_EQ(editor.styleAt(0), StyleText);
     EXPECT_EQ(editor.wrapMode(), QsciScintilla::WrapNone);
-    EXPECT_GT(editor.LineCount(), 1000); // shown in display lines
+    // Shown in display lines, counted and numbered in the file's lines.
+    EXPECT_GT(editor.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), 100);
+    EXPECT_EQ(editor.LineCount(), 3);
+    auto marginText = [&editor](long displayLine) {
+        const long length = editor.SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, displayLine, static_cast<char *>(nullptr));
+        QByteArray text(length, '\0');
+        editor.SendScintilla(QsciScintillaBase::SCI_MARGINGETTEXT, displayLine, text.data());
+        return text;
+    };
+    EXPECT_EQ(marginText(0), "1");
+    EXPECT_EQ(marginText(1), "2");
+    EXPECT_EQ(marginText(2), ""); // goes on with line 2
+    // Line and column (in characters) of the file, both ways.
+    editor.SetCaretPos(1, 5000);
+    EXPECT_EQ(editor.CaretLine(), 1);
+    EXPECT_EQ(editor.CaretColumn(), 5000);
+    EXPECT_GT(editor.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)), 2);
+    editor.SetCaretPos(2, 2);
+    const EditorRange at = editor.GetSel();
+    EXPECT_EQ(std::tuple(at.startLine, at.startColumn, at.endLine, at.endColumn), std::tuple(2, 2, 2, 2));
+    EXPECT_EQ(editor.SelText(), "");
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS) - 2,
+                         editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    EXPECT_EQ(editor.SelText(), "la");
+    editor.SetHighlightedLine(2);
+    EXPECT_EQ(editor.HighlightedLine(), 2);
+    editor.ToggleBookmark(2);
+    EXPECT_EQ(editor.Bookmarks(), QList<int>{2});
     EXPECT_EQ(editor.Text().toUtf8(), bytes);
     ASSERT_TRUE(editor.SaveFile(path + QStringLiteral(".out"), true));
     EXPECT_EQ(readBytes(path + QStringLiteral(".out")), bytes);
@@ -237,6 +264,14 @@ TEST(CodeEditorFiles, LongLinesAreCutOutsideCharactersAndLineEnds)
     // A two-byte character at the cut point moves whole to the next line.
     EXPECT_EQ(BreakLongLines("ab\xc3\xa9", 3), QByteArray("ab\xc3\xa9"));
     EXPECT_EQ(BreakLongLines("abc\xc3\xa9d", 3), QByteArray("abc\n\xc3\xa9d"));
+    // Each cut names its display line, the file's line and the character column.
+    std::vector<LineCut> cuts;
+    EXPECT_EQ(BreakLongLines("x\r\n\xc3\xa9" "bcdefg\rxy\nabcd", 3, &cuts),
+              QByteArray("x\r\n\xc3\xa9" "b\ncde\nfg\rxy\nabc\nd"));
+    ASSERT_EQ(cuts.size(), 3u);
+    EXPECT_EQ(std::tuple(cuts[0].displayLine, cuts[0].fileLine, cuts[0].column), std::tuple(2L, 1, qint64(2)));
+    EXPECT_EQ(std::tuple(cuts[1].displayLine, cuts[1].fileLine, cuts[1].column), std::tuple(3L, 1, qint64(5)));
+    EXPECT_EQ(std::tuple(cuts[2].displayLine, cuts[2].fileLine, cuts[2].column), std::tuple(6L, 3, qint64(3)));
 }
 
 TEST(CodeEditorText, TextSelectionCaretAndChangeEvents)
