@@ -192,10 +192,22 @@ TEST(CrashRoundTrip, ChildEditsThenWaitsToBeKilled)
     RegisterDocumentCommands(frame);
     frame.show();
     ASSERT_TRUE(OpenDocumentFile(qEnvironmentVariable("PELLOR_CRASH_FILE")));
-    typeInto(ActiveDocument(), "titled change ");
+    frmDoc *titled = ActiveDocument();
+    typeInto(titled, "titled change ");
     frmDoc *untitled = CreateNewDocument("Txt");
     typeInto(untitled, "untitled text");
     std::printf("EDITED\n");
+    std::fflush(stdout);
+    // The timer's copies (every 10 s) are what the next start finds; the
+    // parent kills this process once they are on disk, however busy the
+    // machine is.
+    const bool written = QTest::qWaitFor(
+        [&] {
+            return pellor::test::readBytes(titled->GetAutosaveFile()).startsWith("titled change")
+                && pellor::test::readBytes(untitled->GetAutosaveFile()) == "untitled text";
+        },
+        90000);
+    std::printf(written ? "AUTOSAVED\n" : "NOT AUTOSAVED\n");
     std::fflush(stdout);
     QTest::qWait(600000); // until killed
 }
@@ -220,13 +232,13 @@ TEST(CrashRoundTrip, TextsComeBackAfterSigkill)
     QByteArray out;
     QElapsedTimer clock;
     clock.start();
-    while (!out.contains("EDITED") && clock.elapsed() < 60000 && child.state() == QProcess::Running) {
+    while (!out.contains("AUTOSAVED") && clock.elapsed() < 100000 && child.state() == QProcess::Running) {
         child.waitForReadyRead(200);
         out += child.readAllStandardOutput();
     }
     ASSERT_TRUE(out.contains("EDITED")) << out.toStdString() << child.readAllStandardError().toStdString();
-
-    QTest::qWait(11000); // past the 10 s autosave interval
+    // Past the 10 s autosave interval: the child says so once both copies are written.
+    ASSERT_TRUE(out.contains("\nAUTOSAVED")) << out.toStdString() << child.readAllStandardError().toStdString();
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
