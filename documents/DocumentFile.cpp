@@ -41,7 +41,7 @@ QString safeFolderName(const QString &text)
 struct OwnList
 {
     QMutex mutex;
-    bool loaded = false;
+    QString loadedFrom; // the list file read, so a new data root reads its own
     QSet<QString> paths;
 };
 
@@ -53,11 +53,12 @@ OwnList &ownList()
 
 void loadLocked(OwnList &list)
 {
-    if (list.loaded)
+    const QString listFile = OwnFiles::listFile();
+    if (list.loadedFrom == listFile)
         return;
-    list.loaded = true;
+    list.loadedFrom = listFile;
     list.paths.clear();
-    QFile file(OwnFiles::listFile());
+    QFile file(listFile);
     if (!file.open(QIODevice::ReadOnly))
         return; // no list yet: nothing beside a user's file is ours
     const QList<QByteArray> lines = file.readAll().split('\n');
@@ -186,7 +187,7 @@ void OwnFiles::reload()
 {
     OwnList &list = ownList();
     QMutexLocker lock(&list.mutex);
-    list.loaded = false;
+    list.loadedFrom.clear();
 }
 
 // --- AutosaveWriter ---

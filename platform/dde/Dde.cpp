@@ -395,18 +395,18 @@ bool DdeClient::serverAvailable(const QString &application, const QString &topic
 
 bool anotherInstanceRunning(const QString &programName)
 {
-    // Locks held by this process, kept until it ends.
+    // Locks held by this process, kept until it ends, by lock file.
     static std::map<QString, std::unique_ptr<FileLock>> held;
-    const QString key = programName.toCaseFolded();
-    if (held.contains(key))
-        return false; // only taken locks are kept, so this process is the instance
-
     const QString folder = ddeRuntimeFolder();
     if (folder.isEmpty())
         return false; // no private place for a lock: start rather than refuse
-    auto lock = std::make_unique<FileLock>(pathInRuntime(folder, "instance-" + namePart(programName), ".lock"));
+    const QString path = pathInRuntime(folder, "instance-" + namePart(programName), ".lock");
+    if (held.contains(path))
+        return false; // only taken locks are kept, so this process is the instance
+
+    auto lock = std::make_unique<FileLock>(path);
     if (lock->tryLock(0)) {
-        held[key] = std::move(lock);
+        held[path] = std::move(lock);
         return false;
     }
     return lock->heldElsewhere(); // a lock file that cannot be made: start rather than refuse

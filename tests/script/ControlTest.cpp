@@ -420,6 +420,7 @@ TEST(ScriptControlUi, DefaultHandlerServesControlsWithoutTheirOwn)
     ScriptControl sc;
     EXPECT_TRUE(sc.AddCode(QStringLiteral("MsgBox \"via default\"")));
     EXPECT_EQ(seen, QStringList({"via default"}));
+    ScriptControl::setDefaultUiHandler({}); // it refers to this case's list
 }
 
 TEST(ScriptControlCreateObject, RegisteredClassesAreCreatedAndReleased)

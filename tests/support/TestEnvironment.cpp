@@ -15,10 +15,21 @@ void setEnv(const char *name, const QString &value)
 } // namespace
 
 TestEnvironment::TestEnvironment()
-    : m_root(QDir::tempPath() + QStringLiteral("/pellor-test-XXXXXX"))
 {
     s_instance = this;
-    const QString root = m_root.path();
+    renew();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
+}
+
+void TestEnvironment::renew()
+{
+    // A case that made a folder of its own the current one leaves it with
+    // its folders; the next case starts in its new home instead.
+    const bool inOldRoot = m_root && QDir::currentPath().startsWith(m_root->path());
+    m_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pellor-test-XXXXXX"));
+    const QString root = m_root->path();
     for (const char *sub : {"home", "data", "config", "runtime"})
         QDir(root).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(root + QStringLiteral("/runtime"),
@@ -27,9 +38,8 @@ TestEnvironment::TestEnvironment()
     setEnv("XDG_DATA_HOME", dataHome());
     setEnv("XDG_CONFIG_HOME", configHome());
     setEnv("XDG_RUNTIME_DIR", runtimeDir());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
+    if (inOldRoot)
+        QDir::setCurrent(home());
 }
 
 TestEnvironment::~TestEnvironment()
@@ -40,10 +50,10 @@ TestEnvironment::~TestEnvironment()
 
 TestEnvironment *TestEnvironment::instance() { return s_instance; }
 
-QString TestEnvironment::home() const { return m_root.path() + QStringLiteral("/home"); }
-QString TestEnvironment::dataHome() const { return m_root.path() + QStringLiteral("/data"); }
-QString TestEnvironment::configHome() const { return m_root.path() + QStringLiteral("/config"); }
-QString TestEnvironment::runtimeDir() const { return m_root.path() + QStringLiteral("/runtime"); }
+QString TestEnvironment::home() const { return m_root->path() + QStringLiteral("/home"); }
+QString TestEnvironment::dataHome() const { return m_root->path() + QStringLiteral("/data"); }
+QString TestEnvironment::configHome() const { return m_root->path() + QStringLiteral("/config"); }
+QString TestEnvironment::runtimeDir() const { return m_root->path() + QStringLiteral("/runtime"); }
 
 QString TestEnvironment::makeDir(const QString &name) const
 {

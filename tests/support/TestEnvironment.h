@@ -1,9 +1,14 @@
 #pragma once
-// A private HOME / XDG set for one test process, and the headless Qt settings.
-// Created by the test main before QApplication; child processes inherit it.
+// A private HOME / XDG set for each test. The test main makes the first one
+// before QApplication and a fresh one before every test case, so cases of one
+// test program share no files, settings or sockets whether ctest runs them
+// one by one or the program runs whole. Child processes inherit the set of the
+// case that starts them.
 
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace pellor::test {
 
@@ -15,6 +20,10 @@ public:
 
     static TestEnvironment *instance();
 
+    // Points HOME and the XDG folders at a new set of empty folders and
+    // removes the previous set.
+    void renew();
+
     QString home() const;        // $HOME
     QString dataHome() const;    // $XDG_DATA_HOME
     QString configHome() const;  // $XDG_CONFIG_HOME
@@ -23,7 +32,7 @@ public:
     QString makeDir(const QString &name) const;
 
 private:
-    QTemporaryDir m_root;
+    std::unique_ptr<QTemporaryDir> m_root;
 };
 
 // Folder of the built programs (pellor, veltobin, ...).
