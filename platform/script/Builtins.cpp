@@ -341,6 +341,42 @@ Value fExecuteGlobal(Runtime &rt, A &a)
     rt.executeText(str(a, 0), true);
     return Value();
 }
+// What GetRef gives: calling it, or its default member, calls the procedure.
+class ProcedureRef : public ScriptObject
+{
+public:
+    ProcedureRef(Runtime &rt, Procedure *proc) : m_rt(&rt), m_alive(rt.alive), m_proc(proc) {}
+    QString typeName() const override { return QStringLiteral("Object"); }
+    Value get(const QString &name, std::vector<Arg> &args) override
+    {
+        if (!name.isEmpty() || !*m_alive)
+            raise(err::NoMember);
+        return m_rt->callProcedure(m_proc, nullptr, args);
+    }
+    void put(const QString &, std::vector<Arg> &, const Value &, bool) override { raise(err::NoMember); }
+    bool hasMember(const QString &) const override { return false; }
+
+private:
+    Runtime *m_rt;
+    std::shared_ptr<bool> m_alive;
+    Procedure *m_proc;
+};
+
+Value fGetRef(Runtime &rt, A &a)
+{
+    Procedure *p = rt.procedures.value(str(a, 0).toLower());
+    if (!p)
+        raise(err::InvalidCall);
+    return Value(ObjectPtr(std::make_shared<ProcedureRef>(rt, p)));
+}
+
+// No other program's objects run here to be found by a file or a name.
+Value fGetObject(Runtime &, A &a)
+{
+    const QString what = has(a, 1) && !arg(a, 1).isEmpty() ? str(a, 1) : has(a, 0) ? str(a, 0) : QString();
+    throw namedError(err::CantCreate, what);
+}
+
 Value fErr(Runtime &rt, A &) { return Value(ObjectPtr(rt.err)); }
 Value fScriptEngine(Runtime &, A &) { return Value("VBScript"); }
 Value fMajor(Runtime &, A &) { return Value(int32_t(5)); }
@@ -400,6 +436,8 @@ Table buildTable()
     add(t, "Execute", fExecute, 1, 1);
     add(t, "ExecuteGlobal", fExecuteGlobal, 1, 1);
     add(t, "Err", fErr, 0, 0);
+    add(t, "GetRef", fGetRef, 1, 1);
+    add(t, "GetObject", fGetObject, 0, 2);
     add(t, "ScriptEngine", fScriptEngine, 0, 0);
     add(t, "ScriptEngineMajorVersion", fMajor, 0, 0);
     add(t, "ScriptEngineMinorVersion", fMinor, 0, 0);

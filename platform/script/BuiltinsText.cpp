@@ -14,7 +14,96 @@ Value fLen(Runtime &, A &a)
 {
     if (arg(a, 0).isNull())
         return Value::null();
-    return Value(int32_t(str(a, 0).size()));
+    const Value v = plainArg(a, 0);
+    return Value(int32_t(v.toString().size() - (v.oddBytes() ? 1 : 0)));
+}
+
+// ---- the byte forms: positions and lengths count bytes, two to a character ----
+
+QByteArray bytesArg(A &a, std::size_t i)
+{
+    return plainArg(a, i).bytes();
+}
+
+Value fLenB(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull())
+        return Value::null();
+    return Value(int32_t(bytesArg(a, 0).size()));
+}
+
+Value fAscB(Runtime &, A &a)
+{
+    if (arg(a, 0).isNull())
+        raise(err::InvalidNull);
+    const QByteArray b = bytesArg(a, 0);
+    if (b.isEmpty())
+        raise(err::InvalidCall);
+    return Value(int16_t(uint8_t(b[0])));
+}
+
+Value fChrB(Runtime &, A &a)
+{
+    const int c = lng(a, 0);
+    if (c < 0 || c > 255)
+        raise(err::InvalidCall);
+    return Value::fromBytes(QByteArray(1, char(c)));
+}
+
+Value fLeftB(Runtime &, A &a)
+{
+    const int n = lng(a, 1);
+    if (n < 0)
+        raise(err::InvalidCall);
+    if (arg(a, 0).isNull())
+        return Value::null();
+    return Value::fromBytes(bytesArg(a, 0).left(n));
+}
+
+Value fRightB(Runtime &, A &a)
+{
+    const int n = lng(a, 1);
+    if (n < 0)
+        raise(err::InvalidCall);
+    if (arg(a, 0).isNull())
+        return Value::null();
+    return Value::fromBytes(bytesArg(a, 0).right(n));
+}
+
+Value fMidB(Runtime &, A &a)
+{
+    const int start = lng(a, 1);
+    const int len = has(a, 2) ? lng(a, 2) : -1;
+    if (start < 1 || (has(a, 2) && len < 0))
+        raise(err::InvalidCall);
+    if (arg(a, 0).isNull())
+        return Value::null();
+    return Value::fromBytes(bytesArg(a, 0).mid(start - 1, len));
+}
+
+Value fInStrB(Runtime &, A &a)
+{
+    std::size_t i = 0;
+    int start = 1;
+    if (a.size() >= 3) {
+        if (arg(a, 0).isNull())
+            raise(err::InvalidNull);
+        start = lng(a, 0);
+        i = 1;
+        if (start < 1)
+            raise(err::InvalidCall);
+    }
+    compareMode(a, i + 2);
+    if (arg(a, i).isNull() || arg(a, i + 1).isNull())
+        return Value::null();
+    const QByteArray s = bytesArg(a, i), f = bytesArg(a, i + 1);
+    if (s.isEmpty())
+        return Value(int32_t(0));
+    if (f.isEmpty())
+        return Value(int32_t(start));
+    if (start > s.size())
+        return Value(int32_t(0));
+    return Value(int32_t(s.indexOf(f, start - 1) + 1));
 }
 
 Value fLeft(Runtime &, A &a)
@@ -332,6 +421,72 @@ Value radixText(A &a, int base)
 Value fHex(Runtime &, A &a) { return radixText(a, 16); }
 Value fOct(Runtime &, A &a) { return radixText(a, 8); }
 
+// Escape keeps letters, digits and @*_+-./; other characters become %XX,
+// or %uXXXX beyond the first 256.
+Value fEscape(Runtime &rt, A &a)
+{
+    if (arg(a, 0).isNull())
+        return Value::null();
+    const QString s = str(a, 0);
+    static const QString kept = QStringLiteral("@*_+-./");
+    QString out;
+    out.reserve(s.size());
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if ((u < 128 && QChar(u).isLetterOrNumber()) || kept.contains(c)) {
+            out += c;
+            continue;
+        }
+        checkStringGrowth(out.size() + 6, 6);
+        const QString hex = QString::number(u, 16).toUpper();
+        if (u < 256)
+            out += QLatin1Char('%') + hex.rightJustified(2, QLatin1Char('0'));
+        else
+            out += QStringLiteral("%u") + hex.rightJustified(4, QLatin1Char('0'));
+        rt.tick();
+    }
+    return Value(out);
+}
+
+// Unescape turns %XX and %uXXXX back into characters; any other % stays.
+Value fUnescape(Runtime &rt, A &a)
+{
+    if (arg(a, 0).isNull())
+        return Value::null();
+    const QString s = str(a, 0);
+    auto hexAt = [&](qsizetype at, int digits, char16_t &v) {
+        if (at + digits > s.size())
+            return false;
+        bool ok = false;
+        v = char16_t(s.mid(at, digits).toUShort(&ok, 16));
+        // toUShort accepts a sign or blanks: only plain hex digits count.
+        for (int i = 0; i < digits; ++i)
+            if (!isxdigit(s[at + i].toLatin1()))
+                return false;
+        return ok;
+    };
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char16_t v;
+        if (s[i] == QLatin1Char('%')) {
+            if (i + 1 < s.size() && s[i + 1] == QLatin1Char('u') && hexAt(i + 2, 4, v)) {
+                out += QChar(v);
+                i += 5;
+                continue;
+            }
+            if (hexAt(i + 1, 2, v)) {
+                out += QChar(v);
+                i += 2;
+                continue;
+            }
+        }
+        out += s[i];
+        rt.tick();
+    }
+    return Value(out);
+}
+
 QString groupDigits(const QString &digits)
 {
     QString out;
@@ -402,6 +557,13 @@ Value fFormatPercent(Runtime &, A &a)
 void addTextBuiltins(Table &t)
 {
     add(t, "Len", fLen, 1, 1);
+    add(t, "LenB", fLenB, 1, 1);
+    add(t, "AscB", fAscB, 1, 1);
+    add(t, "ChrB", fChrB, 1, 1);
+    add(t, "LeftB", fLeftB, 2, 2);
+    add(t, "RightB", fRightB, 2, 2);
+    add(t, "MidB", fMidB, 2, 3);
+    add(t, "InStrB", fInStrB, 2, 4);
     add(t, "Left", fLeft, 2, 2);
     add(t, "Right", fRight, 2, 2);
     add(t, "Mid", fMid, 2, 3);
@@ -426,6 +588,8 @@ void addTextBuiltins(Table &t)
     add(t, "ChrW", fChrW, 1, 1);
     add(t, "Hex", fHex, 1, 1);
     add(t, "Oct", fOct, 1, 1);
+    add(t, "Escape", fEscape, 1, 1);
+    add(t, "Unescape", fUnescape, 1, 1);
     add(t, "FormatNumber", fFormatNumber, 1, 5);
     add(t, "FormatCurrency", fFormatCurrency, 1, 5);
     add(t, "FormatPercent", fFormatPercent, 1, 5);

@@ -162,7 +162,7 @@ Value NameExpr::eval(Runtime &rt)
 {
     if (res == Res::Local) {
         Value &v = *rt.frame->vars[slot];
-        if (args.empty())
+        if (args.empty() && !(hasParens && v.isObject()))
             return v;
         ArgScope a(rt);
         rt.evalArgs(args, nullptr, true, a.v);
@@ -172,7 +172,8 @@ Value NameExpr::eval(Runtime &rt)
     switch (res) {
     case Res::Local: case Res::Global: {
         Value &v = res == Res::Local ? *rt.frame->vars[slot] : static_cast<GlobalVar *>(target)->value;
-        if (args.empty())
+        // "f()" of an object calls its default member (a GetRef calls its procedure).
+        if (args.empty() && !(hasParens && v.isObject()))
             return v;
         ArgScope a(rt);
         rt.evalArgs(args, nullptr, true, a.v);
@@ -467,7 +468,7 @@ Flow AssignStmt::exec(Runtime &rt)
             if (slot->isString()) {
                 Value r = b->right->eval(rt);
                 slot = rt.frame->vars[t->slot];
-                if (slot->isString() && !r.isObject() && !r.isArray()) {
+                if (slot->isString() && !slot->oddBytes() && !r.oddBytes() && !r.isObject() && !r.isArray()) {
                     if (!r.isNull())
                     {
                         const QString tail = r.kind() == Kind::String ? r.string() : r.toString();

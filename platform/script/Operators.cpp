@@ -63,6 +63,8 @@ Value arith(BinOp op, const Value &a0, const Value &b0)
     if (a.isArray() || b.isArray())
         raise(err::TypeMismatch);
     if (op == BinOp::Add && (a.isString() || b.isString())) {
+        if (a.isString() && b.isString() && (a.oddBytes() || b.oddBytes()))
+            return binaryOp(BinOp::Concat, a, b);
         if (a.isString() && b.isString())
         {
             checkStringLength(a.string().size() + b.string().size());
@@ -278,6 +280,13 @@ Value binaryOp(BinOp op, const Value &a, const Value &b, bool aLiteral, bool bLi
             return Value::null();
         if (x.isArray() || y.isArray())
             raise(err::TypeMismatch);
+        if (x.oddBytes() || y.oddBytes()) {
+            // A half-used last character: the texts join byte by byte.
+            const QByteArray s = x.isNull() ? QByteArray() : x.bytes();
+            const QByteArray t = y.isNull() ? QByteArray() : y.bytes();
+            checkStringLength((s.size() + t.size() + 1) / 2);
+            return Value::fromBytes(s + t);
+        }
         QString s = x.isNull() ? QString() : x.toString();
         const QString t = y.isNull() ? QString() : y.toString();
         checkStringLength(s.size() + t.size());

@@ -215,6 +215,32 @@ bool Value::toBool() const
     }
 }
 
+Value Value::fromBytes(const QByteArray &bytes)
+{
+    QString s((bytes.size() + 1) / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const uint8_t lo = uint8_t(bytes[2 * i]);
+        const uint8_t hi = 2 * i + 1 < bytes.size() ? uint8_t(bytes[2 * i + 1]) : 0;
+        s[i] = QChar(char16_t(lo | hi << 8));
+    }
+    Value v(std::move(s));
+    v.m_oddBytes = bytes.size() % 2 != 0;
+    return v;
+}
+
+QByteArray Value::bytes() const
+{
+    const QString s = toString();
+    QByteArray out(s.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        out[2 * i] = char(s[i].unicode() & 0xFF);
+        out[2 * i + 1] = char(s[i].unicode() >> 8);
+    }
+    if (oddBytes())
+        out.chop(1);
+    return out;
+}
+
 QString Value::toString() const
 {
     switch (m_kind) {

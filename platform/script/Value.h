@@ -124,9 +124,9 @@ public:
     Value(int16_t i) noexcept : m_kind(Kind::Integer) { m_n.i = i; }
     Value(int32_t l) noexcept : m_kind(Kind::Long) { m_n.l = l; }
     Value(double d) noexcept : m_kind(Kind::Double) { m_n.d = d; }
-    Value(const QString &s) : m_kind(Kind::String) { new (&m_s) QString(s); }
-    Value(QString &&s) noexcept : m_kind(Kind::String) { new (&m_s) QString(std::move(s)); }
-    Value(const char *s) : m_kind(Kind::String) { new (&m_s) QString(QString::fromUtf8(s)); }
+    Value(const QString &s) : m_kind(Kind::String), m_oddBytes(false) { new (&m_s) QString(s); }
+    Value(QString &&s) noexcept : m_kind(Kind::String), m_oddBytes(false) { new (&m_s) QString(std::move(s)); }
+    Value(const char *s) : m_kind(Kind::String), m_oddBytes(false) { new (&m_s) QString(QString::fromUtf8(s)); }
     Value(ObjectPtr o) noexcept : m_kind(Kind::Object) { new (&m_o) ObjectPtr(std::move(o)); }
     Value(ArrayPtr a) noexcept : m_kind(Kind::Array) { new (&m_a) ArrayPtr(std::move(a)); }
     Value(const Value &o) { copyFrom(o); }
@@ -157,6 +157,13 @@ public:
     static Value makeByte(uint8_t b) { Value v; v.m_kind = Kind::Byte; v.m_n.by = b; return v; }
     static Value makeCurrency(int64_t scaled) { Value v; v.m_kind = Kind::Currency; v.m_n.cy = scaled; return v; }
     static Value makeDate(double d) { Value v; v.m_kind = Kind::Date; v.m_n.d = d; return v; }
+    // A text made of bytes (ChrB, MidB, ...), kept two to a character, low
+    // byte first; an odd count leaves the last character half used.
+    static Value fromBytes(const QByteArray &bytes);
+    // A text's bytes: two per character, low byte first.
+    QByteArray bytes() const;
+    // A text of an odd number of bytes.
+    bool oddBytes() const { return m_kind == Kind::String && m_oddBytes; }
     // The smallest integral kind, from `least` up (Byte, Integer, Long), that
     // holds n; Double when not even a Long does.
     static Value fromInteger(int64_t n, Kind least = Kind::Integer)
@@ -210,6 +217,7 @@ public:
 
 private:
     Kind m_kind = Kind::Empty;
+    bool m_oddBytes;   // set with every text; meaningless (and unset) for other kinds
     union {
         union {
             bool b; int16_t i; int32_t l; float f; double d; uint8_t by; int64_t cy;
@@ -235,7 +243,7 @@ private:
     {
         m_kind = o.m_kind;
         switch (m_kind) {
-        case Kind::String: new (&m_s) QString(o.m_s); break;
+        case Kind::String: new (&m_s) QString(o.m_s); m_oddBytes = o.m_oddBytes; break;
         case Kind::Object: new (&m_o) ObjectPtr(o.m_o); break;
         case Kind::Array: new (&m_a) ArrayPtr(o.m_a); break;
         default: m_n = o.m_n; break;
@@ -247,7 +255,7 @@ private:
     {
         m_kind = o.m_kind;
         switch (m_kind) {
-        case Kind::String: new (&m_s) QString(std::move(o.m_s)); o.m_s.~QString(); break;
+        case Kind::String: new (&m_s) QString(std::move(o.m_s)); o.m_s.~QString(); m_oddBytes = o.m_oddBytes; break;
         case Kind::Object: new (&m_o) ObjectPtr(std::move(o.m_o)); break;
         case Kind::Array: new (&m_a) ArrayPtr(std::move(o.m_a)); break;
         default: m_n = o.m_n; break;
