@@ -32,14 +32,26 @@ Value fLenB(Runtime &, A &a)
     return Value(int32_t(bytesArg(a, 0).size()));
 }
 
-Value fAscB(Runtime &, A &a)
+// The text that Asc, AscW and AscB read: Null and "" are errors.
+template <bool Bytes>
+auto ascText(A &a)
 {
     if (arg(a, 0).isNull())
         raise(err::InvalidNull);
-    const QByteArray b = bytesArg(a, 0);
-    if (b.isEmpty())
+    auto t = [&] {
+        if constexpr (Bytes)
+            return bytesArg(a, 0);
+        else
+            return str(a, 0);
+    }();
+    if (t.isEmpty())
         raise(err::InvalidCall);
-    return Value(int16_t(uint8_t(b[0])));
+    return t;
+}
+
+Value fAscB(Runtime &, A &a)
+{
+    return Value(int16_t(uint8_t(ascText<true>(a)[0])));
 }
 
 Value fChrB(Runtime &, A &a)
@@ -50,93 +62,48 @@ Value fChrB(Runtime &, A &a)
     return Value::fromBytes(QByteArray(1, char(c)));
 }
 
-Value fLeftB(Runtime &, A &a)
+// Left, Right, Mid and InStr count characters; their byte forms (LeftB,
+// ...) count bytes.
+template <bool Bytes, typename F>
+Value cutText(A &a, F cut)
 {
-    const int n = lng(a, 1);
-    if (n < 0)
-        raise(err::InvalidCall);
     if (arg(a, 0).isNull())
         return Value::null();
-    return Value::fromBytes(bytesArg(a, 0).left(n));
+    if constexpr (Bytes)
+        return Value::fromBytes(cut(bytesArg(a, 0)));
+    else
+        return Value(cut(str(a, 0)));
 }
 
-Value fRightB(Runtime &, A &a)
-{
-    const int n = lng(a, 1);
-    if (n < 0)
-        raise(err::InvalidCall);
-    if (arg(a, 0).isNull())
-        return Value::null();
-    return Value::fromBytes(bytesArg(a, 0).right(n));
-}
-
-Value fMidB(Runtime &, A &a)
-{
-    const int start = lng(a, 1);
-    const int len = has(a, 2) ? lng(a, 2) : -1;
-    if (start < 1 || (has(a, 2) && len < 0))
-        raise(err::InvalidCall);
-    if (arg(a, 0).isNull())
-        return Value::null();
-    return Value::fromBytes(bytesArg(a, 0).mid(start - 1, len));
-}
-
-Value fInStrB(Runtime &, A &a)
-{
-    std::size_t i = 0;
-    int start = 1;
-    if (a.size() >= 3) {
-        if (arg(a, 0).isNull())
-            raise(err::InvalidNull);
-        start = lng(a, 0);
-        i = 1;
-        if (start < 1)
-            raise(err::InvalidCall);
-    }
-    compareMode(a, i + 2);
-    if (arg(a, i).isNull() || arg(a, i + 1).isNull())
-        return Value::null();
-    const QByteArray s = bytesArg(a, i), f = bytesArg(a, i + 1);
-    if (s.isEmpty())
-        return Value(int32_t(0));
-    if (f.isEmpty())
-        return Value(int32_t(start));
-    if (start > s.size())
-        return Value(int32_t(0));
-    return Value(int32_t(s.indexOf(f, start - 1) + 1));
-}
-
+template <bool Bytes>
 Value fLeft(Runtime &, A &a)
 {
     const int n = lng(a, 1);
     if (n < 0)
         raise(err::InvalidCall);
-    if (arg(a, 0).isNull())
-        return Value::null();
-    return Value(str(a, 0).left(n));
+    return cutText<Bytes>(a, [n](const auto &s) { return s.left(n); });
 }
 
+template <bool Bytes>
 Value fRight(Runtime &, A &a)
 {
     const int n = lng(a, 1);
     if (n < 0)
         raise(err::InvalidCall);
-    if (arg(a, 0).isNull())
-        return Value::null();
-    return Value(str(a, 0).right(n));
+    return cutText<Bytes>(a, [n](const auto &s) { return s.right(n); });
 }
 
+template <bool Bytes>
 Value fMid(Runtime &, A &a)
 {
     const int start = lng(a, 1);
     const int len = has(a, 2) ? lng(a, 2) : -1;
     if (start < 1 || (has(a, 2) && len < 0))
         raise(err::InvalidCall);
-    if (arg(a, 0).isNull())
-        return Value::null();
-    return Value(str(a, 0).mid(start - 1, len));
+    return cutText<Bytes>(a, [start, len](const auto &s) { return s.mid(start - 1, len); });
 }
 
+template <bool Bytes>
 Value fInStr(Runtime &, A &a)
 {
     std::size_t i = 0;
@@ -152,14 +119,22 @@ Value fInStr(Runtime &, A &a)
     const Qt::CaseSensitivity cs = compareMode(a, i + 2);
     if (arg(a, i).isNull() || arg(a, i + 1).isNull())
         return Value::null();
-    const QString s = str(a, i), f = str(a, i + 1);
-    if (s.isEmpty())
-        return Value(int32_t(0));
-    if (f.isEmpty())
-        return Value(int32_t(start));
-    if (start > s.size())
-        return Value(int32_t(0));
-    return Value(int32_t(s.indexOf(f, start - 1, cs) + 1));
+    auto find = [&](const auto &s, const auto &f) {
+        if (s.isEmpty())
+            return 0;
+        if (f.isEmpty())
+            return start;
+        if (start > s.size())
+            return 0;
+        if constexpr (Bytes)
+            return int(s.indexOf(f, start - 1)) + 1;
+        else
+            return int(s.indexOf(f, start - 1, cs)) + 1;
+    };
+    if constexpr (Bytes)
+        return Value(int32_t(find(bytesArg(a, i), bytesArg(a, i + 1))));
+    else
+        return Value(int32_t(find(str(a, i), str(a, i + 1))));
 }
 
 Value fInStrRev(Runtime &, A &a)
@@ -367,11 +342,7 @@ Value fFilter(Runtime &rt, A &a)
 
 Value fAsc(Runtime &, A &a)
 {
-    if (arg(a, 0).isNull())
-        raise(err::InvalidNull);
-    const QString s = str(a, 0);
-    if (s.isEmpty())
-        raise(err::InvalidCall);
+    const QString s = ascText<false>(a);
     const char16_t c = s[0].unicode();
     const int byte = unicodeToCp1252(c);
     return Value::fromInteger(byte >= 0 ? byte : c);
@@ -379,12 +350,7 @@ Value fAsc(Runtime &, A &a)
 
 Value fAscW(Runtime &, A &a)
 {
-    if (arg(a, 0).isNull())
-        raise(err::InvalidNull);
-    const QString s = str(a, 0);
-    if (s.isEmpty())
-        raise(err::InvalidCall);
-    return Value(int32_t(s[0].unicode()));
+    return Value(int32_t(ascText<false>(a)[0].unicode()));
 }
 
 Value fChr(Runtime &, A &a)
@@ -560,14 +526,14 @@ void addTextBuiltins(Table &t)
     add(t, "LenB", fLenB, 1, 1);
     add(t, "AscB", fAscB, 1, 1);
     add(t, "ChrB", fChrB, 1, 1);
-    add(t, "LeftB", fLeftB, 2, 2);
-    add(t, "RightB", fRightB, 2, 2);
-    add(t, "MidB", fMidB, 2, 3);
-    add(t, "InStrB", fInStrB, 2, 4);
-    add(t, "Left", fLeft, 2, 2);
-    add(t, "Right", fRight, 2, 2);
-    add(t, "Mid", fMid, 2, 3);
-    add(t, "InStr", fInStr, 2, 4);
+    add(t, "LeftB", fLeft<true>, 2, 2);
+    add(t, "RightB", fRight<true>, 2, 2);
+    add(t, "MidB", fMid<true>, 2, 3);
+    add(t, "InStrB", fInStr<true>, 2, 4);
+    add(t, "Left", fLeft<false>, 2, 2);
+    add(t, "Right", fRight<false>, 2, 2);
+    add(t, "Mid", fMid<false>, 2, 3);
+    add(t, "InStr", fInStr<false>, 2, 4);
     add(t, "InStrRev", fInStrRev, 2, 4);
     add(t, "Replace", fReplace, 3, 6);
     add(t, "UCase", fUCase, 1, 1);
