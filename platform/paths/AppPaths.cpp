@@ -19,6 +19,12 @@ QString &programFolderOverride()
     return folder;
 }
 
+QString &rootName()
+{
+    static QString name = QStringLiteral("Pellor");
+    return name;
+}
+
 QString dataFolder(const char *name, bool trailingSlash)
 {
     QString path = AppPaths::dataRoot() + QLatin1Char('/') + QLatin1String(name);
@@ -87,12 +93,17 @@ QString AppPaths::shippedData() { return programFolder() + QStringLiteral("/data
 
 QString AppPaths::dataRoot()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pellor");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + rootName();
 }
 
 QString AppPaths::configRoot()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pellor");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + rootName();
+}
+
+void AppPaths::setRootName(const QString &name)
+{
+    rootName() = name.isEmpty() ? QStringLiteral("Pellor") : name;
 }
 
 QString AppPaths::seedMarkerFile() { return QStringLiteral(".seeded"); }

@@ -22,6 +22,11 @@ public:
     static QString dataRoot();        // $XDG_DATA_HOME/Pellor (default ~/.local/share/Pellor)
     static QString configRoot();      // $XDG_CONFIG_HOME/Pellor (default ~/.config/Pellor)
 
+    // The companion programs keep their own roots: a program that is not
+    // Pellor names itself once at start ("Veltobin" -> $XDG_DATA_HOME/Veltobin
+    // and $XDG_CONFIG_HOME/Veltobin). An empty name returns to "Pellor".
+    static void setRootName(const QString &name);
+
     // Copies shippedData() into dataRoot() the first time (a marker file in the
     // root records that it was done) and makes sure every data folder exists.
     // An existing file in the root is never overwritten. Returns false when a

@@ -72,6 +72,17 @@ TEST(AppPaths, FoldersKeepTheirSpellingAndTrailingSlashes)
         EXPECT_EQ(c.actual, c.expected);
 }
 
+TEST(AppPaths, ACompanionProgramKeepsItsOwnRoots)
+{
+    const auto *env = pellor::test::TestEnvironment::instance();
+    AppPaths::setRootName(QStringLiteral("Veltobin"));
+    EXPECT_EQ(AppPaths::dataRoot(), env->dataHome() + "/Veltobin");
+    EXPECT_EQ(AppPaths::configRoot(), env->configHome() + "/Veltobin");
+    EXPECT_EQ(AppPaths::tempFolder(), env->dataHome() + "/Veltobin/temp");
+    AppPaths::setRootName(QString());
+    EXPECT_EQ(AppPaths::dataRoot(), env->dataHome() + "/Pellor");
+}
+
 TEST(AppPaths, ProgramFolderIsTheExecutablesFolder)
 {
     const QString exeFolder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();

@@ -1,0 +1,150 @@
+#include "Code/Hexedit/FileBuffer.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+#include <limits>
+#include <cstring>
+
+namespace veltobin {
+
+namespace {
+
+// Large enough that the per-chunk work vanishes beside the scan, small enough
+// that even a cold disk returns within a fraction of the search's time slice.
+constexpr qint64 kChunk = qint64(4) << 20;
+
+} // namespace
+
+const QString FileBuffer::kEmptyFile = QStringLiteral("Empty file. Unable to load symbols");
+
+FileBuffer::FileBuffer() = default;
+FileBuffer::~FileBuffer() = default;
+
+QString FileBuffer::load(const QString &path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return file->errorString();
+    const qint64 size = file->size();
+    if (size <= 0)
+        return kEmptyFile;
+
+    const unsigned char *map = file->map(0, size);
+    QByteArray copy;
+    if (!map) {
+        // Some file systems cannot map; read the bytes instead, as long as
+        // they fit into one array.
+        if (size > qint64(std::numeric_limits<int>::max()))
+            return file->errorString();
+        copy = file->readAll();
+        if (copy.size() != size)
+            return file->errorString().isEmpty() ? QStringLiteral("Unable to read the file") : file->errorString();
+    }
+
+    m_edits.clear();
+    m_copy = std::move(copy);
+    m_map = map;
+    m_file = std::move(file); // unmaps the previous file
+    m_size = size;
+    return QString();
+}
+
+void FileBuffer::clear()
+{
+    m_edits.clear();
+    m_copy.clear();
+    m_map = nullptr;
+    m_file.reset();
+    m_size = 0;
+}
+
+const unsigned char *FileBuffer::data() const
+{
+    return m_map ? m_map : reinterpret_cast<const unsigned char *>(m_copy.constData());
+}
+
+unsigned char FileBuffer::at(qint64 p) const
+{
+    if (p < 1 || p > m_size)
+        return 0;
+    const auto edit = m_edits.find(p);
+    return edit != m_edits.end() ? edit->second : data()[p - 1];
+}
+
+QByteArray FileBuffer::bytes(qint64 first, qint64 count) const
+{
+    if (first < 1 || first > m_size || count <= 0)
+        return QByteArray();
+    count = std::min(count, m_size - first + 1);
+    QByteArray out(reinterpret_cast<const char *>(data() + first - 1), count);
+    for (auto it = m_edits.lower_bound(first); it != m_edits.end() && it->first < first + count; ++it)
+        out[it->first - first] = char(it->second);
+    return out;
+}
+
+void FileBuffer::set(qint64 p, unsigned char value)
+{
+    if (p < 1 || p > m_size)
+        return;
+    if (data()[p - 1] == value)
+        m_edits.erase(p);
+    else
+        m_edits[p] = value;
+}
+
+QString FileBuffer::save(const QString &path)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return out.errorString();
+    for (qint64 at = 1; at <= m_size; at += kChunk) {
+        const QByteArray block = bytes(at, kChunk);
+        if (out.write(block) != block.size()) {
+            const QString error = out.errorString();
+            out.cancelWriting();
+            return error;
+        }
+    }
+    if (!out.commit())
+        return out.errorString();
+    // The buffer now stands for the saved file. Should mapping it fail, the
+    // old mapping with its edits still holds the same bytes.
+    load(path);
+    return QString();
+}
+
+qint64 FileBuffer::find(const QByteArray &pattern, qint64 &from, qint64 budget, const unsigned char *fold) const
+{
+    const qint64 n = pattern.size();
+    if (n == 0 || m_size == 0)
+        return 0;
+    from = std::max<qint64>(from, 1);
+    QByteArray scratch;
+    while (from + n - 1 <= m_size) {
+        if (budget <= 0)
+            return -1;
+        // The chunk holds every start from..from+kChunk-1 and the tail each
+        // needs; the next chunk starts right after the last start.
+        const qint64 len = std::min(kChunk + n - 1, m_size - from + 1);
+        const unsigned char *hay = data() + from - 1;
+        const bool edited = m_edits.lower_bound(from) != m_edits.end()
+                            && m_edits.lower_bound(from)->first < from + len;
+        if (edited || fold) {
+            scratch = bytes(from, len);
+            if (fold) {
+                for (char &c : scratch)
+                    c = char(fold[static_cast<unsigned char>(c)]);
+            }
+            hay = reinterpret_cast<const unsigned char *>(scratch.constData());
+        }
+        const void *hit = memmem(hay, size_t(len), pattern.constData(), size_t(n));
+        if (hit)
+            return from + (static_cast<const unsigned char *>(hit) - hay);
+        from += len - n + 1;
+        budget -= len;
+    }
+    return 0;
+}
+
+} // namespace veltobin

@@ -1,0 +1,226 @@
+// The search line (characters or hex bytes, each going on from its last hit)
+// and the go-to line.
+#include "Code/Hexedit/Cp437.h"
+#include "Code/Hexedit/frmBin.h"
+
+#include "platform/prompt/Prompt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <array>
+
+using namespace pellor::platform;
+using namespace veltobin;
+
+namespace {
+
+const QColor kHitBox(0, 255, 255);
+const QColor kHitText(255, 0, 0);
+const QColor kGoToBox(255, 255, 0);
+const QColor kGoToText(0, 0, 255);
+
+// How long the search runs before it lets the window answer again.
+constexpr qint64 kSearchSliceMs = 50;
+
+// Byte -> the byte of its upper-case glyph, for the search without case.
+const std::array<unsigned char, 256> &upperFold()
+{
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            t[size_t(b)] = static_cast<unsigned char>(b);
+            if (b < 32)
+                continue;
+            const int upper = cp437Byte(QChar(cp437Glyph(static_cast<unsigned char>(b))).toUpper().unicode());
+            if (upper >= 0)
+                t[size_t(b)] = static_cast<unsigned char>(upper);
+        }
+        return t;
+    }();
+    return table;
+}
+
+QString endMessage(const QString &searchText)
+{
+    return searchText + QStringLiteral("\n\nSearched till the end of the file.");
+}
+
+} // namespace
+
+void frmBin::resetSearches()
+{
+    m_textFoundPos = 0;
+    LastFoundPos = 0;
+}
+
+void frmBin::optSearchClicked(int index)
+{
+    resetSearches();
+    if (index == 1) {
+        ckbCaseSensitive->setChecked(true);
+        return;
+    }
+    ckbCaseSensitive->setChecked(false);
+    if (!txbSearch->text().isEmpty())
+        txbSearch->setText(txbSearch->text().remove(QLatin1Char(' ')).toUpper());
+}
+
+void frmBin::cmdSearchFromStart_Click()
+{
+    resetSearches();
+    cmdSearchOrFindNext_Click();
+}
+
+void frmBin::cmdSearchOrFindNext_Click()
+{
+    if (!loaded() || m_searching)
+        return;
+    const QString text = txbSearch->text();
+    if (text.isEmpty()) {
+        MsgBox(QStringLiteral("Kindly enter the search text, and then try the search again."), vbInformation, kTitle);
+        txbSearch->setFocus();
+        return;
+    }
+    picHexDisp->setFocus();
+    if (OptSearch[1]->isChecked()) {
+        FindText();
+        return;
+    }
+    static const QRegularExpression hexDigits(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
+    if (!hexDigits.match(text).hasMatch()) {
+        MsgBox(QStringLiteral("Incorrect hex value entered. Kindly enter a valid hex value"), vbInformation, kTitle);
+        return;
+    }
+    FindHexBytes();
+}
+
+void frmBin::FindText()
+{
+    const QString text = txbSearch->text();
+    const bool matchCase = ckbCaseSensitive->isChecked();
+    const auto &fold = upperFold();
+    // The characters as the character pane shows them; a character that no
+    // byte shows cannot be found.
+    QByteArray pattern;
+    for (QChar c : text) {
+        const int b = cp437Byte(c.unicode());
+        if (b < 0) {
+            pattern.clear();
+            break;
+        }
+        pattern += char(matchCase ? b : fold[size_t(b)]);
+    }
+
+    const qint64 pos = pattern.isEmpty() ? 0 : runSearch(pattern, m_textFoundPos + 1, matchCase ? nullptr : fold.data());
+    if (pos < 0)
+        return; // stopped by the user
+    m_textFoundPos = pos;
+    if (pos == 0) {
+        MsgBox(endMessage(text), vbInformation, kTitle);
+        return;
+    }
+    showHit(pos, pattern.size(), kHitBox, kHitText);
+}
+
+void frmBin::FindHexBytes()
+{
+    const QString text = txbSearch->text();
+    const QByteArray pattern = QByteArray::fromHex(text.toLatin1());
+    const qint64 pos = runSearch(pattern, LastFoundPos + 1, nullptr);
+    if (pos < 0)
+        return;
+    LastFoundPos = pos;
+    if (pos == 0) {
+        MsgBox(endMessage(text), vbOKOnly, kTitle);
+        return;
+    }
+    showHit(pos, pattern.size(), kHitBox, kHitText);
+}
+
+qint64 frmBin::runSearch(const QByteArray &pattern, qint64 from, const unsigned char *fold)
+{
+    m_searching = true;
+    m_cancelSearch = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QElapsedTimer slice;
+    slice.start();
+    bool yielded = false;
+    qint64 pos = -1;
+    while (pos < 0 && !m_cancelSearch) {
+        pos = FileData.find(pattern, from, 1, fold);
+        if (pos >= 0 || slice.elapsed() < kSearchSliceMs)
+            continue;
+        if (!yielded) {
+            // A long search: the window keeps drawing, and Esc stops it.
+            yielded = true;
+            centralWidget()->setEnabled(false);
+            menuBar()->setEnabled(false);
+            m_panels[4]->setText(QStringLiteral("Searching... (Esc stops)"));
+        }
+        QCoreApplication::processEvents();
+        slice.restart();
+    }
+    if (yielded) {
+        centralWidget()->setEnabled(true);
+        menuBar()->setEnabled(true);
+        m_panels[4]->setText(QStringLiteral("Edit Mode"));
+        txbEdit->setFocus();
+    }
+    QApplication::restoreOverrideCursor();
+    m_searching = false;
+    if (m_closeAfterSearch) {
+        m_closeAfterSearch = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
+    return m_cancelSearch ? -1 : pos;
+}
+
+void frmBin::showHit(qint64 pos, qint64 length, QColor box, QColor text)
+{
+    // Digits pending in the box belong to the byte it stands on now, not to
+    // the byte under it on the page about to be shown.
+    CommitCellEdit();
+    Page.pageStart = pageHolding(pos);
+    Page.cutToFile();
+    DrawPage(true, pos, std::min(pos + length - 1, Page.pageEnd), box, text);
+}
+
+void frmBin::cmdGoTo_Click()
+{
+    if (!loaded() || m_searching)
+        return;
+    const QString text = txbGoTo->text().trimmed();
+    if (text.isEmpty()) {
+        MsgBox(QStringLiteral("No byte position entered yet. Kindly enter the byte position"), vbInformation, kTitle);
+        txbGoTo->setFocus();
+        return;
+    }
+    // The leading digits are the position; a number too long to hold lies
+    // past any file.
+    qsizetype digits = 0;
+    while (digits < text.size() && text.at(digits).isDigit() && text.at(digits).unicode() < 128)
+        ++digits;
+    bool ok = digits <= 18;
+    const qint64 v = digits == 0 ? 0 : text.left(digits).toLongLong(&ok);
+    if (!ok || v > FileData.size()) {
+        MsgBox(QStringLiteral("Entry exceeds file size. Kindly provide a valid entry"), vbCritical, kTitle);
+        txbGoTo->setFocus();
+        return;
+    }
+    if (v == 0) {
+        CommitCellEdit();
+        Page.pageStart = 1;
+        Page.cutToFile();
+        DrawPage();
+        return;
+    }
+    showHit(v, 1, kGoToBox, kGoToText);
+}

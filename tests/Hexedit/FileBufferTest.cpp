@@ -1,0 +1,131 @@
+// The file's bytes: mapping, edits kept apart, the whole-file save, the search.
+#include "Code/Hexedit/FileBuffer.h"
+#include "tests/Hexedit/BinFixture.h"
+
+#include <QProcess>
+
+#include <sys/mount.h>
+
+using veltobin::FileBuffer;
+using namespace veltobin::test;
+
+namespace {
+
+QString folder(const char *name)
+{
+    return pellor::test::TestEnvironment::instance()->makeDir(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(FileBuffer, LoadingRefusesEmptyAndMissingFilesAndKeepsWhatItHeld)
+{
+    const QString dir = folder("load");
+    writeBytes(dir + "/a.bin", "abc");
+    writeBytes(dir + "/empty.bin", "");
+    FileBuffer buffer;
+    ASSERT_EQ(buffer.load(dir + "/a.bin"), "");
+    buffer.set(2, 'X');
+    EXPECT_EQ(buffer.load(dir + "/empty.bin"), FileBuffer::kEmptyFile);
+    EXPECT_FALSE(buffer.load(dir + "/missing.bin").isEmpty());
+    EXPECT_EQ(buffer.size(), 3);
+    EXPECT_EQ(buffer.bytes(1, 10), "aXc");
+}
+
+TEST(FileBuffer, EditsShowThroughEveryReadAndASetBackByteIsNoEdit)
+{
+    const QString dir = folder("edits");
+    writeBytes(dir + "/a.bin", counting(100));
+    FileBuffer buffer;
+    ASSERT_EQ(buffer.load(dir + "/a.bin"), "");
+    buffer.set(50, 0xEE);
+    buffer.set(0, 1);    // outside the file: ignored
+    buffer.set(101, 1);
+    EXPECT_EQ(buffer.at(50), 0xEE);
+    EXPECT_EQ(buffer.bytes(49, 3), QByteArray("\x30\xEE\x32"));
+    EXPECT_EQ(buffer.bytes(99, 10).size(), 2);
+    EXPECT_EQ(buffer.editCount(), 1);
+    buffer.set(50, 49);
+    EXPECT_EQ(buffer.editCount(), 0);
+    EXPECT_EQ(readBytes(dir + "/a.bin"), counting(100)); // the file itself is never touched
+}
+
+TEST(FileBuffer, SavingReplacesTheFileWholeAndHoldsTheSavedBytes)
+{
+    const QString dir = folder("save");
+    writeBytes(dir + "/a.bin", counting(100));
+    FileBuffer buffer;
+    ASSERT_EQ(buffer.load(dir + "/a.bin"), "");
+    buffer.set(1, 0xFF);
+    ASSERT_EQ(buffer.save(dir + "/a.bin"), "");
+    QByteArray expected = counting(100);
+    expected[0] = char(0xFF);
+    EXPECT_EQ(readBytes(dir + "/a.bin"), expected);
+    EXPECT_EQ(buffer.editCount(), 0);
+    EXPECT_EQ(buffer.at(1), 0xFF);
+}
+
+TEST(FileBuffer, AFullDiskKeepsTheOldFile)
+{
+    const QString dir = folder("full");
+    if (::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small file system is not permitted here";
+    const QString big = folder("full-src") + "/big.bin";
+    writeBytes(big, QByteArray(200 * 1024, 'b'));
+    writeBytes(dir + "/old.bin", "old");
+    FileBuffer buffer;
+    ASSERT_EQ(buffer.load(big), "");
+    EXPECT_FALSE(buffer.save(dir + "/old.bin").isEmpty());
+    EXPECT_EQ(readBytes(dir + "/old.bin"), "old");
+    ::umount(QFile::encodeName(dir).constData());
+}
+
+TEST(FileBuffer, SearchFindsHitsAcrossChunksEditsAndFoldedBytes)
+{
+    const QString dir = folder("find");
+    const qint64 size = (qint64(4) << 20) * 2 + 100; // more than two search chunks
+    QByteArray bytes(size, 'a');
+    const qint64 across = (qint64(4) << 20) - 1;     // a hit that straddles the first chunk's end
+    bytes.replace(across, 4, "WXYZ");
+    bytes.replace(size - 4, 4, "wxyz");
+    writeBytes(dir + "/a.bin", bytes);
+    FileBuffer buffer;
+    ASSERT_EQ(buffer.load(dir + "/a.bin"), "");
+
+    auto findAll = [&](const QByteArray &pattern, const unsigned char *fold = nullptr) {
+        QList<qint64> hits;
+        qint64 from = 1;
+        for (;;) {
+            const qint64 hit = buffer.find(pattern, from, qint64(1) << 40, fold);
+            if (hit <= 0)
+                break;
+            hits << hit;
+            from = hit + 1;
+        }
+        return hits;
+    };
+    EXPECT_EQ(findAll("WXYZ"), QList<qint64>{across + 1});
+
+    unsigned char upper[256];
+    for (int i = 0; i < 256; ++i)
+        upper[i] = (i >= 'a' && i <= 'z') ? i - 32 : i;
+    EXPECT_EQ(findAll("WXYZ", upper), (QList<qint64>{across + 1, size - 3}));
+
+    buffer.set(across + 2, 'x');           // breaks the first hit
+    buffer.set(10, 'W');
+    buffer.set(11, 'X');
+    buffer.set(12, 'Y');
+    buffer.set(13, 'Z');
+    EXPECT_EQ(findAll("WXYZ"), QList<qint64>{10});
+    qint64 start = 1;
+    EXPECT_EQ(buffer.find("aaa", start, 1), 1);
+
+    // A small budget returns to the caller, which goes on where it stopped.
+    qint64 from = 20;
+    qint64 hit = -1;
+    int calls = 0;
+    while ((hit = buffer.find("wxyz", from, 1)) < 0)
+        ++calls;
+    EXPECT_EQ(hit, size - 3);
+    EXPECT_GE(calls, 2);
+}

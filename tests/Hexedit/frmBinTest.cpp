@@ -1,0 +1,452 @@
+// The binary editor's window as a user drives it.
+#include "tests/Hexedit/BinFixture.h"
+
+#include <QFileInfo>
+#include <QStatusBar>
+
+using namespace veltobin;
+using namespace veltobin::test;
+using namespace pellor::platform;
+
+// ---- open ----
+
+TEST_F(BinTest, OpeningShowsTheFileInEditModeWithItsStatus)
+{
+    const QString path = file("one byte.bin", QByteArray("\x7F", 1));
+    EXPECT_EQ(win->windowTitle(), "Velto Binary Editor 1.0");
+    EXPECT_FALSE(win->cmdSave->isEnabled());
+    start(path);
+
+    EXPECT_EQ(win->windowTitle(), "one byte.bin - Velto Binary Editor");
+    EXPECT_EQ(win->panelText(1), path);
+    EXPECT_EQ(win->panelText(4), "Filesize : 1 Bytes ");
+    EXPECT_EQ(win->panelText(5), "Edit Mode");
+    EXPECT_EQ(win->panelText(2), "Hex : 127");
+    EXPECT_EQ(win->panelText(3), "Bin : 01111111");
+    EXPECT_EQ(QApplication::focusWidget(), win->txbEdit);
+    EXPECT_EQ(win->txbEdit->text(), "7F");
+    EXPECT_TRUE(win->cmdSave->isEnabled());
+    EXPECT_TRUE(win->mnuEdit->isEnabled());
+    EXPECT_TRUE(prompts->asked.isEmpty());
+}
+
+TEST_F(BinTest, AnEmptyFileIsRefusedAndTheFileShownStays)
+{
+    const QString first = file("first.bin", counting(20));
+    start(first);
+    key(Qt::Key_Right, Qt::NoModifier, 3);
+    type("AB");
+    key(Qt::Key_Right);
+    ASSERT_TRUE(win->Modified);
+
+    // Opened from the dialog: the save question comes first, answered No.
+    prompts->answer(vbNo);
+    prompts->answerFiles({file("empty.bin", QByteArray())});
+    trigger("&File", "&Open File");
+
+    EXPECT_EQ(lastMessage(), "Empty file. Unable to load symbols");
+    EXPECT_EQ(prompts->askedOf("messageBox").last().style, vbInformation);
+    EXPECT_EQ(prompts->askedOf("messageBox").last().title, "Velto Binary Editor 1.1");
+    EXPECT_EQ(win->panelText(1), first);
+    EXPECT_EQ(win->panelText(4), "Filesize : 20 Bytes ");
+    EXPECT_EQ(win->fileData().at(4), 0xAB);
+    EXPECT_TRUE(win->Modified);
+}
+
+TEST_F(BinTest, AFileThatCannotBeReadLeavesAnEmptyWindowAndSaysWhy)
+{
+    start(file("a.bin", counting(20)));
+    start(dir + "/missing.bin");
+    ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].title, "Error");
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].style, vbCritical);
+    EXPECT_EQ(win->panelText(1), "");
+    EXPECT_EQ(win->panelText(4), "Filesize : ");
+    EXPECT_FALSE(win->cmdSave->isEnabled());
+    key(Qt::Key_Down); // nothing to move
+    EXPECT_EQ(win->page().pageStart, 0);
+}
+
+TEST_F(BinTest, OpeningOverChangesAsksAndCancelKeepsEverything)
+{
+    const QString path = file("a.bin", counting(40));
+    start(path);
+    type("FF");
+    key(Qt::Key_Right);
+    prompts->answer(vbCancel);
+    trigger("&File", "&Open File");
+    EXPECT_EQ(lastMessage(), "Byte(s) changed; Would you like to save your changes?");
+    EXPECT_TRUE(prompts->askedOf("openFileNames").isEmpty());
+    EXPECT_TRUE(win->Modified);
+    EXPECT_EQ(win->fileData().at(1), 0xFF);
+    EXPECT_EQ(win->panelText(1), path);
+}
+
+// ---- the page ----
+
+TEST_F(BinTest, ShortFilesFillOnlyTheirRowsAndA513ByteFileHasASecondPage)
+{
+    start(file("twenty.bin", counting(20)));
+    EXPECT_EQ(win->page().pageEnd, 20);
+    const int cw = win->HexCellWidth;
+    EXPECT_TRUE(inked(cell(win->picHexDisp, cw, 1, 3)));   // byte 20
+    EXPECT_FALSE(inked(cell(win->picHexDisp, cw, 1, 4)));  // past the file: white
+    EXPECT_FALSE(inked(cell(win->picHexDisp, cw, 2, 0)));
+    EXPECT_TRUE(inked(cell(win->picChrDisp, win->ChrCellWidth, 1, 3)));
+    EXPECT_FALSE(inked(cell(win->picChrDisp, win->ChrCellWidth, 1, 4)));
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(win->page().pageStart, 1);
+
+    start(file("big.bin", counting(513)));
+    EXPECT_EQ(win->page().pageEnd, 512);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(win->page().pageStart, 513);
+    EXPECT_EQ(win->page().pageEnd, 513);
+    // The box could not stay in its cell: it stands on the one byte.
+    EXPECT_EQ(win->page().current(), 513);
+    EXPECT_EQ(win->txbEdit->text(), "00");
+    EXPECT_FALSE(inked(cell(win->picHexDisp, cw, 0, 1)));
+    EXPECT_FALSE(inked(cell(win->picHexDisp, cw, 1, 0)));
+}
+
+// ---- editing ----
+
+TEST_F(BinTest, TypedDigitsReachTheByteWhenTheBoxLeavesIt)
+{
+    QByteArray bytes = counting(64);
+    bytes[9] = 0x41;
+    start(file("a.bin", bytes));
+    key(Qt::Key_Right, Qt::NoModifier, 9);
+    ASSERT_EQ(win->txbEdit->text(), "41");
+    type("4A");
+    EXPECT_EQ(win->panelText(2), "Hex : 74");
+    EXPECT_FALSE(win->Modified);
+    key(Qt::Key_Right);
+
+    EXPECT_EQ(win->fileData().at(10), 0x4A);
+    EXPECT_EQ(win->fileData().at(11), 10);
+    EXPECT_TRUE(win->Modified);
+    EXPECT_EQ(win->page().current(), 11);
+    EXPECT_EQ(win->txbEdit->text(), "0A");
+
+    // Leaving a cell without typing changes nothing.
+    key(Qt::Key_Down);
+    key(Qt::Key_Left);
+    EXPECT_EQ(win->fileData().editCount(), 1);
+}
+
+TEST_F(BinTest, OverwriteReplacesTheDigitAtTheCaretAndOtherKeysAreDropped)
+{
+    start(file("a.bin", QByteArray(32, 0x41)));
+    win->txbEdit->setCursorPosition(2);
+    type("7");
+    EXPECT_EQ(win->txbEdit->text(), "47");
+    win->txbEdit->setCursorPosition(0);
+    type("7");
+    EXPECT_EQ(win->txbEdit->text(), "77");
+    type("zq!");
+    EXPECT_EQ(win->txbEdit->text(), "77");
+    win->txbEdit->setCursorPosition(0);
+    type("c");
+    EXPECT_EQ(win->txbEdit->text(), "C7");
+
+    // With overwrite off a full box takes nothing more.
+    win->PopUpOverWrite->trigger();
+    EXPECT_FALSE(win->imgOverWriteOn->isVisible());
+    EXPECT_TRUE(win->imgOverwriteOff->isVisible());
+    type("1");
+    EXPECT_EQ(win->txbEdit->text(), "C7");
+}
+
+TEST_F(BinTest, OneDigitIsDroppedByTheDownKeyButStoredByTheDownButton)
+{
+    start(file("a.bin", QByteArray(64, 0x41)));
+    win->txbEdit->setCursorPosition(2); // a click at the box's end
+    key(Qt::Key_Backspace, Qt::NoModifier, 2);
+    type("A");
+    key(Qt::Key_Down);
+    EXPECT_EQ(win->fileData().at(1), 0x41);
+    EXPECT_FALSE(win->Modified);
+    EXPECT_EQ(win->page().current(), 17);
+
+    win->txbEdit->setCursorPosition(2);
+    key(Qt::Key_Backspace, Qt::NoModifier, 2);
+    type("A");
+    QTest::mouseClick(win->cmdDn, Qt::LeftButton);
+    EXPECT_EQ(win->fileData().at(17), 0x0A);
+    EXPECT_TRUE(win->Modified);
+    EXPECT_EQ(win->page().current(), 33);
+}
+
+TEST_F(BinTest, AClickMovesTheBoxAndStoresThePendingDigits)
+{
+    start(file("a.bin", counting(300)));
+    type("EE");
+    const int cw = win->HexCellWidth, rh = win->HexRowHeight;
+    QTest::mouseClick(win->picHexDisp, Qt::LeftButton, {}, QPoint(7 * cw + 2, 12 * rh + 2)); // byte 200
+    EXPECT_EQ(win->fileData().at(1), 0xEE);
+    EXPECT_EQ(win->fileData().at(200), 199);
+    EXPECT_EQ(win->page().current(), 200);
+    EXPECT_EQ(win->txbEdit->text(), "C7");
+    // Past the file's last byte a click is ignored.
+    QTest::mouseClick(win->picHexDisp, Qt::LeftButton, {}, QPoint(13 * cw + 2, 18 * rh + 2)); // byte 302
+    EXPECT_EQ(win->page().current(), 200);
+}
+
+TEST_F(BinTest, MovementAtTheEndOfA1000ByteFile)
+{
+    start(file("k.bin", counting(1000)));
+    key(Qt::Key_Down, Qt::NoModifier, 31);
+    ASSERT_EQ(win->page().current(), 497);
+    key(Qt::Key_Down); // last row: the page scrolls under the box
+    EXPECT_EQ(win->page().pageStart, 17);
+    EXPECT_EQ(win->page().pageEnd, 528);
+    EXPECT_EQ(win->page().current(), 513);
+
+    key(Qt::Key_End);
+    EXPECT_EQ(win->page().pageStart, 513);
+    key(Qt::Key_End);
+    EXPECT_EQ(win->page().current(), 1000);
+    key(Qt::Key_Up);
+    key(Qt::Key_Left, Qt::NoModifier, 3); // byte 981: 19 bytes left, one row below
+    key(Qt::Key_Down);
+    EXPECT_EQ(win->page().current(), 997);
+    key(Qt::Key_Down); // fewer than 16 left: scroll one row, box on the last byte
+    EXPECT_EQ(win->page().pageStart, 529);
+    EXPECT_EQ(win->page().current(), 1000);
+    EXPECT_EQ(win->txbEdit->text(), hexText(static_cast<unsigned char>(999 & 0xFF)));
+    key(Qt::Key_Right); // nothing past the last byte
+    key(Qt::Key_Down);
+    EXPECT_EQ(win->page().current(), 1000);
+
+    key(Qt::Key_Home);
+    EXPECT_EQ(win->page().pageStart, 1);
+    EXPECT_EQ(win->page().current(), 1);
+    key(Qt::Key_Left);
+    EXPECT_EQ(win->page().current(), 1);
+}
+
+TEST_F(BinTest, MenuItemsAndButtonsMoveLikeTheirKeys)
+{
+    start(file("k.bin", counting(2000)));
+    trigger("&Edit", "&One Page Down");
+    EXPECT_EQ(win->page().pageStart, 513);
+    QTest::mouseClick(win->cmdPgDn, Qt::LeftButton);
+    EXPECT_EQ(win->page().pageStart, 1025);
+    trigger("&Edit", "&Goto File End");
+    EXPECT_EQ(win->page().pageStart, 1537);
+    QTest::mouseClick(win->cmdFirst, Qt::LeftButton);
+    EXPECT_EQ(win->page().pageStart, 1);
+    trigger("&Edit", "&One Position Down");
+    QTest::mouseClick(win->cmdRight, Qt::LeftButton);
+    EXPECT_EQ(win->page().current(), 18);
+    // Shift with Page Down: the page's last byte.
+    key(Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(win->page().current(), 512);
+}
+
+// ---- search and go-to ----
+
+TEST_F(BinTest, HexSearchFindsEveryHitInTurnThenSaysItReachedTheEnd)
+{
+    QByteArray bytes = counting(2000);
+    bytes.replace(0, 2, "MZ");
+    bytes.replace(1500, 2, "MZ");
+    start(file("p.exe", bytes));
+    QTest::mouseClick(win->OptSearch[0], Qt::LeftButton);
+    EXPECT_FALSE(win->ckbCaseSensitive->isChecked());
+    win->txbSearch->setFocus();
+    type("4d5a");
+    EXPECT_EQ(win->txbSearch->text(), "4D5A");
+
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(win->LastFoundPos, 1);
+    EXPECT_EQ(win->page().pageStart, 1);
+    const QImage chr = cell(win->picChrDisp, win->ChrCellWidth, 0, 1);
+    EXPECT_TRUE(holds(chr, QColor(0, 255, 255)));
+    EXPECT_TRUE(prompts->asked.isEmpty());
+
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(win->LastFoundPos, 1501);
+    EXPECT_EQ(win->page().pageStart, 1025);
+
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), "4D5A\n\nSearched till the end of the file.");
+    EXPECT_EQ(prompts->askedOf("messageBox").last().style, vbOKOnly);
+    EXPECT_EQ(win->LastFoundPos, 0);
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(win->LastFoundPos, 1);
+}
+
+TEST_F(BinTest, HexSearchTextsThatAreNotWholeBytesAreRefused)
+{
+    start(file("p.bin", QByteArray(100, 0)));
+    QTest::mouseClick(win->OptSearch[0], Qt::LeftButton);
+    for (const char *text : {"4D5", "4G", "4d 5a"}) {
+        win->txbSearch->setText(QString::fromLatin1(text)); // as pasted
+        QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+        EXPECT_EQ(lastMessage(), "Incorrect hex value entered. Kindly enter a valid hex value") << text;
+        EXPECT_EQ(win->LastFoundPos, 0) << text;
+    }
+    win->txbSearch->clear();
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), "Kindly enter the search text, and then try the search again.");
+    EXPECT_EQ(QApplication::focusWidget(), win->txbSearch);
+}
+
+TEST_F(BinTest, TextSearchWithoutCaseAndAcrossAPageEnd)
+{
+    QByteArray bytes(1200, '.');
+    bytes.replace(0, 3, "abc");
+    bytes.replace(510, 4, "ABCD"); // positions 511..514
+    start(file("t.bin", bytes));
+    win->txbSearch->setText("abc");
+    win->ckbCaseSensitive->setChecked(false);
+
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(win->page().pageStart, 1);
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton); // goes on past a hit at the first byte
+    EXPECT_EQ(win->page().pageStart, 1);
+    const int cw = win->ChrCellWidth;
+    EXPECT_TRUE(holds(cell(win->picChrDisp, cw, 31, 14), QColor(0, 255, 255)));
+    EXPECT_TRUE(holds(cell(win->picChrDisp, cw, 31, 15), QColor(0, 255, 255)));
+    EXPECT_FALSE(holds(cell(win->picChrDisp, cw, 31, 13), QColor(0, 255, 255)));
+
+    win->ckbCaseSensitive->setChecked(true);
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), "abc\n\nSearched till the end of the file.");
+    EXPECT_EQ(prompts->askedOf("messageBox").last().style, vbInformation);
+    QTest::mouseClick(win->cmdSearchFromStart, Qt::LeftButton);
+    EXPECT_EQ(prompts->askedOf("messageBox").size(), 1);
+    EXPECT_TRUE(holds(cell(win->picChrDisp, cw, 0, 0), QColor(0, 255, 255)));
+}
+
+TEST_F(BinTest, ALoadStartsTheSearchesAgain)
+{
+    QByteArray bytes(100, 0);
+    bytes[10] = 0x11;
+    bytes[50] = 0x11;
+    start(file("a.bin", bytes));
+    QTest::mouseClick(win->OptSearch[0], Qt::LeftButton);
+    win->txbSearch->setText("11");
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(win->LastFoundPos, 51);
+    start(file("b.bin", bytes));
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(win->LastFoundPos, 11);
+}
+
+TEST_F(BinTest, GoToShowsThePageOfTheByteAndRefusesPositionsPastTheEnd)
+{
+    start(file("g.bin", counting(1500)));
+    win->txbGoTo->setFocus();
+    type("1x5a00");
+    EXPECT_EQ(win->txbGoTo->text(), "1500");
+    QTest::mouseClick(win->cmdGoTo, Qt::LeftButton);
+    EXPECT_EQ(win->page().pageStart, 1025);
+    EXPECT_TRUE(holds(cell(win->picHexDisp, win->HexCellWidth, 29, 11), QColor(255, 255, 0)));
+    EXPECT_TRUE(holds(cell(win->picHexDisp, win->HexCellWidth, 29, 11), QColor(0, 0, 255)));
+    EXPECT_TRUE(prompts->asked.isEmpty());
+
+    for (const char *past : {"1501", "99999999999999999999999"}) {
+        win->txbGoTo->setText(QString::fromLatin1(past));
+        QTest::mouseClick(win->cmdGoTo, Qt::LeftButton);
+        EXPECT_EQ(lastMessage(), "Entry exceeds file size. Kindly provide a valid entry");
+        EXPECT_EQ(prompts->askedOf("messageBox").last().style, vbCritical);
+        EXPECT_EQ(win->page().pageStart, 1025);
+    }
+    win->txbGoTo->setText("0");
+    QTest::mouseClick(win->cmdGoTo, Qt::LeftButton);
+    EXPECT_EQ(win->page().pageStart, 1);
+    win->txbGoTo->clear();
+    QTest::mouseClick(win->cmdGoTo, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), "No byte position entered yet. Kindly enter the byte position");
+}
+
+TEST_F(BinTest, DigitsPendingWhenASearchMovesThePageStayWithTheirByte)
+{
+    start(file("g.bin", QByteArray(1500, 0)));
+    type("77");
+    win->txbGoTo->setText("1200");
+    QTest::mouseClick(win->cmdGoTo, Qt::LeftButton);
+    EXPECT_EQ(win->fileData().at(1), 0x77);
+    EXPECT_EQ(win->fileData().at(1025), 0);
+}
+
+// ---- save and close ----
+
+TEST_F(BinTest, SavingOverALongerFileWritesExactlyTheFile)
+{
+    const QString path = file("s.bin", counting(300));
+    const QString longer = file("longer.bin", QByteArray(5000, 'x'));
+    start(path);
+    type("AA");
+    key(Qt::Key_Right);
+    prompts->answerSaveName(longer);
+    trigger("&File", "&Save File");
+
+    QByteArray expected = counting(300);
+    expected[0] = char(0xAA);
+    EXPECT_EQ(readBytes(longer), expected);
+    EXPECT_EQ(readBytes(path), counting(300));
+    EXPECT_FALSE(win->Modified);
+    EXPECT_EQ(win->panelText(1), "  " + longer);
+    EXPECT_EQ(win->windowTitle(), "s.bin - Velto Binary Editor");
+    const auto asked = prompts->askedOf("saveFileName");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].file.fileName, path);
+    EXPECT_TRUE(asked[0].file.overwritePrompt);
+
+    // The next save proposes the new name.
+    trigger("&File", "&Save File");
+    EXPECT_EQ(prompts->askedOf("saveFileName").last().file.fileName, longer);
+}
+
+TEST_F(BinTest, AFailedSaveKeepsTheOldFileAndTheChanges)
+{
+    const QString path = file("s.bin", counting(40));
+    start(path);
+    type("AA");
+    key(Qt::Key_Right);
+    prompts->answerSaveName(dir + "/no such folder/s.bin");
+    trigger("&File", "&Save File");
+    EXPECT_EQ(prompts->askedOf("messageBox").last().title, "Error");
+    EXPECT_TRUE(win->Modified);
+    EXPECT_TRUE(win->SavePending);
+    EXPECT_EQ(win->panelText(1), path);
+}
+
+TEST_F(BinTest, CancelAtTheCloseQuestionKeepsTheWindowAndItsChanges)
+{
+    start(file("c.bin", counting(40)));
+    type("99");
+    prompts->answer(vbCancel);
+    trigger("&File", "&Exit");
+    ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].title, "Velto Binary Editor 1.0");
+    EXPECT_TRUE(lastMessage().startsWith("You have modified this file."));
+    EXPECT_TRUE(win->isVisible());
+    EXPECT_TRUE(win->Modified);
+    EXPECT_EQ(win->fileData().at(1), 0x99);
+
+    // Yes, then Cancel in the save dialog: still open.
+    prompts->answer(vbYes);
+    win->close();
+    EXPECT_TRUE(win->isVisible());
+    prompts->answer(vbNo);
+    win->close();
+    EXPECT_FALSE(win->isVisible());
+}
+
+TEST_F(BinTest, ASavedFileClosesWithoutAQuestion)
+{
+    const QString path = file("c.bin", counting(40));
+    start(path);
+    type("99");
+    prompts->answer(vbYes);
+    prompts->answerSaveName(path);
+    win->close();
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_EQ(readBytes(path).at(0), char(0x99));
+}
