@@ -1,6 +1,6 @@
 #include "Code/Hexedit/FileBuffer.h"
 
-#include <QSaveFile>
+#include "platform/savefile/SaveFile.h"
 
 #include <algorithm>
 #include <limits>
@@ -95,19 +95,18 @@ void FileBuffer::set(qint64 p, unsigned char value)
 
 QString FileBuffer::save(const QString &path)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return out.errorString();
-    for (qint64 at = 1; at <= m_size; at += kChunk) {
-        const QByteArray block = bytes(at, kChunk);
-        if (out.write(block) != block.size()) {
-            const QString error = out.errorString();
-            out.cancelWriting();
-            return error;
-        }
-    }
-    if (!out.commit())
-        return out.errorString();
+    qint64 at = 1;
+    QString error;
+    const bool written = pellor::platform::WriteWholeFileInBlocks(
+        path,
+        [&] {
+            const QByteArray block = bytes(at, kChunk);
+            at += block.size();
+            return block;
+        },
+        &error);
+    if (!written)
+        return error;
     // The buffer now stands for the saved file. Should mapping it fail, the
     // old mapping with its edits still holds the same bytes.
     load(path);

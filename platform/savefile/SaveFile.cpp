@@ -3,6 +3,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <utility>
 #include <cstring>
 #include <unistd.h>
 
@@ -38,15 +39,24 @@ bool WriteAllChecked(QFileDevice &file, const QByteArray &bytes, QString *error)
 
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
 {
+    bool given = false;
+    return WriteWholeFileInBlocks(
+        path, [&]() { return std::exchange(given, true) ? QByteArray() : bytes; }, error);
+}
+
+bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray()> &nextBlock, QString *error)
+{
     QSaveFile file(path);
     // Unbuffered, so that each write reaches the kernel, and its failure is
     // seen, before anything is renamed: the toolkit's commit does not see a
     // buffer that failed to flush and would rename a cut file over the old.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failWith(error, file.errorString());
-    if (!WriteAllChecked(file, bytes, error)) {
-        file.cancelWriting();
-        return false;
+    for (QByteArray block = nextBlock(); !block.isEmpty(); block = nextBlock()) {
+        if (!WriteAllChecked(file, block, error)) {
+            file.cancelWriting();
+            return false;
+        }
     }
     // Some file systems report a full disk only when the data is forced out;
     // one that cannot sync this file at all is no failure of the write.

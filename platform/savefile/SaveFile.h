@@ -13,12 +13,19 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QFileDevice;
 
 namespace pellor::platform {
 
 // Replaces the whole file atomically; false with the reason when it could not.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// The same for a file too large to hold as one array: `nextBlock` gives the
+// file's bytes a block at a time, and an empty block after the last.
+bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray()> &nextBlock,
+                            QString *error = nullptr);
 
 // The checked write path under WriteWholeFile: writes every byte to a device
 // opened for writing and flushes it, false with the reason at the first

@@ -2,9 +2,7 @@
 #include "Code/Hexedit/FileBuffer.h"
 #include "tests/Hexedit/BinFixture.h"
 
-#include <QProcess>
-
-#include <sys/mount.h>
+#include "tests/support/SmallDisk.h"
 
 using veltobin::FileBuffer;
 using namespace veltobin::test;
@@ -67,17 +65,16 @@ TEST(FileBuffer, SavingReplacesTheFileWholeAndHoldsTheSavedBytes)
 
 TEST(FileBuffer, AFullDiskKeepsTheOldFile)
 {
-    const QString dir = folder("full");
-    if (::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "mounting a small file system is not permitted here";
+    pellor::test::SmallDisk disk(QStringLiteral("full"), 256);
+    PELLOR_REQUIRE_SMALL_DISK(disk);
     const QString big = folder("full-src") + "/big.bin";
-    writeBytes(big, QByteArray(200 * 1024, 'b'));
-    writeBytes(dir + "/old.bin", "old");
+    writeBytes(big, QByteArray(6 << 20, 'b')); // more than one block, more than the disk
+    writeBytes(disk.path() + "/old.bin", "old");
     FileBuffer buffer;
     ASSERT_EQ(buffer.load(big), "");
-    EXPECT_FALSE(buffer.save(dir + "/old.bin").isEmpty());
-    EXPECT_EQ(readBytes(dir + "/old.bin"), "old");
-    ::umount(QFile::encodeName(dir).constData());
+    EXPECT_FALSE(buffer.save(disk.path() + "/old.bin").isEmpty());
+    EXPECT_EQ(readBytes(disk.path() + "/old.bin"), "old");
+    EXPECT_EQ(buffer.size(), 6 << 20);
 }
 
 TEST(FileBuffer, SearchFindsHitsAcrossChunksEditsAndFoldedBytes)
