@@ -587,7 +587,9 @@ Flow IfStmt::exec(Runtime &rt)
 {
     for (auto &[cond, block] : branches) {
         bool holds = false;
-        if (resumedAfter(rt, [&] { holds = truth(cond->eval(rt)); }) || holds)
+        // Named apart: clang before 16 cannot capture a structured binding.
+        const auto &condition = cond;
+        if (resumedAfter(rt, [&] { holds = truth(condition->eval(rt)); }) || holds)
             return rt.execBlock(block);
     }
     return rt.execBlock(elseBlock);
