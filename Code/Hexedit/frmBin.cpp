@@ -99,6 +99,14 @@ frmBin::frmBin(QWidget *parent) : QMainWindow(parent)
 
 frmBin::~frmBin() { qApp->removeEventFilter(this); }
 
+QString frmBin::StartFileFromArguments(const QStringList &arguments)
+{
+    const QString commandLine = arguments.join(QLatin1Char(' '));
+    if (commandLine.trimmed().isEmpty())
+        return QString();
+    return QString(commandLine).remove(QLatin1Char('"'));
+}
+
 QString frmBin::panelText(int panel) const { return m_panels.at(size_t(panel - 1))->text(); }
 
 bool frmBin::loaded() const { return !m_panels[0]->text().isEmpty(); }

@@ -57,6 +57,10 @@ public:
 
     // File to open right after start; the open command takes it.
     QString StartFile;
+    // The program's arguments are its command line; the file is that line
+    // with its double quotes removed, so a name with blanks arrives whole
+    // however it was split. A line of blanks names no file.
+    static QString StartFileFromArguments(const QStringList &arguments);
 
     // Loads a file: StartFile when set, else one the user picks.
     void cmdFileOpen_Click();

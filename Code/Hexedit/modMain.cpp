@@ -12,12 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Veltobin"));
     pellor::platform::AppPaths::setRootName(QStringLiteral("Veltobin"));
 
-    // The arguments are the command line; the file is that line with its
-    // double quotes removed, so a name with blanks arrives whole either way.
-    const QString commandLine = QApplication::arguments().mid(1).join(QLatin1Char(' '));
-    QString file;
-    if (!commandLine.trimmed().isEmpty())
-        file = QString(commandLine).remove(QLatin1Char('"'));
+    const QString file = frmBin::StartFileFromArguments(QApplication::arguments().mid(1));
 
     frmBin window;
     window.show();

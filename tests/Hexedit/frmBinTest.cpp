@@ -1,7 +1,10 @@
 // The binary editor's window as a user drives it.
 #include "tests/Hexedit/BinFixture.h"
 
+#include "tests/commands/PdfText.h"
+
 #include <QFileInfo>
+#include <QPrinter>
 #include <QStatusBar>
 
 using namespace veltobin;
@@ -449,4 +452,81 @@ TEST_F(BinTest, ASavedFileClosesWithoutAQuestion)
     win->close();
     EXPECT_FALSE(win->isVisible());
     EXPECT_EQ(readBytes(path).at(0), char(0x99));
+}
+
+// ---- printing ----
+
+namespace {
+
+// A user who picks "Print to file" in the print dialog.
+class PrintToPdf : public ScriptedPrompts
+{
+public:
+    explicit PrintToPdf(QString pdf) : m_pdf(std::move(pdf)) {}
+    bool printSetup(QPrinter &printer, const QString &title) override
+    {
+        ScriptedPrompts::printSetup(printer, title);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_pdf);
+        return true;
+    }
+
+private:
+    QString m_pdf;
+};
+
+} // namespace
+
+TEST_F(BinTest, PrintingPutsTheFileNameOverThePictureOfThePage)
+{
+    const QString pdf = dir + "/page.pdf";
+    auto service = std::make_unique<PrintToPdf>(pdf);
+    prompts = service.get();
+    PromptService::install(std::move(service));
+
+    const QString path = file("Platypus.bin", counting(700));
+    prompts->answerFiles({path});
+    trigger("&File", "&Open File");
+    trigger("&File", "&Print Current Page");
+
+    ASSERT_EQ(prompts->askedOf("printSetup").size(), 1);
+    const QByteArray bytes = readBytes(pdf);
+    EXPECT_TRUE(pellor::test::pdfText(bytes).contains("Platypus.bin"));
+    // One picture, at the size of the panes.
+    const QString image = QStringLiteral("/Width %1\n/Height %2")
+                              .arg(win->picContainer->width())
+                              .arg(win->picContainer->height());
+    EXPECT_TRUE(bytes.contains("/Subtype /Image")) << bytes.left(2000).toStdString();
+    EXPECT_TRUE(bytes.contains(image.toLatin1()) || bytes.contains(image.toLatin1().replace('\n', ' ')))
+        << image.toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), win->txbEdit);
+}
+
+TEST_F(BinTest, CancellingThePrintDialogSaysNothingAndAFailingPrinterIsReported)
+{
+    start(file("a.bin", counting(10)));
+    prompts->answerPrint(false);
+    trigger("&File", "&Print Current Page");
+    EXPECT_EQ(prompts->askedOf("printSetup").size(), 1);
+    EXPECT_EQ(prompts->askedOf("messageBox").size(), 0);
+
+    auto service = std::make_unique<PrintToPdf>(dir + "/no such folder/page.pdf");
+    prompts = service.get();
+    PromptService::install(std::move(service));
+    trigger("&File", "&Print Current Page");
+    ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].title, "Error");
+}
+
+TEST(BinStart, TheFileIsTheCommandLineWithoutItsQuotes)
+{
+    const struct { QStringList arguments; QString file; } cases[] = {
+        {{"\"/tmp/a b.bin\""}, "/tmp/a b.bin"},
+        {{"/tmp/a", "b.bin"}, "/tmp/a b.bin"},
+        {{"/tmp/x.bin"}, "/tmp/x.bin"},
+        {{"   "}, ""},
+        {{}, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(frmBin::StartFileFromArguments(c.arguments), c.file) << c.arguments.join('|').toStdString();
 }
