@@ -284,6 +284,12 @@ TEST_F(BinTest, HexSearchFindsEveryHitInTurnThenSaysItReachedTheEnd)
 TEST_F(BinTest, HexSearchTextsThatAreNotWholeBytesAreRefused)
 {
     start(file("p.bin", QByteArray(100, 0)));
+    win->txbSearch->setText("4d 5a");
+    QTest::mouseClick(win->OptSearch[0], Qt::LeftButton);
+    EXPECT_EQ(win->txbSearch->text(), "4D5A");
+    EXPECT_FALSE(win->ckbCaseSensitive->isChecked());
+    QTest::mouseClick(win->OptSearch[1], Qt::LeftButton);
+    EXPECT_TRUE(win->ckbCaseSensitive->isChecked());
     QTest::mouseClick(win->OptSearch[0], Qt::LeftButton);
     for (const char *text : {"4D5", "4G", "4d 5a"}) {
         win->txbSearch->setText(QString::fromLatin1(text)); // as pasted
