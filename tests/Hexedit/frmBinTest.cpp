@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QPrinter>
+#include <QTimer>
 #include <QStatusBar>
 
 using namespace veltobin;
@@ -535,4 +536,35 @@ TEST(BinStart, TheFileIsTheCommandLineWithoutItsQuotes)
     };
     for (const auto &c : cases)
         EXPECT_EQ(frmBin::StartFileFromArguments(c.arguments), c.file) << c.arguments.join('|').toStdString();
+}
+
+TEST_F(BinTest, ALongSearchLetsTheWindowAnswerAndStopsOnEscOrClose)
+{
+    // Sparse: a gigabyte of holes with the pattern at its very end.
+    const QString path = dir + "/huge.bin";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(qint64(1) << 30));
+        ASSERT_TRUE(f.seek((qint64(1) << 30) - 4) && f.write(QByteArray::fromHex("CAFEBABE")) == 4);
+    }
+    start(path);
+    QTest::mouseClick(win->OptSearch[0], Qt::LeftButton);
+    win->txbSearch->setText("CAFEBABE");
+
+    bool disabledMeanwhile = false;
+    QTimer::singleShot(0, win.get(), [&] {
+        disabledMeanwhile = !win->txbSearch->isEnabled();
+        QTest::keyClick(win.get(), Qt::Key_Escape);
+    });
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_EQ(win->LastFoundPos, 0);
+    EXPECT_TRUE(prompts->asked.isEmpty());
+    EXPECT_TRUE(win->txbSearch->isEnabled());
+    EXPECT_EQ(win->panelText(5), "Edit Mode");
+
+    QTimer::singleShot(0, win.get(), [&] { win->close(); });
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(win->LastFoundPos, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !win->isVisible(); }, 5000));
 }
