@@ -585,12 +585,11 @@ Flow EraseStmt::exec(Runtime &rt)
 
 Flow IfStmt::exec(Runtime &rt)
 {
-    for (auto &[cond, block] : branches) {
+    for (auto &branch : branches) {
+        Expr &cond = *branch.first;
         bool holds = false;
-        // Named apart: clang before 16 cannot capture a structured binding.
-        const auto &condition = cond;
-        if (resumedAfter(rt, [&] { holds = truth(condition->eval(rt)); }) || holds)
-            return rt.execBlock(block);
+        if (resumedAfter(rt, [&] { holds = truth(cond.eval(rt)); }) || holds)
+            return rt.execBlock(branch.second);
     }
     return rt.execBlock(elseBlock);
 }

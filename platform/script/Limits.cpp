@@ -4,6 +4,19 @@
 
 #include <malloc.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLOR_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLOR_ASAN 1
+#endif
+#ifdef PELLOR_ASAN
+// The sanitizer runtime's count of the bytes its allocator holds.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace pellor::platform::vbs {
 
 namespace {
@@ -13,8 +26,13 @@ thread_local LimitsScope *t_limits = nullptr;
 // Bytes the process's heap holds (small blocks and mapped large ones).
 std::size_t heapInUse()
 {
+#ifdef PELLOR_ASAN
+    // The sanitizer's allocator keeps its own books; malloc's are empty.
+    return __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
+#endif
 }
 
 constexpr std::size_t kMeasureEvery = std::size_t(16) << 20;
