@@ -134,7 +134,7 @@ public:
     static constexpr qint64 DisplayChunkBytes = 1024;
     // Files from this size on are loaded with typing room (see loadBytes).
     static constexpr qint64 TypingRoomFromBytes = 1024 * 1024;
-    static constexpr qint64 TypingRoomBytes = 256 * 1024;
+    static constexpr qint64 TypingRoomBytes = 64 * 1024;
 
     explicit CodeEditor(QWidget *parent = nullptr);
     ~CodeEditor() override;
