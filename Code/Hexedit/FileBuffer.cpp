@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+
+#include <sys/stat.h>
 #include <cstring>
 
 namespace veltobin {
@@ -17,6 +19,8 @@ constexpr qint64 kChunk = qint64(4) << 20;
 } // namespace
 
 const QString FileBuffer::kEmptyFile = QStringLiteral("Empty file. Unable to load symbols");
+const QString FileBuffer::kTruncated =
+    QStringLiteral("Another program has cut this file short since it was opened. Nothing was saved; open the file again.");
 
 FileBuffer::FileBuffer() = default;
 FileBuffer::~FileBuffer() = default;
@@ -64,12 +68,24 @@ const unsigned char *FileBuffer::data() const
     return m_map ? m_map : reinterpret_cast<const unsigned char *>(m_copy.constData());
 }
 
+qint64 FileBuffer::safeEnd() const
+{
+    if (!m_map)
+        return m_size;
+    struct stat st;
+    if (::fstat(m_file->handle(), &st) != 0)
+        return m_size;
+    return std::min<qint64>(m_size, st.st_size);
+}
+
 unsigned char FileBuffer::at(qint64 p) const
 {
     if (p < 1 || p > m_size)
         return 0;
     const auto edit = m_edits.find(p);
-    return edit != m_edits.end() ? edit->second : data()[p - 1];
+    if (edit != m_edits.end())
+        return edit->second;
+    return p <= safeEnd() ? data()[p - 1] : 0;
 }
 
 QByteArray FileBuffer::bytes(qint64 first, qint64 count) const
@@ -77,7 +93,9 @@ QByteArray FileBuffer::bytes(qint64 first, qint64 count) const
     if (first < 1 || first > m_size || count <= 0)
         return QByteArray();
     count = std::min(count, m_size - first + 1);
-    QByteArray out(reinterpret_cast<const char *>(data() + first - 1), count);
+    const qint64 readable = std::clamp<qint64>(safeEnd() - first + 1, 0, count);
+    QByteArray out(count, '\0');
+    std::memcpy(out.data(), data() + first - 1, size_t(readable));
     for (auto it = m_edits.lower_bound(first); it != m_edits.end() && it->first < first + count; ++it)
         out[it->first - first] = char(it->second);
     return out;
@@ -87,7 +105,7 @@ void FileBuffer::set(qint64 p, unsigned char value)
 {
     if (p < 1 || p > m_size)
         return;
-    if (data()[p - 1] == value)
+    if (p <= safeEnd() && data()[p - 1] == value)
         m_edits.erase(p);
     else
         m_edits[p] = value;
@@ -95,6 +113,8 @@ void FileBuffer::set(qint64 p, unsigned char value)
 
 QString FileBuffer::save(const QString &path)
 {
+    if (truncatedOnDisk())
+        return kTruncated;
     qint64 at = 1;
     QString error;
     const bool written = pellor::platform::WriteWholeFileInBlocks(
@@ -120,6 +140,7 @@ qint64 FileBuffer::find(const QByteArray &pattern, qint64 &from, qint64 budget, 
         return 0;
     from = std::max<qint64>(from, 1);
     QByteArray scratch;
+    const bool whole = !truncatedOnDisk();
     while (from + n - 1 <= m_size) {
         if (budget <= 0)
             return -1;
@@ -129,7 +150,7 @@ qint64 FileBuffer::find(const QByteArray &pattern, qint64 &from, qint64 budget, 
         const unsigned char *hay = data() + from - 1;
         const bool edited = m_edits.lower_bound(from) != m_edits.end()
                             && m_edits.lower_bound(from)->first < from + len;
-        if (edited || fold) {
+        if (edited || fold || !whole) {
             scratch = bytes(from, len);
             if (fold) {
                 for (char &c : scratch)

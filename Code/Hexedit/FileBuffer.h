@@ -58,8 +58,16 @@ public:
     qint64 find(const QByteArray &pattern, qint64 &from, qint64 budget,
                 const unsigned char *fold = nullptr) const;
 
+    // Whether another program has cut the file short since it was mapped.
+    // The bytes past its new end read as 0 (touching them in the mapping
+    // would end the program), and the buffer refuses to save.
+    bool truncatedOnDisk() const { return safeEnd() < m_size; }
+    static const QString kTruncated;
+
 private:
     const unsigned char *data() const;
+    // The last position that may still be read from the mapping.
+    qint64 safeEnd() const;
 
     std::unique_ptr<QFile> m_file;
     const unsigned char *m_map = nullptr;

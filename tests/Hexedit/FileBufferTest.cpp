@@ -63,6 +63,30 @@ TEST(FileBuffer, SavingReplacesTheFileWholeAndHoldsTheSavedBytes)
     EXPECT_EQ(buffer.at(1), 0xFF);
 }
 
+TEST(FileBuffer, AFileCutShortByAnotherProgramReadsAsZerosAndIsNotSaved)
+{
+    const QString dir = folder("cut");
+    writeBytes(dir + "/a.bin", QByteArray(3 * 4096 + 10, 'a'));
+    FileBuffer buffer;
+    ASSERT_EQ(buffer.load(dir + "/a.bin"), "");
+    buffer.set(3 * 4096 + 5, 'E');
+    QFile other(dir + "/a.bin");
+    ASSERT_TRUE(other.resize(100));
+
+    EXPECT_TRUE(buffer.truncatedOnDisk());
+    EXPECT_EQ(buffer.at(50), 'a');
+    EXPECT_EQ(buffer.at(3 * 4096), 0);
+    EXPECT_EQ(buffer.at(3 * 4096 + 5), 'E');
+    const QByteArray tail = buffer.bytes(90, 20000);
+    EXPECT_EQ(tail.size(), 3 * 4096 + 10 - 89);
+    EXPECT_EQ(tail.left(11), QByteArray(11, 'a'));
+    EXPECT_EQ(tail.at(20), 0);
+    qint64 from = 1;
+    EXPECT_EQ(buffer.find("E", from, qint64(1) << 40), 3 * 4096 + 5);
+    EXPECT_EQ(buffer.save(dir + "/b.bin"), FileBuffer::kTruncated);
+    EXPECT_FALSE(QFile::exists(dir + "/b.bin"));
+}
+
 TEST(FileBuffer, AFullDiskKeepsTheOldFile)
 {
     pellor::test::SmallDisk disk(QStringLiteral("full"), 256);
