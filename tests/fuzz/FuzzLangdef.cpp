@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 using namespace pellor;
@@ -28,7 +29,7 @@ void style(const platform::CompiledLanguage &lang, const QByteArray &text)
             std::abort();
     // Styling from any state a line ended in must not fail either.
     QByteArray again(kSample.size(), '\0');
-    for (int state : states)
+    for (int state : std::set<int>(states.begin(), states.end()))
         platform::StyleLines(lang, kSample.constData(), kSample.size(), state, again.data(), nullptr);
 }
 
