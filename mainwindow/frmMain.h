@@ -26,6 +26,9 @@ struct WindowSettings;
 class frmLookup;
 class frmOutput;
 
+namespace pellor::automation {
+class Console;
+}
 namespace pellor::platform {
 class DdeServer;
 class Panel;
@@ -56,7 +59,7 @@ public:
     // --- hand-over from other processes (frmMain_dde.cpp) ---
     bool StartDdeServer();
     // One execute string from another process; every string is accepted.
-    void DdeExecute(const QString &command);
+    void DdeExecute(const QString &message);
     // Files that arrived while a modal window was open, opened when it closes;
     // only the newest MaxHeldOpenFiles are kept, and the output box tells how
     // many older ones were dropped.
@@ -189,6 +192,30 @@ public:
     Q_INVOKABLE void mnuCredits_Click();
     // --- end of help pages, about box and credits ---
 
+    // --- Language menu, Run menu and the console (frmMain_run.cpp) ---
+    // The console line's runner and the hook programs it started.
+    pellor::automation::Console *console = nullptr;
+    // The choice of a Language menu item for the active document.
+    Q_INVOKABLE void lang_Click(int Index);
+    // Selects a language by name ("normal text" in any case: plain text) for
+    // the active document; only the marks and the status bar follow.
+    Q_INVOKABLE void SetLang(const QString &LangName);
+    void mnuViewIndentation_Click();
+    void mnuLangEdit_Click();
+    // The Language Manager's window, set by its owner; while it is unset the
+    // menu entry tells where the definitions are.
+    std::function<void()> showLanguageManager;
+    // Explains a missing run command or language for an extension, then
+    // opens the Language Manager.
+    void LanguageManagerSetLanguage(const QString &Ext);
+    // Rebuilds the run-command items from the checked language's definition.
+    Q_INVOKABLE QVariant ResetRunMenu();
+    Q_INVOKABLE void LangCommand_Click(int Index);
+    Q_INVOKABLE void Compile_And_Run();
+    // Runs the project's compile.bat and reports when it has finished.
+    Q_INVOKABLE void Execute_Batch();
+    Q_INVOKABLE void Run_With_Program();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -210,6 +237,11 @@ private:
     void loadLanguageDefinitions();
     void refreshLanguageMenu();
     void openHeldFilesWhenFree();
+    void DdeExecuteOne(const QString &command);
+    void wireRunCommands();
+    void wireRunMenu();
+    bool runMenuAction(const QString &name, int index);
+    void checkLanguageItems(const QString &language);
     void ownMenuAction(const QString &name, int index);
 
     int m_activations = 0;

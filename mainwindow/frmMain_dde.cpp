@@ -6,6 +6,7 @@
 #include "core/modMain.h"
 #include "documents/DocumentSlots.h"
 #include "mainwindow/DdeRequests.h"
+#include "platform/console/ConsoleRunner.h"
 #include "platform/dde/Dde.h"
 
 #include <QApplication>
@@ -24,7 +25,15 @@ bool frmMain::StartDdeServer()
     return listening;
 }
 
-void frmMain::DdeExecute(const QString &command)
+void frmMain::DdeExecute(const QString &message)
+{
+    // A console hook sends its output lines in batches, one request a line.
+    const QStringList requests = pellor::platform::SplitOutputRequests(message);
+    for (const QString &command : requests)
+        DdeExecuteOne(command);
+}
+
+void frmMain::DdeExecuteOne(const QString &command)
 {
     const pellor::DdeRequest request = pellor::ParseDdeRequest(command);
     switch (request.kind) {

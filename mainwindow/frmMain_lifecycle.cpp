@@ -69,6 +69,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     buildControls();
     wireDocuments();
     registerFileAndEditCommands();
+    wireRunCommands();
+    wireRunMenu();
 }
 
 frmMain::~frmMain()
@@ -77,6 +79,8 @@ frmMain::~frmMain()
     // must not reach a frame that is half gone.
     if (ttMain)
         ttMain->disconnect(this);
+    if (mdiArea)
+        mdiArea->disconnect(this); // closing documents must not rebuild the Run menu
     if (s_frame == this)
         s_frame = nullptr;
 }
@@ -202,7 +206,7 @@ void frmMain::ownMenuAction(const QString &name, int index)
 {
     if (scriptMenuAction(name, index) || documentMenuAction(name))
         return;
-    if (helpMenuAction(name))
+    if (helpMenuAction(name) || runMenuAction(name, index))
         return;
     if (name == QLatin1String("tb")) {
         tb_Click(index);

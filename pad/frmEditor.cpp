@@ -220,9 +220,11 @@ void frmEditor::startDdeService()
         auto server = std::make_unique<platform::DdeServer>(name, platform::ConsoleTopic);
         if (!server->listen())
             continue;
-        server->setExecuteHandler([this](const QString &request) {
-            if (const auto line = ParseOutputRequest(request))
-                PutStatus(line->text, false, line->prompt);
+        server->setExecuteHandler([this](const QString &message) {
+            for (const QString &request : platform::SplitOutputRequests(message)) {
+                if (const auto line = ParseOutputRequest(request))
+                    PutStatus(line->text, false, line->prompt);
+            }
         });
         m_dde = std::move(server);
         m_serviceName = name;

@@ -1,12 +1,14 @@
 #include "panes/frmOutput.h"
 
 #include "core/modReg.h"
+#include "platform/text/modUtils.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -162,6 +164,10 @@ void frmOutput::buildControls()
     cmdRun->setObjectName(QStringLiteral("cmdRun"));
     cmdRun->setToolTip(QStringLiteral("Click here to run this command"));
     cmdRun->resize(toPixels(kRunWidthTwips), toPixels(kRunHeightTwips));
+    // The history is the box's list; Enter runs the line instead of adding it.
+    txtCom->setInsertPolicy(QComboBox::NoInsert);
+    connect(txtCom->lineEdit(), &QLineEdit::returnPressed, this, &frmOutput::txtCom_Enter);
+    connect(cmdRun, &QPushButton::clicked, this, &frmOutput::txtCom_Enter);
 
     const QString listTip =
         QStringLiteral(" Double Click An Item To Edit. Click A Column To Sort. Right Click For Context Menu");
@@ -382,6 +388,20 @@ void frmOutput::Form_Resize()
 void frmOutput::place(QWidget *w, const TwipsRect &r)
 {
     w->setGeometry(toPixels(r.left), toPixels(r.top), qMax(0, toPixels(r.width)), qMax(0, toPixels(r.height)));
+}
+
+void frmOutput::txtCom_Enter()
+{
+    const QString typed = pellor::TrimBlanks(txtCom->currentText());
+    if (!consoleTyped || !consoleTyped(typed))
+        return;
+    // A line typed again moves to the top instead of standing twice.
+    for (int i = txtCom->count() - 1; i >= 0; --i) {
+        if (pellor::TrimBlanks(txtCom->itemText(i)) == typed)
+            txtCom->removeItem(i);
+    }
+    txtCom->insertItem(0, typed);
+    txtCom->setCurrentIndex(0);
 }
 
 void frmOutput::ExecuteCommand(const QString &line)

@@ -96,6 +96,9 @@ public:
     std::function<QString(const QString &)> execM;
     // The console line runner: macros, menu-command and script prefixes, shell commands.
     std::function<void(const QString &line)> consoleRunner;
+    // A line typed into the console box (trimmed) and run with Enter or ">";
+    // false when the history stays as it is (the line cleared the box).
+    std::function<bool(const QString &typed)> consoleTyped;
     // Console colours and font, applied at every activation.
     std::function<void()> updateColors;
 
@@ -159,6 +162,8 @@ public:
     QMenu *mnuSNotes = nullptr;
     std::vector<QAction *> mnuN;
 
+    // Runs the console box's line and keeps it in the history.
+    void txtCom_Enter();
     void mnuV_Click(int index);
     void mnuDetails_Click();
     void mnuList_Click();

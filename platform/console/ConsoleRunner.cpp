@@ -8,6 +8,11 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include <csignal>
+#include <cstring>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace pellor::platform {
 
 QByteArray BatchLine(const QString &command)
@@ -36,19 +41,63 @@ QString WriteBatchFile(const QString &stem, const QStringList &commands)
     return file.fileName();
 }
 
-bool StartHook(const QString &hookProgram, const QString &batchPath, const QString &service)
+namespace {
+
+void configureHook(QProcess &process, const QString &hookProgram, const QString &batchPath, const QString &service)
 {
-    QProcess process;
     process.setProgram(hookProgram);
     process.setArguments({batchPath, service});
     process.setWorkingDirectory(QDir::currentPath());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+} // namespace
+
+bool StartHook(const QString &hookProgram, const QString &batchPath, const QString &service)
+{
+    QProcess process;
+    configureHook(process, hookProgram, batchPath, service);
     if (process.startDetached())
         return true;
     QFile::remove(batchPath);
     return false;
+}
+
+QProcess *StartHookProcess(const QString &hookProgram, const QString &batchPath, const QString &service,
+                           QObject *parent)
+{
+    auto *process = new QProcess(parent);
+    configureHook(*process, hookProgram, batchPath, service);
+    // Nothing may outlive the program that started it, even when that
+    // program is killed: the hook hears of its owner's end and stops.
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    process->start();
+    if (process->waitForStarted())
+        return process;
+    delete process;
+    QFile::remove(batchPath);
+    return nullptr;
+}
+
+QString ShellQuote(const QString &text)
+{
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QStringList SplitOutputRequests(const QString &message)
+{
+    const QStringList lines = message.split(QLatin1Char('\n'));
+    if (lines.size() < 2)
+        return {message};
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1String("sn:")) && !line.startsWith(QLatin1String("st:")))
+            return {message};
+    }
+    return lines;
 }
 
 QString BatchScript(const QByteArray &batchBytes)
@@ -66,22 +115,73 @@ QString BatchScript(const QByteArray &batchBytes)
 
 namespace {
 
-// Sends every whole line of `pending` and keeps the unfinished rest.
-void sendLines(QByteArray &pending, bool flushAll, const QString &service, const HookSender &send)
+// Sends every whole line of `pending` and keeps the unfinished rest. The
+// lines go out together, as few execute strings as their length allows, so a
+// flood of output costs a handful of conversations, not one per line.
+bool sendLines(QByteArray &pending, bool flushAll, const QString &service, const HookSender &send)
 {
+    QString message;
+    bool ok = true;
+    const auto flush = [&] {
+        if (!message.isEmpty())
+            ok = send(service, message) && ok;
+        message.clear();
+    };
+    const auto add = [&](const QString &line) {
+        if (!message.isEmpty() && message.size() + line.size() + 4 > HookMessageChars)
+            flush();
+        if (!message.isEmpty())
+            message += QLatin1Char('\n');
+        message += QStringLiteral("sn:") + line;
+    };
     for (;;) {
         qsizetype end = pending.indexOf('\n');
         if (end < 0) {
             if (!flushAll || pending.isEmpty())
-                return;
+                break;
             end = pending.size();
         }
-        QByteArray line = pending.left(end);
+        QByteArray bytes = pending.left(end);
         pending.remove(0, std::min(end + 1, pending.size()));
-        if (line.endsWith('\r'))
-            line.chop(1);
-        send(service, QStringLiteral("sn:") + QString::fromLocal8Bit(line));
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        const QString line = QString::fromLocal8Bit(bytes);
+        // A line too long for one execute string goes in pieces.
+        const qsizetype piece = HookMessageChars - 4;
+        if (line.size() <= piece) {
+            add(line);
+            continue;
+        }
+        for (qsizetype at = 0; at < line.size(); at += piece)
+            add(line.mid(at, piece));
     }
+    flush();
+    return ok;
+}
+
+// What the stop handler needs, set before the shell runs.
+volatile sig_atomic_t g_shellGroup = 0;
+char g_batchPath[4096] = {};
+
+extern "C" void stopHook(int signal)
+{
+    if (g_shellGroup > 0)
+        ::kill(-pid_t(g_shellGroup), SIGTERM);
+    if (g_batchPath[0])
+        ::unlink(g_batchPath);
+    ::_exit(128 + signal);
+}
+
+void installStopHandler(const QString &batchPath)
+{
+    const QByteArray path = QFile::encodeName(batchPath);
+    if (size_t(path.size()) < sizeof g_batchPath)
+        std::memcpy(g_batchPath, path.constData(), size_t(path.size()) + 1);
+    struct sigaction action = {};
+    action.sa_handler = stopHook;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace
@@ -102,11 +202,16 @@ int RunHook(const QString &batchPath, const QString &service, const HookSender &
     shell.setArguments({QStringLiteral("-c"), script});
     shell.setProcessChannelMode(QProcess::MergedChannels);
     shell.setStandardInputFile(QProcess::nullDevice());
+    // The shell leads a process group of its own, so a stop reaches every
+    // program the command started.
+    shell.setChildProcessModifier([] { ::setpgid(0, 0); });
+    installStopHandler(batchPath);
     shell.start();
     if (!shell.waitForStarted()) {
         QFile::remove(batchPath);
         return -1;
     }
+    g_shellGroup = sig_atomic_t(shell.processId());
     QByteArray pending;
     while (shell.state() != QProcess::NotRunning) {
         if (!shell.waitForReadyRead(-1))
@@ -116,7 +221,9 @@ int RunHook(const QString &batchPath, const QString &service, const HookSender &
     }
     pending += shell.readAllStandardOutput();
     sendLines(pending, true, service, send);
+    g_shellGroup = 0;
     QFile::remove(batchPath);
+    g_batchPath[0] = 0;
     return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
 }
 

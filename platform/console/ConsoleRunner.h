@@ -12,12 +12,23 @@
 // no other user can read or change what runs. The hook is started from an
 // argument list, never through a composed shell line.
 //
+// The hook runs the batch in a process group of its own and ends that group
+// when it is told to stop (SIGTERM, SIGINT, SIGHUP), so stopping a hook stops
+// everything its command started. A hook started with StartHookProcess is
+// also stopped when its owner's process ends.
+//
+// Output travels in batches: one execute string may carry several requests,
+// one a line, each "st:"/"sn:" + text (SplitOutputRequests reads them).
+//
 // Does not offer: a time limit, input to the command, or a console window.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+class QObject;
+class QProcess;
 
 namespace pellor::platform {
 
@@ -35,13 +46,33 @@ QString WriteBatchFile(const QString &stem, const QStringList &commands);
 // False when it could not be started; the batch file is then removed.
 bool StartHook(const QString &hookProgram, const QString &batchPath, const QString &service);
 
+// Starts `hookProgram` like StartHook, but as a child process owned by
+// `parent`: its finished() signal reports the command's exit code, and it is
+// told to stop when the owner's process ends. Null when it could not be
+// started; the batch file is then removed.
+QProcess *StartHookProcess(const QString &hookProgram, const QString &batchPath, const QString &service,
+                           QObject *parent);
+
+// A text as one word of a POSIX shell line: in single quotes, each "'"
+// written as "'\''".
+QString ShellQuote(const QString &text);
+
+// The output requests an execute string carries: its lines when every line
+// is an "st:"/"sn:" request, otherwise the string itself as one request.
+QStringList SplitOutputRequests(const QString &message);
+
+// The longest text, in characters, of one execute string the hook sends; a
+// longer output line is sent in pieces of this size.
+inline constexpr qsizetype HookMessageChars = 16000;
+
 // The script a batch file holds, as /bin/sh takes it: CR LF and lone CR line
 // ends become LF and a leading "@" of each line is dropped.
 QString BatchScript(const QByteArray &batchBytes);
 
 // The hook program's work: runs the batch file with /bin/sh (output and
 // errors together), sends each output line as "sn:" + line to service|"Wnd"
-// as it arrives, removes the batch file and returns the shell's exit code
+// as it arrives (the lines that arrived together in one execute string,
+// joined by LF), removes the batch file and returns the shell's exit code
 // (-1 when the file could not be read or the shell not started). `send` is
 // the DDE client's execute by default (tests may pass their own).
 using HookSender = std::function<bool(const QString &service, const QString &request)>;

@@ -149,9 +149,11 @@ TEST(ShippedLanguages, EveryDefinitionLoadsWithWorkingRunCommands)
     for (const auto &m : map)
         EXPECT_EQ(GetExtLanguage(QString::fromLatin1(m.ext)), QString::fromLatin1(m.language)) << m.ext;
 
-    // Run commands name their tools, with the file names quoted for the shell.
+    // Run commands name their tools and leave the file-name macros bare: the
+    // console quotes each value for the shell, and quotes written around a
+    // macro would undo that.
     const struct { const char *file; const char *tool; } runs[] = {
-        {"C.qvl2", "gcc "}, {"Cpp.qvl2", "g++ "}, {"Java.qvl2", "javac "}, {"Java.qvl2", "java '"},
+        {"C.qvl2", "gcc "}, {"Cpp.qvl2", "g++ "}, {"Java.qvl2", "javac "}, {"Java.qvl2", "java $fname"},
         {"Perl.qvl2", "perl "}, {"PHP.qvl2", "php "}, {"Python.qvl2", "python3 "}, {"Shell.qvl2", "sh "}};
     for (const auto &r : runs) {
         QList<LanguageCommand> commands;
@@ -160,7 +162,7 @@ TEST(ShippedLanguages, EveryDefinitionLoadsWithWorkingRunCommands)
         for (const LanguageCommand &c : commands)
             all += c.lines + QLatin1Char('\n');
         EXPECT_TRUE(all.contains(QString::fromLatin1(r.tool))) << r.file << " " << r.tool;
-        EXPECT_FALSE(all.contains(QStringLiteral(" $fnameext"))) << "unquoted file name in " << r.file;
+        EXPECT_FALSE(all.contains(QStringLiteral("'$f"))) << "a macro in quotes in " << r.file;
     }
 }
 

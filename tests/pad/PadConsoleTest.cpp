@@ -175,7 +175,7 @@ TEST(ConsoleRunner, BatchFilesArePrivateAndTheHookSendsEveryLine)
     QStringList sent;
     const int code = platform::RunHook(first, QStringLiteral("svc"), [&](const QString &service, const QString &request) {
         EXPECT_EQ(service, QStringLiteral("svc"));
-        sent << request;
+        sent << platform::SplitOutputRequests(request);
         return true;
     });
     EXPECT_EQ(code, 0);
