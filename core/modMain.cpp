@@ -190,8 +190,7 @@ int Main(int argc, char **argv)
     }
 
     frame->activateWindow();
-    if (QMdiSubWindow *child = frame->mdiArea->activeSubWindow())
-        child->setFocus();
+    frame->focusActiveChild();
 
     StartupDone = true;
     for (const QString &file : std::as_const(PendingOpenFiles))

@@ -23,8 +23,11 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QToolBar>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcDocuments, "pellor.documents")
 
@@ -83,7 +86,7 @@ void showInFrame(frmDoc *doc)
     child->setWindowTitle(doc->Caption());
     QObject::connect(doc, &QWidget::windowTitleChanged, child, &QWidget::setWindowTitle);
     child->showMaximized();
-    main->mdiArea->setActiveSubWindow(child);
+    BringDocumentForward(doc);
 }
 
 void setMainToolbarEnabled(bool enabled)
@@ -426,6 +429,44 @@ frmDoc *ActiveDocument()
         child = main->mdiArea->currentSubWindow();
     auto *doc = child ? qobject_cast<frmDoc *>(child->widget()) : nullptr;
     return doc && IsDocumentForm(doc) ? doc : nullptr;
+}
+
+namespace {
+QPointer<frmDoc> &pendingFront()
+{
+    static QPointer<frmDoc> doc;
+    return doc;
+}
+} // namespace
+
+void BringDocumentForward(frmDoc *doc)
+{
+    if (!doc)
+        return;
+    frmMain *main = frame();
+    if (main && !main->isEnabled()) {
+        pendingFront() = doc;
+        return;
+    }
+    pendingFront() = nullptr;
+    if (main && main->mdiArea && doc->subWindow())
+        main->mdiArea->setActiveSubWindow(doc->subWindow());
+    doc->setFocus(Qt::OtherFocusReason); // its focus proxy is the editor
+}
+
+void BringPendingDocumentForward()
+{
+    if (frmDoc *doc = std::exchange(pendingFront(), nullptr))
+        BringDocumentForward(doc);
+}
+
+bool FocusActiveDocument()
+{
+    frmDoc *doc = ActiveDocument();
+    if (!doc)
+        return false;
+    doc->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 QList<frmDoc *> AllDocuments()

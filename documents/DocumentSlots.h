@@ -105,6 +105,15 @@ frmDoc *ActiveDocument();
 QList<frmDoc *> AllDocuments();
 frmDoc *DefaultDocumentWindow();
 
+// Makes a document the frame's active child and gives its editor the
+// keyboard. While the frame is disabled (it is while a command makes a
+// window) no child can become active: the request waits until
+// BringPendingDocumentForward, which the frame runs when it is enabled again.
+void BringDocumentForward(frmDoc *doc);
+void BringPendingDocumentForward();
+// Gives the keyboard to the active document's editor; false when no document is active.
+bool FocusActiveDocument();
+
 // Services of windows built by others, set by their owners. Each may be empty.
 struct DocumentServices
 {

@@ -149,6 +149,9 @@ frmDoc::frmDoc(QWidget *parent)
     setObjectName(QStringLiteral("frmDoc"));
     rt = new CodeEditor(this);
     rt->setObjectName(QStringLiteral("rt"));
+    // Whatever gives this window the focus gives it to the text: keys must
+    // never land in a window frame, nor in a document that is not in front.
+    setFocusProxy(rt);
     connect(rt, &CodeEditor::Change, this, &frmDoc::rt_Change);
     // Every insert and delete, the program's own included (Change leaves those
     // out). The editor reports edits only as they begin, which this signal
@@ -501,9 +504,7 @@ void frmDoc::SetCaption(bool changed)
 void frmDoc::SetTab()
 {
     selectTabQuietly(tabIndexOf(tabKey()));
-    if (frmMain *main = frame(); main && main->mdiArea && subWindow())
-        main->mdiArea->setActiveSubWindow(subWindow());
-    rt->SetFocus();
+    BringDocumentForward(this);
 }
 
 void frmDoc::tbMain_ButtonClick(int index)

@@ -55,6 +55,12 @@ public:
     // Document commands and hooks (frmMain_documents.cpp).
     void wireDocuments();
     bool documentMenuAction(const QString &name);
+    // Gives the keyboard to the active child window: the active document's
+    // editor, or the child itself when it is no document.
+    void focusActiveChild();
+    // File > Re-Open Document: drops the active document's unsaved changes
+    // (after asking) and opens its file again.
+    Q_INVOKABLE void mnuReopen_Click();
 
     // --- hand-over from other processes (frmMain_dde.cpp) ---
     bool StartDdeServer();

@@ -353,8 +353,7 @@ void frmMain::tBar_ButtonClick(const QString &key)
     }
     ExecM(click.execText);
     activateWindow();
-    if (QMdiSubWindow *child = mdiArea->activeSubWindow())
-        child->setFocus();
+    focusActiveChild();
 }
 
 void frmMain::tBar_ButtonMenuClick(const QString &key, const QString &tag)
@@ -381,8 +380,11 @@ void frmMain::tbFiles_Click()
         }
         break;
     case pellor::mainwindow::TabClickAction::FocusSlot:
-        if (QWidget *window = documentInSlot(click.slot))
-            window->setFocus(); // an empty slot is ignored
+        if (QWidget *window = documentInSlot(click.slot)) { // an empty slot is ignored
+            if (auto *child = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+                mdiArea->setActiveSubWindow(child);
+            window->setFocus(); // a document passes it on to its editor
+        }
         break;
     case pellor::mainwindow::TabClickAction::None:
         break;

@@ -4,9 +4,16 @@
 #include "mainwindow/frmMain.h"
 
 #include "core/EditorSettings.h"
+#include "core/modFile.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmAskSave.h"
 #include "documents/frmDoc.h"
+#include "platform/editor/CodeEditor.h"
+#include "platform/prompt/Prompt.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 bool frmMain::Close_All_Windows()
 {
@@ -38,9 +45,74 @@ void frmMain::wireDocuments()
     };
 }
 
+void frmMain::focusActiveChild()
+{
+    // A dialog that just closed may leave no window active; without a window
+    // manager to choose one, the keys would go nowhere.
+    const QWidget *active = QApplication::activeWindow();
+    if ((!active || !active->isVisible()) && isVisible())
+        activateWindow();
+    if (FocusActiveDocument())
+        return;
+    if (QMdiSubWindow *child = mdiArea->activeSubWindow()) {
+        child->setFocus();
+        if (QWidget *inner = child->widget())
+            inner->setFocus();
+    }
+}
+
+void frmMain::mnuReopen_Click()
+{
+    using namespace pellor::platform;
+    QMdiSubWindow *child = mdiArea->activeSubWindow();
+    QWidget *window = child ? child->widget() : nullptr;
+    if (!window)
+        return;
+    const QString caption = window->windowTitle();
+    if (caption.toLower().contains(QLatin1String("> new document"))
+        && !pellor::GetLastPart(caption, QStringLiteral("\\")).contains(u'.')) {
+        MsgBox(QStringLiteral("Kindly save the document atleast once, before trying this operation"), vbInformation,
+               QStringLiteral("Not Saved"));
+        return;
+    }
+    auto *doc = qobject_cast<frmDoc *>(window);
+    if (!doc || window->objectName().toLower() != QLatin1String("frmdoc"))
+        return; // the preview browser and the picture viewer are not reopened
+    if (doc->Ftp)
+        return;
+    if (MsgBox(QStringLiteral("If you reopen this document, the changes you made after the last save will be lost. "
+                              "Do you want to continue?"),
+               vbYesNo | vbQuestion)
+        != vbYes)
+        return;
+    const QString file = doc->Filename;
+    doc->Changed = false;
+    // The autosave copy holds the changes the user just chose to drop: left
+    // behind, the reopened file would offer them back.
+    doc->DelAutosaveFile();
+    if (!doc->Unload())
+        return;
+    OpenDocumentFile(file);
+}
+
 bool frmMain::documentMenuAction(const QString &name)
 {
     frmDoc *doc = ActiveDocument();
+    if (name == QLatin1String("mnuReopen")) {
+        mnuReopen_Click();
+        return true;
+    }
+    static const QHash<QString, int> bookmarkCommands = {
+        {QStringLiteral("mnuBM"), pellor::platform::CmdBookmarkToggle},
+        {QStringLiteral("mnuBMP"), pellor::platform::CmdBookmarkPrevious},
+        {QStringLiteral("mnuBMN"), pellor::platform::CmdBookmarkNext},
+        {QStringLiteral("mnuBMU"), pellor::platform::CmdBookmarkClearAll},
+    };
+    if (const auto command = bookmarkCommands.constFind(name); command != bookmarkCommands.cend()) {
+        if (doc)
+            doc->rt->ExecuteCmd(*command);
+        return true;
+    }
     if (name == QLatin1String("mnuComment")) {
         if (doc)
             doc->CommentBlock();

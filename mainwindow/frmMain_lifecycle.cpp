@@ -148,10 +148,7 @@ void frmMain::buildControls()
         if (updateActiveText)
             updateActiveText();
     };
-    host.focusActiveChild = [this] {
-        if (QMdiSubWindow *child = mdiArea->activeSubWindow())
-            child->setFocus();
-    };
+    host.focusActiveChild = [this] { focusActiveChild(); };
     dispatcher.setHost(std::move(host));
     // The close box's way: the save prompt may refuse it.
     dispatcher.setBody(QString::fromLatin1(pellor::mainwindow::kExitBody), [this] {
@@ -371,16 +368,14 @@ void frmMain::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         Form_Activate();
+    if (event->type() == QEvent::EnabledChange && isEnabled())
+        BringPendingDocumentForward();
 }
 
 void frmMain::Form_Activate()
 {
     if (focusWidget() != tbFiles) {
-        if (QMdiSubWindow *child = mdiArea->activeSubWindow()) {
-            child->setFocus();
-            if (QWidget *inner = child->widget())
-                inner->setFocus();
-        }
+        focusActiveChild();
         dispatcher.setCommandGuard(false);
     }
     if (m_activations < 2) {

@@ -70,8 +70,8 @@ enum EditorCommand {
     CmdCut = 197,
     CmdCopy = 198,
     CmdBookmarkToggle = 204,
-    CmdBookmarkNext = 205,
-    CmdBookmarkPrevious = 206,
+    CmdBookmarkPrevious = 205,
+    CmdBookmarkNext = 206,
     CmdBookmarkClearAll = 207,
     CmdProperties = 224,
 };

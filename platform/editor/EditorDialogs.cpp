@@ -3,6 +3,7 @@
 #include "platform/editor/CodeEditor.h"
 #include "platform/prompt/Prompt.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -19,6 +20,25 @@
 #include <QVBoxLayout>
 
 namespace pellor::platform {
+
+namespace {
+
+// An editor that is not on screen (the hidden one holding the default
+// options) leaves its dialogs at the screen's corner: they go over the window
+// the user is working in instead.
+void placeOverWorkingWindow(QDialog *dialog, CodeEditor *editor)
+{
+    if (editor->isVisible())
+        return; // Qt centres a dialog over its visible owner
+    QWidget *owner = QApplication::activeWindow();
+    if (!owner || owner == dialog)
+        return;
+    const QRect area = owner->frameGeometry();
+    const QSize size = dialog->frameGeometry().size();
+    dialog->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
+
+} // namespace
 
 // ---- find / replace ----
 
@@ -72,6 +92,25 @@ FindReplaceDialog::FindReplaceDialog(CodeEditor *editor) : QDialog(editor), m_ed
     connect(m_replaceOne, &QPushButton::clicked, this, &FindReplaceDialog::replaceOne);
     connect(m_replaceAll, &QPushButton::clicked, this, &FindReplaceDialog::replaceAll);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
+}
+
+void FindReplaceDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    placeOverWorkingWindow(this, m_editor);
+    // Typing starts in "Find what" (Enter then finds, it never closes the box).
+    m_find->setFocus(Qt::OtherFocusReason);
+    m_find->selectAll();
+}
+
+void FindReplaceDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // Typing goes on in the text the box searched.
+    if (m_editor->isVisible()) {
+        m_editor->window()->activateWindow();
+        m_editor->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void FindReplaceDialog::setReplaceMode(bool replace)
@@ -130,6 +169,14 @@ GoToLineDialog::GoToLineDialog(CodeEditor *editor) : QDialog(editor)
 }
 
 int GoToLineDialog::line() const { return m_line->value(); }
+
+void GoToLineDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The number shown is replaced by the first digit typed.
+    m_line->setFocus(Qt::OtherFocusReason);
+    m_line->selectAll();
+}
 
 // ---- options ----
 
@@ -260,6 +307,12 @@ EditorOptionsDialog::EditorOptionsDialog(CodeEditor *editor) : QDialog(editor), 
             m_fontStyles[e.fontStyle] = code;
     });
     showElement(0);
+}
+
+void EditorOptionsDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    placeOverWorkingWindow(this, m_editor);
 }
 
 void EditorOptionsDialog::showElement(int row)

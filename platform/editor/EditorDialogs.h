@@ -32,6 +32,10 @@ public:
     bool matchCase() const;
     bool wholeWord() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void findNext();
     void replaceOne();
@@ -55,6 +59,9 @@ public:
     explicit GoToLineDialog(CodeEditor *editor);
     int line() const; // from 1
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QSpinBox *m_line;
 };
@@ -66,6 +73,9 @@ class EditorOptionsDialog : public QDialog
 public:
     explicit EditorOptionsDialog(CodeEditor *editor);
     void accept() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showElement(int row);

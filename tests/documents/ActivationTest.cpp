@@ -1,0 +1,153 @@
+// Whatever brings a document forward leaves the keyboard in that document's
+// editor, with the tab strip, the frame's caption and the status bar naming
+// it; after a dialog or message box closes, typing goes on where it was.
+// Every step acts as a user does: shortcut, button, tab or menu item, and keys
+// sent to the focused widget.
+
+#include "tests/documents/DocumentFixture.h"
+#include "tests/support/ModalWait.h"
+#include "tests/support/UserActions.h"
+
+#include "core/modMain.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QToolButton>
+
+using pellor::test::chooseMenuItem;
+using pellor::test::DocumentTest;
+using pellor::test::pressKeys;
+using pellor::test::typeKeys;
+
+namespace {
+
+class ActivationTest : public DocumentTest
+{
+protected:
+    // Types a marker and checks that it landed in `doc` alone, and that the
+    // tab strip, the caption and the status bar name `doc`.
+    void expectKeysReach(frmDoc *doc, const QString &marker)
+    {
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+        const auto before = texts();
+        typeKeys(marker);
+        EXPECT_TRUE(doc->rt->Text().contains(marker)) << "focus is in " << describe(QApplication::focusWidget());
+        for (frmDoc *other : AllDocuments())
+            if (other != doc)
+                EXPECT_EQ(other->rt->Text(), before.value(other)) << "keys went to " << other->Caption().toStdString();
+        EXPECT_EQ(ActiveDocument(), doc);
+        const int tab = frame->tbFiles->currentIndex();
+        ASSERT_GE(tab, 0);
+        EXPECT_EQ(frame->tbFiles->tabData(tab).toString(), "key" + doc->Tag());
+        const QString name = doc->Caption().section(u'\\', -1).section(u'/', -1);
+        ASSERT_NE(doc->subWindow(), nullptr);
+        EXPECT_TRUE(doc->subWindow()->windowTitle().contains(name));
+        if (doc->subWindow()->isMaximized()) // the frame's caption names a maximised child
+            EXPECT_TRUE(frame->windowTitle().contains(name)) << frame->windowTitle().toStdString();
+        EXPECT_EQ(frame->statusPanel(1)->text().toStdString(), ("Editing " + name).toStdString());
+    }
+    QHash<frmDoc *, QString> texts() const
+    {
+        QHash<frmDoc *, QString> all;
+        for (frmDoc *doc : AllDocuments())
+            all.insert(doc, doc->rt->Text());
+        return all;
+    }
+    static std::string describe(QWidget *w)
+    {
+        if (!w)
+            return "nothing";
+        return (w->metaObject()->className() + QStringLiteral(" ") + w->objectName()).toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(ActivationTest, EveryWayADocumentComesForwardGivesItTheKeyboard)
+{
+    const QString a = file("a.txt", "alpha\n"), b = file("b.txt", "beta\n");
+
+    // Open through the Open dialog (Ctrl+O with the frame focused).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame.get(); }));
+    prompts->answerFiles({a});
+    pressKeys("Ctrl+O");
+    frmDoc *docA = ActiveDocument();
+    expectKeysReach(docA, "1");
+
+    // The user clicks in the text, then Ctrl+N.
+    QTest::mouseClick(docA->rt->viewport(), Qt::LeftButton);
+    pressKeys("Ctrl+N");
+    frmDoc *fresh = ActiveDocument();
+    ASSERT_NE(fresh, docA);
+    expectKeysReach(fresh, "abc");
+
+    // The New button of the toolbar.
+    QToolButton *newButton = frame->toolbarButton("new_document");
+    ASSERT_NE(newButton, nullptr);
+    QTest::mouseClick(newButton, Qt::LeftButton, {}, QPoint(4, newButton->height() / 2));
+    frmDoc *second = ActiveDocument();
+    ASSERT_NE(second, fresh);
+    expectKeysReach(second, "2");
+
+    // A file handed over by another start.
+    StartupDone = true;
+    frame->DdeExecute("op:\"" + b + "\"");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() && ActiveDocument()->Filename == b; }));
+    frmDoc *docB = ActiveDocument();
+    expectKeysReach(docB, "3");
+
+    // A click on a window tab.
+    const int tabOfA = [&] {
+        for (int i = 0; i < frame->tbFiles->count(); ++i)
+            if (frame->tbFiles->tabData(i).toString() == "key" + docA->Tag())
+                return i;
+        return -1;
+    }();
+    QTest::mouseClick(frame->tbFiles, Qt::LeftButton, {}, frame->tbFiles->tabRect(tabOfA).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == docA; }));
+    expectKeysReach(docA, "4");
+
+    // The Window menu.
+    ASSERT_TRUE(chooseMenuItem(*frame, "tilehor"));
+    expectKeysReach(docA, "5");
+    ASSERT_TRUE(chooseMenuItem(*frame, "cascade"));
+    expectKeysReach(docA, "6");
+
+    // Closing the active document hands the keyboard to the one now in front.
+    docB->Changed = false;
+    ASSERT_TRUE(chooseMenuItem(*frame, "mnuCloseDocument")); // docA has changes: keep them
+    prompts->answer(pellor::platform::vbNo);
+    ASSERT_TRUE(chooseMenuItem(*frame, "mnuCloseDocument"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !AllDocuments().contains(docA); }));
+    expectKeysReach(ActiveDocument(), "7");
+}
+
+TEST_F(ActivationTest, KeysGoBackToTheEditorAfterADialogCloses)
+{
+    frmDoc *doc = openDoc("c.txt", "line one\nline two\n");
+    ASSERT_NE(doc, nullptr);
+    doc->rt->setFocus();
+    typeKeys("a");
+
+    // A message box (Re-Open asks first) and the properties box.
+    prompts->answer(pellor::platform::vbNo);
+    ASSERT_TRUE(chooseMenuItem(*frame, "mnuReopen"));
+    expectKeysReach(doc, "b");
+
+    pellor::test::whenModalShows<QDialog>([](QDialog *box) { box->accept(); }); // "Done"
+    ASSERT_TRUE(chooseMenuItem(*frame, "properties"));
+    expectKeysReach(doc, "c");
+
+    // The Find dialog, closed with Escape.
+    ASSERT_TRUE(chooseMenuItem(*frame, "Find"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() && QApplication::activeWindow() != frame.get(); }));
+    pressKeys("Escape");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame.get(); }));
+    expectKeysReach(doc, "d");
+
+    // Go To Line, answered with Enter.
+    pellor::test::whenModalShows<QDialog>([](QDialog *box) { box->accept(); });
+    ASSERT_TRUE(chooseMenuItem(*frame, "mgoto"));
+    expectKeysReach(doc, "e");
+}

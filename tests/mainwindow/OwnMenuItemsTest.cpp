@@ -1,0 +1,265 @@
+// Every menu item that acts by itself (not through the dispatcher) is chosen
+// on a document, and something the user sees must change: the text, the
+// bookmarks, the caret, the documents open, a check mark, a bar, a question
+// asked, a window shown or a page opened. An item without a body fails here
+// by name. Items whose bodies come with later work are listed as pending,
+// by name, with the work that brings them.
+
+#include "core/modShell.h"
+#include "platform/paths/AppPaths.h"
+#include "tests/documents/DocumentFixture.h"
+#include "tests/support/UserActions.h"
+
+#include "mainwindow/MenuTree.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+using pellor::mainwindow::MenuAction;
+using pellor::mainwindow::MenuItem;
+using pellor::platform::AppPaths;
+using pellor::test::DocumentTest;
+using pellor::test::readBytes;
+
+namespace {
+
+// Items whose bodies come with later work, and why they do nothing yet.
+const QHash<QString, QString> kPending = {
+    {"mnuRecent", "the Recent tab of the assistant pane (gaps in built parts)"},
+    {"mnuViewF", "View > Folders (gaps in built parts)"},
+    {"mnuAutoLookup", "Auto Change Lookup (gaps in built parts, lookup toolbox)"},
+    {"mnuRefreshlook", "the lookup toolbox"},
+    {"mnuLangEdit", "the Language Manager"},
+    {"lang", "the Language menu"},
+    {"LangCommand", "the Run menu's language commands"},
+    {"mnuViewIndentation", "the language indentation toggle"},
+    {"task", "the task editor"},
+    {"note", "the note editor"},
+    {"Insert", "the design view"},
+    {"InsertSub", "the design view"},
+    {"InsertHTML", "the design view"},
+    {"InsOther", "the design view"},
+    {"Format", "the design view"},
+    {"mnuFont", "the design view"},
+    {"mnuBold", "the design view"},
+    {"mnuItalic", "the design view"},
+    {"mnuUnderline", "the design view"},
+    {"FormatSub", "the design view"},
+    {"mnuFR", "the design view"},
+    {"Table", "the design view"},
+    {"TableSub", "the design view"},
+    {"D2D", "the design view"},
+    {"D2DSub", "the design view"},
+    {"mnuGrid", "the design view"},
+    {"mnuDetails", "the design view"},
+    {"mnuZ", "the picture viewer"},
+};
+
+// Placeholders of lists that are empty here: they stay disabled.
+const QStringList kEmptyListPlaceholders = {"mnuEditScript", "mnuLook", "Plugin", "mnuScriptsSub"};
+
+class OwnMenuItemsTest : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        pellor::SetShellOpener([this](const QUrl &url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        pellor::SetShellOpener({});
+        DocumentTest::TearDown();
+    }
+
+    // Everything an item could change that the user sees.
+    QString snapshot() const
+    {
+        QStringList parts;
+        for (frmDoc *doc : AllDocuments()) {
+            QStringList marks;
+            for (int line : doc->rt->Bookmarks())
+                marks << QString::number(line);
+            parts << doc->Caption() + u'|' + doc->rt->Text() + u'|' + doc->rt->language() + u'|'
+                         + QString::number(doc->rt->CaretLine()) + u'|' + marks.join(u',');
+        }
+        parts << QStringLiteral("active ") + (ActiveDocument() ? ActiveDocument()->Caption() : QString());
+        for (const QAction *a : frame->menuBar()->findChildren<QAction *>())
+            parts << a->objectName() + u'#' + a->property("index").toString() + u' ' + a->text()
+                         + (a->isChecked() ? u'+' : u'-') + (a->isEnabled() ? u'e' : u'd');
+        for (const QToolBar *bar : frame->bands())
+            parts << bar->objectName() + (bar->isVisible() ? u'+' : u'-');
+        parts << QStringLiteral("asked %1").arg(prompts->asked.size());
+        parts << QStringLiteral("opened ") + opened.join(u' ');
+        parts << QStringLiteral("windows ") + shownWindows.join(u' ');
+        return parts.join(u'\n');
+    }
+
+    // Chooses the item; a modal window it shows is noted and closed.
+    void choose(QAction *item)
+    {
+        QTimer closer;
+        closer.setInterval(10);
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            shownWindows << QString::fromLatin1(modal->metaObject()->className());
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
+        });
+        closer.start();
+        item->trigger();
+        QCoreApplication::processEvents();
+    }
+
+    // A saved document with two commentable lines, the caret on the first,
+    // bookmarks on lines 0 and 2, and one unsaved change.
+    frmDoc *prepareDocument()
+    {
+        frmDoc *doc = openDoc("walk.cpp", "int a;\nint b;\nint c;\n");
+        if (!doc)
+            return nullptr;
+        doc->rt->ToggleBookmark(0);
+        doc->rt->ToggleBookmark(2);
+        doc->rt->SetSel({0, 0, 1, 6});
+        doc->Changed = true;
+        QCoreApplication::processEvents(); // the editor reports the selection as it repaints
+        return doc;
+    }
+
+    QStringList opened;
+    QStringList shownWindows;
+};
+
+} // namespace
+
+TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
+{
+    // Questions get the answer that lets the item go ahead.
+    QStringList walked;
+    pellor::mainwindow::forEachMenuItem([&](const MenuItem &item, const MenuItem *) {
+        if (item.action != MenuAction::Own)
+            return;
+        const QString id = item.index < 0 ? item.name : QStringLiteral("%1(%2)").arg(item.name).arg(item.index);
+        SCOPED_TRACE(id.toStdString());
+        if (kPending.contains(item.name))
+            return;
+        walked << id;
+
+        // Every item starts from the same scene.
+        ClosingAllWindows = true;
+        for (frmDoc *doc : AllDocuments())
+            doc->Unload();
+        ClosingAllWindows = false;
+        QCoreApplication::processEvents();
+        frmDoc *doc = prepareDocument();
+        ASSERT_NE(doc, nullptr);
+        for (int i = 0; i < 8; ++i)
+            prompts->answer(pellor::platform::vbYes);
+
+        QAction *action = frame->menuItem(item.name, item.index);
+        ASSERT_NE(action, nullptr) << "no built item " << id.toStdString();
+        if (kEmptyListPlaceholders.contains(item.name)) {
+            EXPECT_FALSE(action->isEnabled()) << id.toStdString() << " stands for an empty list";
+            return;
+        }
+        ASSERT_TRUE(action->isEnabled()) << id.toStdString() << " is disabled on a document";
+
+        // What the item works on where the bare scene lacks it.
+        if (item.name == QLatin1String("mnuRefreshScripts"))
+            pellor::test::writeBytes(AppPaths::scriptsFolder() + QStringLiteral("/added.vbs"), "Sub Main\r\nEnd Sub\r\n");
+        if (const QString page = pellor::mainwindow::helpPagePath(item.name); !page.isEmpty())
+            pellor::test::writeBytes(page, "<html></html>");
+
+        const QString before = snapshot();
+        choose(action);
+        EXPECT_TRUE(snapshot() != before) << id.toStdString() << " did nothing the user can see";
+    });
+    // The walk reached the items this work gave bodies to.
+    for (const char *name : {"mnuReopen", "mnuBM", "mnuBMU", "mnuBMN", "mnuBMP", "mnuComment", "mnuUncomment"})
+        EXPECT_TRUE(walked.contains(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(OwnMenuItemsTest, BookmarkItemsAndTheirShortcutsActOnTheActiveDocument)
+{
+    frmDoc *doc = openDoc("marks.txt", "zero\none\ntwo\nthree\nfour\n");
+    ASSERT_NE(doc, nullptr);
+    doc->rt->setFocus();
+
+    // Ctrl+Shift+F3 sets and unsets, on the caret's line.
+    doc->rt->SetCaretPos(1, 0);
+    pellor::test::pressKeys("Ctrl+Shift+F3");
+    doc->rt->SetCaretPos(3, 0);
+    pellor::test::pressKeys("Ctrl+Shift+F3");
+    EXPECT_EQ(doc->rt->Bookmarks(), QList<int>({1, 3}));
+
+    // Ctrl+F7 goes to the next one, wrapping; Ctrl+F8 to the previous one.
+    doc->rt->SetCaretPos(0, 0);
+    pellor::test::pressKeys("Ctrl+F7");
+    EXPECT_EQ(doc->rt->CaretLine(), 1);
+    pellor::test::pressKeys("Ctrl+F7");
+    EXPECT_EQ(doc->rt->CaretLine(), 3);
+    pellor::test::pressKeys("Ctrl+F7");
+    EXPECT_EQ(doc->rt->CaretLine(), 1);
+    pellor::test::pressKeys("Ctrl+F8");
+    EXPECT_EQ(doc->rt->CaretLine(), 3);
+
+    pellor::test::pressKeys("Ctrl+Shift+F3"); // unset on line 3
+    EXPECT_EQ(doc->rt->Bookmarks(), QList<int>({1}));
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuBMU"));
+    EXPECT_TRUE(doc->rt->Bookmarks().isEmpty());
+}
+
+TEST_F(OwnMenuItemsTest, ReOpenDropsUnsavedChangesOnlyWhenTheUserSaysYes)
+{
+    using namespace pellor::platform;
+    // An untitled document: "Not Saved", nothing changes.
+    frmDoc *fresh = CreateNewDocument("Txt");
+    ASSERT_NE(fresh, nullptr);
+    fresh->rt->SetText("draft");
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuReopen"));
+    ASSERT_EQ(prompts->asked.size(), 1);
+    EXPECT_EQ(prompts->asked[0].title, "Not Saved");
+    EXPECT_EQ(prompts->asked[0].text, "Kindly save the document atleast once, before trying this operation");
+    EXPECT_EQ(prompts->asked[0].style, vbInformation);
+    EXPECT_EQ(ActiveDocument(), fresh);
+    EXPECT_EQ(fresh->rt->Text(), "draft");
+
+    // A file with changes: No keeps them, Yes reads the file again without a save question.
+    const QString path = file("r.txt", "on disk\n");
+    frmDoc *doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    doc->rt->setFocus();
+    pellor::test::typeKeys("typed ");
+    ASSERT_TRUE(doc->Changed);
+    prompts->asked.clear();
+    prompts->answer(vbNo);
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuReopen"));
+    ASSERT_EQ(prompts->asked.size(), 1);
+    EXPECT_EQ(prompts->asked[0].text, "If you reopen this document, the changes you made after the last save will be "
+                                      "lost. Do you want to continue?");
+    EXPECT_EQ(prompts->asked[0].style, vbYesNo | vbQuestion);
+    EXPECT_EQ(ActiveDocument(), doc);
+    EXPECT_EQ(doc->rt->Text(), "typed on disk\n");
+
+    prompts->asked.clear();
+    prompts->answer(vbYes);
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuReopen"));
+    EXPECT_EQ(prompts->asked.size(), 1); // no save question
+    frmDoc *again = ActiveDocument();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Filename, path);
+    EXPECT_EQ(again->rt->Text(), "on disk\n");
+    EXPECT_FALSE(again->Changed);
+    EXPECT_EQ(readBytes(path), "on disk\n");
+    EXPECT_EQ(AllDocuments().size(), 2);
+}
