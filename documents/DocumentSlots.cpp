@@ -95,6 +95,12 @@ void setMainToolbarEnabled(bool enabled)
         bar->setEnabled(enabled);
 }
 
+void tellUnableToOpen(const QString &fileName)
+{
+    MsgBox(QStringLiteral("Unable to open the file ") + fileName + QStringLiteral(". The file may not exists."),
+           pellor::platform::vbInformation, QStringLiteral("Unable To Open"));
+}
+
 QString templatePath(const QString &name) { return AppPaths::templateFilesFolder() + u'/' + name; }
 
 } // namespace
@@ -170,8 +176,7 @@ bool OpenDocumentFile(QString &fileName, bool pictureOnly, bool isFtp, QString &
     qCInfo(lcDocuments).noquote() << "open requested:" << fileName;
     const QFileInfo info(fileName);
     if (!info.exists()) {
-        MsgBox(QStringLiteral("Unable to open the file ") + fileName + QStringLiteral(". The file may not exists."),
-               pellor::platform::vbInformation, QStringLiteral("Unable To Open"));
+        tellUnableToOpen(fileName);
         return false;
     }
     const QString longForm = QDir::cleanPath(info.absoluteFilePath());
@@ -237,6 +242,9 @@ bool OpenDocumentFile(QString &fileName, bool pictureOnly, bool isFtp, QString &
         qCInfo(lcDocuments).noquote() << "cannot load" << fileName << error;
         SlotFree[size_t(slot)] = -1;
         delete doc;
+        // A file that is there but cannot be read is told as a missing one
+        // is: silence would leave the user wondering where the window went.
+        tellUnableToOpen(fileName);
         return false;
     }
     doc->rememberDiskState();
