@@ -120,8 +120,9 @@ TEST(Opener, NoServerStartsTheMainProgramOnceAndGivesUpAfterTenRetries)
     EXPECT_EQ(desk.commands.size(), 11); // one at load, ten retries
     EXPECT_EQ(desk.errors, QStringList{frmMain::errorMessage()});
     EXPECT_EQ(desk.starts.size(), 1);
-    for (int i = 1; i < desk.attemptTimes.size(); ++i)
-        EXPECT_GE(desk.attemptTimes[i] - desk.attemptTimes[i - 1], 15) << "attempt " << i;
+    // One retry per interval: ten of them take at least ten intervals (a
+    // late tick may be followed by an early one, so gaps are not compared).
+    EXPECT_GE(desk.attemptTimes.last() - desk.attemptTimes.first(), 10 * 20 * 95 / 100);
     // Nothing more happens after the end.
     QTest::qWait(100);
     EXPECT_EQ(desk.commands.size(), 11);
