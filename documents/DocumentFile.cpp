@@ -1,14 +1,21 @@
 #include "documents/DocumentFile.h"
 
+#include "platform/filelock/FileLock.h"
 #include "platform/paths/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutexLocker>
-#include <QSet>
+#include <QRandomGenerator>
 #include <QThreadPool>
+
+#include <map>
+#include <memory>
+#include <unistd.h>
 
 using pellor::platform::AppPaths;
 using pellor::platform::TextEncoding;
@@ -41,8 +48,11 @@ QString safeFolderName(const QString &text)
 struct OwnList
 {
     QMutex mutex;
-    QString loadedFrom; // the list file read, so a new data root reads its own
-    QSet<QString> paths;
+    // The list file as last read: its path (a new data root reads its own)
+    // and its stamp (another program running at once may have written it).
+    QString loadedFrom;
+    DiskStamp seen;
+    QHash<QString, OwnEntry> entries; // by copy
 };
 
 OwnList &ownList()
@@ -51,29 +61,73 @@ OwnList &ownList()
     return list;
 }
 
+// Fields are percent-encoded, so no file name can break a line apart. A line
+// without a tab was written before documents and sessions were kept: its
+// copy sits beside the document it holds.
+OwnEntry parseLine(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() < 3) {
+        OwnEntry entry{QString::fromUtf8(line), QString(), QString()};
+        if (entry.copy.endsWith(QLatin1String(".auto")))
+            entry.document = entry.copy.chopped(5);
+        return entry;
+    }
+    const auto field = [&](int n) { return QString::fromUtf8(QByteArray::fromPercentEncoding(fields[n])); };
+    return {field(0), field(1), field(2)};
+}
+
+// Reads the list again when the file changed since.
 void loadLocked(OwnList &list)
 {
     const QString listFile = OwnFiles::listFile();
-    if (list.loadedFrom == listFile)
+    const DiskStamp now = DiskStamp::of(listFile);
+    if (list.loadedFrom == listFile && now == list.seen)
         return;
     list.loadedFrom = listFile;
-    list.paths.clear();
+    list.seen = now;
+    list.entries.clear();
     QFile file(listFile);
     if (!file.open(QIODevice::ReadOnly))
         return; // no list yet: nothing beside a user's file is ours
     const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines)
-        if (!line.isEmpty())
-            list.paths.insert(QString::fromUtf8(line));
+    for (const QByteArray &line : lines) {
+        if (line.isEmpty())
+            continue;
+        const OwnEntry entry = parseLine(line);
+        list.entries.insert(entry.copy, entry);
+    }
 }
 
-void saveLocked(const OwnList &list)
+// Changes the list as it is on disk now, under the list's own lock, so two
+// programs recording at once both keep their entries.
+template <typename Change>
+void changeLocked(OwnList &list, Change change)
 {
-    QByteArray bytes;
-    for (const QString &path : list.paths)
-        bytes += path.toUtf8() + '\n';
     QDir().mkpath(QFileInfo(OwnFiles::listFile()).absolutePath());
-    WriteWholeFile(OwnFiles::listFile(), bytes); // an unwritable list only costs the crash offer
+    pellor::platform::FileLock lock(OwnFiles::listFile() + QStringLiteral(".lock"));
+    lock.tryLock(2000); // unlocked, the change is still made: losing it costs more than a race
+    list.loadedFrom.clear();
+    loadLocked(list);
+    if (!change(list.entries))
+        return;
+    QByteArray bytes;
+    for (const OwnEntry &entry : std::as_const(list.entries)) {
+        for (const QString *field : {&entry.copy, &entry.document, &entry.session})
+            bytes += field->toUtf8().toPercentEncoding("/ ()") + '\t';
+        bytes.chop(1);
+        bytes += '\n';
+    }
+    // An unwritable list only costs the crash offer.
+    if (WriteWholeFile(OwnFiles::listFile(), bytes))
+        list.seen = DiskStamp::of(OwnFiles::listFile());
+}
+
+bool folderWritable(const QString &file)
+{
+    // The kernel's answer, which knows read-only mounts (root may write any
+    // folder by its permissions, but not those).
+    return ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) == 0;
 }
 
 bool insideAutosaveFolder(const QString &path)
@@ -99,9 +153,9 @@ QString UntitledAutosaveName(const QString &caption)
 QString AutosavePath(const QString &filename, const QString &caption, bool untitled)
 {
     if (untitled || filename.isEmpty())
-        return AppPaths::autosaveFolder() + u'/' + UntitledAutosaveName(caption);
+        return AutosaveSession::folder() + u'/' + UntitledAutosaveName(caption);
     const QString beside = filename + QStringLiteral(".auto");
-    if (QFileInfo::exists(beside) && !OwnFiles::isOwn(beside))
+    if (!folderWritable(filename) || (QFileInfo::exists(beside) && !OwnFiles::isOwn(beside)))
         return AppPaths::autosaveFolder() + QStringLiteral("/files/") + shortHash(filename) + QStringLiteral(".auto");
     return beside;
 }
@@ -145,30 +199,75 @@ bool OwnFiles::isOwn(const QString &path)
     OwnList &list = ownList();
     QMutexLocker lock(&list.mutex);
     loadLocked(list);
-    return list.paths.contains(QDir::cleanPath(path));
+    return list.entries.contains(QDir::cleanPath(path));
 }
 
-void OwnFiles::record(const QString &path)
+void OwnFiles::record(const QString &path, const QString &document)
 {
-    if (insideAutosaveFolder(path))
+    const OwnEntry entry{QDir::cleanPath(path), document.isEmpty() ? QString() : QDir::cleanPath(document),
+                         AutosaveSession::id()};
+    // A copy in the autosave folder needs no entry unless it holds a file
+    // document: the recovery at start must know which file it belongs to.
+    if (entry.document.isEmpty() && insideAutosaveFolder(path))
         return;
     OwnList &list = ownList();
     QMutexLocker lock(&list.mutex);
     loadLocked(list);
-    const QString clean = QDir::cleanPath(path);
-    if (list.paths.contains(clean))
+    const auto known = list.entries.constFind(entry.copy);
+    if (known != list.entries.cend() && known->document == entry.document && known->session == entry.session)
         return;
-    list.paths.insert(clean);
-    saveLocked(list);
+    changeLocked(list, [&entry](QHash<QString, OwnEntry> &entries) {
+        entries.insert(entry.copy, entry);
+        return true;
+    });
+}
+
+namespace {
+OwnEntry ownEntry(const QString &path)
+{
+    OwnList &list = ownList();
+    QMutexLocker lock(&list.mutex);
+    loadLocked(list);
+    return list.entries.value(QDir::cleanPath(path));
+}
+} // namespace
+
+QList<OwnEntry> OwnFiles::entries()
+{
+    OwnList &list = ownList();
+    QMutexLocker lock(&list.mutex);
+    loadLocked(list);
+    return list.entries.values();
+}
+
+std::optional<QString> OwnFiles::recoverableCopyOf(const QString &document)
+{
+    const QString clean = QDir::cleanPath(document);
+    std::optional<QString> newest;
+    qint64 newestTime = 0;
+    for (const OwnEntry &entry : entries()) {
+        if (entry.document != clean || !QFileInfo::exists(entry.copy))
+            continue;
+        if (entry.session != AutosaveSession::id() && AutosaveSession::isLive(entry.session))
+            continue; // another running program is writing it
+        const qint64 time = DiskStamp::of(entry.copy).modified;
+        if (!newest || time > newestTime) {
+            newest = entry.copy;
+            newestTime = time;
+        }
+    }
+    return newest;
 }
 
 void OwnFiles::forget(const QString &path)
 {
     OwnList &list = ownList();
     QMutexLocker lock(&list.mutex);
+    const QString clean = QDir::cleanPath(path);
     loadLocked(list);
-    if (list.paths.remove(QDir::cleanPath(path)))
-        saveLocked(list);
+    if (!list.entries.contains(clean))
+        return;
+    changeLocked(list, [&clean](QHash<QString, OwnEntry> &entries) { return entries.remove(clean) > 0; });
 }
 
 bool OwnFiles::removeOwn(const QString &path)
@@ -177,6 +276,9 @@ bool OwnFiles::removeOwn(const QString &path)
         return true;
     if (!isOwn(path))
         return true; // a user's file of that name is not ours to delete
+    const OwnEntry entry = ownEntry(path);
+    if (entry.session != AutosaveSession::id() && AutosaveSession::isLive(entry.session))
+        return true; // another running program's copy: it cleans up after itself
     const bool gone = QFile::remove(path) || !QFileInfo::exists(path);
     if (gone)
         forget(path);
@@ -188,6 +290,97 @@ void OwnFiles::reload()
     OwnList &list = ownList();
     QMutexLocker lock(&list.mutex);
     list.loadedFrom.clear();
+}
+
+// --- AutosaveSession ---
+
+namespace {
+
+struct Session
+{
+    QString folder; // the autosave folder it lives in
+    QString id;
+    std::unique_ptr<pellor::platform::FileLock> lock;
+    std::map<QString, std::unique_ptr<pellor::platform::FileLock>> adopted;
+};
+
+Session &session()
+{
+    static Session current;
+    return current;
+}
+
+QString lockFileOf(const QString &id) { return AppPaths::autosaveFolder() + u'/' + id + QStringLiteral(".lock"); }
+
+} // namespace
+
+QString AutosaveSession::id()
+{
+    Session &current = session();
+    if (current.folder != AppPaths::autosaveFolder())
+        AutosaveSession::renew(); // a new data root (tests) gets a session of its own
+    if (current.id.isEmpty()) {
+        current.folder = AppPaths::autosaveFolder();
+        current.id = QStringLiteral("session-%1-%2")
+                         .arg(QCoreApplication::applicationPid())
+                         .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+        QDir().mkpath(AppPaths::autosaveFolder());
+        current.lock = std::make_unique<pellor::platform::FileLock>(lockFileOf(current.id));
+        // Unlocked (a folder that cannot be written), the session's copies
+        // cannot be written either: nothing is lost by going on.
+        current.lock->tryLock();
+    }
+    return current.id;
+}
+
+QString AutosaveSession::folder() { return AppPaths::autosaveFolder() + u'/' + id(); }
+
+bool AutosaveSession::isLive(const QString &id)
+{
+    if (id.isEmpty())
+        return false;
+    if (id == session().id)
+        return true;
+    if (session().adopted.count(id))
+        return false;
+    if (!QFileInfo::exists(lockFileOf(id)))
+        return false; // a session takes its lock before it writes anything
+    pellor::platform::FileLock probe(lockFileOf(id));
+    if (probe.tryLock())
+        return false;
+    return probe.heldElsewhere();
+}
+
+bool AutosaveSession::adopt(const QString &id)
+{
+    Session &current = session();
+    if (id.isEmpty() || id == current.id)
+        return false;
+    if (current.adopted.count(id))
+        return true;
+    auto lock = std::make_unique<pellor::platform::FileLock>(lockFileOf(id));
+    if (!lock->tryLock())
+        return false; // its program runs (or its lock file cannot be made: left alone)
+    current.adopted.emplace(id, std::move(lock));
+    return true;
+}
+
+void AutosaveSession::releaseAdopted()
+{
+    for (const auto &[id, lock] : session().adopted) {
+        QDir(AppPaths::autosaveFolder()).rmdir(id);
+        QFile::remove(lock->path());
+    }
+    session().adopted.clear();
+}
+
+void AutosaveSession::renew()
+{
+    Session &current = session();
+    current.adopted.clear();
+    current.lock.reset();
+    current.id.clear();
+    current.folder.clear();
 }
 
 // --- AutosaveWriter ---

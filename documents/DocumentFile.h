@@ -29,10 +29,12 @@ namespace pellor::documents {
 
 // Autosave copy of a document: Filename + ".auto" beside a file; for an
 // untitled document the caption without ">" (and without anything that
-// cannot stand in a file name) + ".auto" in the program's autosave folder.
-// A file document whose ".auto" name is taken by a file this program did not
-// write gets a copy in the autosave folder's "files" subfolder instead, so
-// the user's file is never overwritten.
+// cannot stand in a file name) + ".auto" in this session's folder inside the
+// program's autosave folder (two programs running at once each have their
+// own "New Document 1"). A file document whose folder cannot be written, or
+// whose ".auto" name is taken by a file this program did not write, gets a
+// copy in the autosave folder's "files" subfolder instead, so the text is
+// kept and the user's file is never overwritten.
 QString AutosavePath(const QString &filename, const QString &caption, bool untitled);
 // The name an untitled caption gives inside the autosave folder.
 QString UntitledAutosaveName(const QString &caption);
@@ -64,15 +66,60 @@ struct DiskStamp
     bool operator==(const DiskStamp &) const = default;
 };
 
+// --- autosave sessions ---
+// Each running program is one autosave session: it holds a kernel lock on a
+// file named after the session in the autosave folder for as long as it runs
+// (the kernel lets go when it dies), and keeps its untitled copies in a
+// folder of the same name. Only copies of a session whose lock can be taken,
+// a program that is gone, are ever recovered: two programs sharing one data
+// folder (two logins of one user) never take each other's live copies.
+class AutosaveSession
+{
+public:
+    // This program's session, taken on first use.
+    static QString id();
+    // Its folder of untitled copies.
+    static QString folder();
+    // True when a running program holds that session (this one's included;
+    // not one this program adopted).
+    static bool isLive(const QString &id);
+    // Takes over a session whose program is gone: its lock is held until
+    // releaseAdopted, so no other start takes its copies too. False while
+    // its program runs; true for one adopted already.
+    static bool adopt(const QString &id);
+    // Lets go of the adopted sessions, removing their lock files and
+    // their folders when empty.
+    static void releaseAdopted();
+    // Lets go of this session and takes a new one, as the next run does
+    // (tests that restart the program inside one process).
+    static void renew();
+};
+
 // --- side files this program wrote ---
-// Autosave and design copies beside a user's files are recorded in a list in
-// the autosave folder, which survives a crash; only files on that list (or
-// inside the program's own autosave folder) are ever offered back or deleted.
+// Autosave and design copies beside a user's files, and autosave copies of
+// file documents kept in the autosave folder, are recorded in a list in the
+// autosave folder, which survives a crash: the copy, the document it holds
+// and the session that wrote it. Only files on that list (or inside the
+// program's own autosave folder) are ever offered back or deleted. Programs
+// running at once share the list: each change is made under a file lock on
+// the list as it is on disk.
+struct OwnEntry
+{
+    QString copy;
+    QString document; // "" for a design copy
+    QString session;  // "" when written before sessions were kept
+};
+
 class OwnFiles
 {
 public:
     static bool isOwn(const QString &path);
-    static void record(const QString &path);
+    // Records a side file of a document as this session's.
+    static void record(const QString &path, const QString &document = QString());
+    static QList<OwnEntry> entries();
+    // The newest autosave copy of a document that no other running program
+    // holds (one of this program counts); nullopt when there is none.
+    static std::optional<QString> recoverableCopyOf(const QString &document);
     static void forget(const QString &path);
     // Deletes the file when it is this program's; forgets it either way.
     // True when the file is gone afterwards (or was never ours to delete).

@@ -382,39 +382,73 @@ QString GetLangForFile(const QString &fileName)
     return pellor::languages::GetExtLanguage(pellor::GetLastPart(fileName, QStringLiteral("."))).toLower();
 }
 
+namespace {
+
+// An untitled document comes back from a copy under a "Recovered" caption.
+// Its text is saved nowhere yet: it counts as changed, and the copy lives on
+// under the document's own autosave name until it is saved or closed.
+void recoverUntitled(const QString &copy)
+{
+    frmDoc *doc = CreateNewDocument(QStringLiteral("Txt"), copy);
+    if (!doc)
+        return; // no window was made: the copy stays for the next start
+    doc->Changed = true;
+    doc->SetCaption(true);
+    const QString mine = doc->GetAutosaveFile();
+    QDir().mkpath(QFileInfo(mine).absolutePath());
+    if (!QFile::rename(copy, mine)) {
+        doc->AutoSave();
+        doc->waitForAutosave();
+    }
+    if (QFileInfo::exists(mine))
+        docs::OwnFiles::removeOwn(copy);
+}
+
+// Untitled copies that no running program holds: those of sessions that are
+// gone (adopted until recovery ends, so two starts never take one twice),
+// and any left loose in the folder by older runs.
+QStringList untitledLeftovers()
+{
+    const QDir folder(AppPaths::autosaveFolder());
+    const auto files = [](const QDir &dir) {
+        QStringList paths;
+        for (const QString &name : dir.entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+            paths.append(dir.filePath(name));
+        return paths;
+    };
+    QStringList copies = files(folder) + files(QDir(folder.filePath(QStringLiteral("recovering"))));
+    for (const QString &id : folder.entryList({QStringLiteral("session-*")}, QDir::Dirs, QDir::Name))
+        if (docs::AutosaveSession::adopt(id))
+            copies += files(QDir(folder.filePath(id)));
+    return copies;
+}
+
+} // namespace
+
 void RecoverAutosaves()
 {
-    // Copies left by a crash move into a folder of their own first, so that
-    // no recovered document's new autosave name can meet a copy not yet read.
-    const QDir folder(AppPaths::autosaveFolder());
-    const QString staging = folder.filePath(QStringLiteral("recovering"));
-    QDir().mkpath(staging);
-    const QStringList leftovers = folder.entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &name : leftovers) {
-        QString target = staging + u'/' + name;
-        for (int n = 2; QFileInfo::exists(target); ++n)
-            target = staging + u'/' + QString::number(n) + u'-' + name;
-        QFile::rename(folder.filePath(name), target); // one that cannot move is read where it is next time
+    for (const QString &copy : untitledLeftovers())
+        recoverUntitled(copy);
+
+    // File documents: their files open again and each offers its copy back
+    // (CheckAutoSave asks); one whose file is gone comes back untitled.
+    QStringList documents;
+    for (const docs::OwnEntry &entry : docs::OwnFiles::entries()) {
+        if (entry.document.isEmpty() || documents.contains(entry.document) || !QFileInfo::exists(entry.copy))
+            continue;
+        if (!entry.session.isEmpty() && !docs::AutosaveSession::adopt(entry.session))
+            continue; // this program's own, or another running program's
+        documents.append(entry.document);
     }
-    const QStringList names = QDir(staging).entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString &name : names) {
-        const QString full = staging + u'/' + name;
-        frmDoc *doc = CreateNewDocument(QStringLiteral("Txt"), full);
-        if (!doc)
-            continue; // no window was made: the copy stays for the next start
-        // The text is not saved anywhere yet: it counts as changed, and its
-        // copy lives on under the document's own autosave name until the
-        // document is saved or closed.
-        doc->Changed = true;
-        doc->SetCaption(true);
-        const QString mine = doc->GetAutosaveFile();
-        if (!QFile::rename(full, mine)) {
-            doc->AutoSave();
-            doc->waitForAutosave();
+    documents.sort();
+    for (const QString &document : documents) {
+        if (QFileInfo::exists(document)) {
+            OpenDocumentFile(document);
+        } else if (const auto copy = docs::OwnFiles::recoverableCopyOf(document)) {
+            recoverUntitled(*copy);
         }
-        if (QFileInfo::exists(mine))
-            QFile::remove(full);
     }
+    docs::AutosaveSession::releaseAdopted();
 }
 
 void FillFilterCombo(QComboBox *combo, const QString &filter)

@@ -612,7 +612,8 @@ void frmDoc::AutoSave()
     // ends; a write that failed is tried again.
     if (mark == m_lastAutosave && m_autosave.lastWriteOk())
         return;
-    docs::OwnFiles::record(path); // before the file exists, so a crash mid-write still finds it ours
+    // Before the file exists, so a crash mid-write still finds it ours.
+    docs::OwnFiles::record(path, IsNewDocument(this) ? QString() : Filename);
     m_autosave.submit(path, textSnapshot(), rt->encoding());
     m_lastAutosave = mark;
 }
@@ -660,8 +661,11 @@ QByteArray frmDoc::textSnapshot()
 
 QString frmDoc::CheckAutoSave()
 {
-    const QString path = GetAutosaveFile();
-    if (!QFileInfo::exists(path) || !docs::OwnFiles::isOwn(path))
+    // The copy may sit elsewhere than this run would write it (the folder
+    // was read-only then, or is now); one that another running program is
+    // writing is not offered.
+    const std::optional<QString> copy = docs::OwnFiles::recoverableCopyOf(Filename);
+    if (!copy)
         return QString(); // no copy of ours: nothing to offer
     const int answer = MsgBox(QStringLiteral("The changes you made to this document was not saved properly last time. "
                                              "Would you like the Autosave Assistant to retreive your latest changes?"),
@@ -669,13 +673,23 @@ QString frmDoc::CheckAutoSave()
     if (answer == pellor::platform::vbYes) {
         // The file on disk still holds the old text: the copy stays until the
         // document is saved or closed without saving (and stays for another
-        // try when it cannot be read now).
-        if (rt->OpenFile(path)) {
+        // try when it cannot be read now). It is this session's from now on,
+        // under the name this session writes it.
+        if (rt->OpenFile(*copy)) {
             Changed = true;
             SetCaption(true);
+            if (*copy == GetAutosaveFile()) {
+                docs::OwnFiles::record(*copy, Filename);
+            } else {
+                AutoSave();
+                m_autosave.waitForDone();
+                if (m_autosave.lastWriteOk())
+                    docs::OwnFiles::removeOwn(*copy);
+            }
         }
         return QString();
     }
+    docs::OwnFiles::removeOwn(*copy);
     DelAutosaveFile();
     return QString();
 }

@@ -3,6 +3,7 @@
 // back at the next start, and the crash round trip through SIGKILL.
 
 #include "tests/documents/DocumentFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -33,7 +34,9 @@ void dropFrameWithoutUnload(std::unique_ptr<frmMain> &frame)
 
 std::unique_ptr<frmMain> startAgain()
 {
-    FreeAll(); // a new run starts with no slots and no numbers used
+    // A new run: a new autosave session, no slots and no numbers used.
+    pellor::documents::AutosaveSession::renew();
+    FreeAll();
     auto frame = std::make_unique<frmMain>();
     frame->Form_Load();
     pellor::test::registerTestLanguages();
@@ -96,7 +99,7 @@ TEST_F(DocumentTest, AnUntouchedTextIsNotWrittenAgainUntilTheNextEdit)
     EXPECT_EQ(readBytes(path + ".auto"), "xys");
 }
 
-TEST_F(DocumentTest, ReopeningOffersTheAutosaveBack)
+TEST_F(DocumentTest, TheNextStartOffersFileDocumentsBack)
 {
     const QString yes = file("yes.html", "<p>old</p>");
     const QString no = file("no.html", "<p>old</p>");
@@ -107,14 +110,23 @@ TEST_F(DocumentTest, ReopeningOffersTheAutosaveBack)
     }
     dropFrameWithoutUnload(frame);
     ASSERT_TRUE(QFileInfo::exists(yes + ".auto"));
-    frame = startAgain();
 
-    prompts->answer(pellor::platform::vbYes);
-    frmDoc *doc = open(yes);
-    ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
-    EXPECT_EQ(prompts->askedOf("messageBox")[0].title, "Autosave Feature");
-    EXPECT_EQ(prompts->askedOf("messageBox")[0].text, kRecoveryQuestion);
+    // Each file opens again and asks, in the order of their names.
+    prompts->answer(pellor::platform::vbNo);  // no.html
+    prompts->answer(pellor::platform::vbYes); // yes.html
+    frame = startAgain();
+    const auto asked = prompts->askedOf("messageBox");
+    ASSERT_EQ(asked.size(), 2);
+    for (const auto &question : asked) {
+        EXPECT_EQ(question.title, "Autosave Feature");
+        EXPECT_EQ(question.text, kRecoveryQuestion);
+    }
+    ASSERT_EQ(AllDocuments().size(), 2);
+    frmDoc *declined = AllDocuments()[0];
+    frmDoc *doc = AllDocuments()[1];
+    ASSERT_EQ(declined->Filename, no);
+    ASSERT_EQ(doc->Filename, yes);
+
     EXPECT_EQ(doc->rt->Text(), "<p>newer</p><p>old</p>");
     // Not saved anywhere yet: marked changed, the copy kept until saved or closed.
     EXPECT_TRUE(doc->Changed);
@@ -125,8 +137,6 @@ TEST_F(DocumentTest, ReopeningOffersTheAutosaveBack)
     ASSERT_TRUE(doc->Unload());
     EXPECT_FALSE(QFileInfo::exists(yes + ".auto"));
 
-    prompts->answer(pellor::platform::vbNo);
-    frmDoc *declined = open(no);
     EXPECT_EQ(declined->rt->Text(), "<p>old</p>");
     EXPECT_FALSE(declined->Changed);
     EXPECT_FALSE(QFileInfo::exists(no + ".auto"));
@@ -142,10 +152,10 @@ TEST_F(DocumentTest, UntitledAutosavesComeBackAtTheNextStart)
     second->AutoSave();
     CreateNewDocument("Txt"); // unchanged: leaves nothing behind
     dropFrameWithoutUnload(frame);
-    const QDir autosave(pellor::platform::AppPaths::autosaveFolder());
-    EXPECT_EQ(autosave.entryList({"*.auto"}, QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(pellor::documents::AutosaveSession::folder()).entryList({"*.auto"}, QDir::Files).size(), 2);
 
     frame = startAgain();
+    const QDir autosave(pellor::documents::AutosaveSession::folder());
     const QList<frmDoc *> back = AllDocuments();
     ASSERT_EQ(back.size(), 2);
     QStringList captions, texts;
@@ -177,20 +187,69 @@ TEST_F(DocumentTest, UntitledAutosavesComeBackAtTheNextStart)
     EXPECT_TRUE(AllDocuments().isEmpty());
 }
 
-// --- the crash round trip: a separate process edits, autosaves and is killed ---
+TEST_F(DocumentTest, AFileInAReadOnlyFolderIsAutosavedAndOfferedBack)
+{
+    pellor::test::SmallDisk disk("readonly");
+    PELLOR_REQUIRE_SMALL_DISK(disk);
+    const QString path = disk.path() + "/note.txt";
+    ASSERT_TRUE(writeBytes(path, "old\n"));
+    ASSERT_TRUE(disk.setReadOnly(true));
+    frmDoc *doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    pellor::test::clickInto(doc);
+    pellor::test::press("x");
+    CreateNewDocument("Txt"); // leaving the document autosaves it
+    doc->waitForAutosave();
+    const QString copy = doc->GetAutosaveFile();
+    EXPECT_TRUE(copy.startsWith(pellor::platform::AppPaths::autosaveFolder() + "/")) << copy.toStdString();
+    EXPECT_EQ(readBytes(copy), "xold\n");
+    dropFrameWithoutUnload(frame);
+
+    // Found at the next start, even with the folder writable again; the
+    // copy then moves beside the file, where this run writes it.
+    ASSERT_TRUE(disk.setReadOnly(false));
+    prompts->answer(pellor::platform::vbYes);
+    frame = startAgain();
+    ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].text, kRecoveryQuestion);
+    ASSERT_EQ(AllDocuments().size(), 1);
+    EXPECT_EQ(AllDocuments()[0]->rt->Text(), "xold\n");
+    EXPECT_EQ(readBytes(path + ".auto"), "xold\n");
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(readBytes(path), "old\n");
+}
+
+// --- the crash round trip: a separate program edits, autosaves and is killed ---
+
+namespace {
+
+// An untitled copy written by any session.
+bool anyUntitledCopy()
+{
+    const QDir autosave(pellor::platform::AppPaths::autosaveFolder());
+    for (const QString &session : autosave.entryList({"session-*"}, QDir::Dirs))
+        if (!QDir(autosave.filePath(session)).entryList({"*.auto"}, QDir::Files).isEmpty())
+            return true;
+    return false;
+}
+
+} // namespace
 
 TEST(CrashRoundTrip, ChildEditsThenWaitsToBeKilled)
 {
     if (qEnvironmentVariableIsEmpty("PELLOR_CRASH_CHILD"))
-        GTEST_SKIP() << "run as the child of CrashRoundTrip.TextsComeBackAfterSigkill";
-    // Use the parent's folders, so the next start finds what this one left.
-    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        GTEST_SKIP() << "run as the child of CrashRoundTrip.OnlyCopiesOfAGoneProgramComeBack";
+    // Use the parent's data folders, so the next start finds what this one
+    // left; the runtime folder is its own, as for a second login.
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
         qputenv(name, qgetenv((QByteArray("PELLOR_CRASH_") + name).constData()));
     frmMain frame;
     frame.Form_Load();
     pellor::test::registerTestLanguages();
     RegisterDocumentCommands(frame);
     frame.show();
+    frame.timAutosave.setInterval(50); // the copies land at once, not after 10 s
+    frame.timAutosave.start();
     ASSERT_TRUE(OpenDocumentFile(qEnvironmentVariable("PELLOR_CRASH_FILE")));
     frmDoc *titled = ActiveDocument();
     typeInto(titled, "titled change ");
@@ -198,9 +257,8 @@ TEST(CrashRoundTrip, ChildEditsThenWaitsToBeKilled)
     typeInto(untitled, "untitled text");
     std::printf("EDITED\n");
     std::fflush(stdout);
-    // The timer's copies (every 10 s) are what the next start finds; the
-    // parent kills this process once they are on disk, however busy the
-    // machine is.
+    // The timer's copies are what the next start finds; the parent kills
+    // this process once they are on disk, however busy the machine is.
     const bool written = QTest::qWaitFor(
         [&] {
             return pellor::test::readBytes(titled->GetAutosaveFile()).startsWith("titled change")
@@ -212,48 +270,63 @@ TEST(CrashRoundTrip, ChildEditsThenWaitsToBeKilled)
     QTest::qWait(600000); // until killed
 }
 
-TEST(CrashRoundTrip, TextsComeBackAfterSigkill)
+TEST(CrashRoundTrip, OnlyCopiesOfAGoneProgramComeBack)
 {
     auto &prompts = pellor::platform::ScriptedPrompts::installNew();
     pellor::test::registerTestLanguages();
-    const QString dir = pellor::test::TestEnvironment::instance()->makeDir("crash");
+    const auto *env = pellor::test::TestEnvironment::instance();
+    const QString dir = env->makeDir("crash");
     const QString titled = dir + "/titled.txt";
     ASSERT_TRUE(writeBytes(titled, "original"));
 
     QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PELLOR_CRASH_CHILD", "1");
-    env.insert("PELLOR_CRASH_FILE", titled);
+    QProcessEnvironment childEnv = QProcessEnvironment::systemEnvironment();
+    childEnv.insert("PELLOR_CRASH_CHILD", "1");
+    childEnv.insert("PELLOR_CRASH_FILE", titled);
     for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        env.insert(QString("PELLOR_CRASH_") + name, qEnvironmentVariable(name));
-    child.setProcessEnvironment(env);
+        childEnv.insert(QString("PELLOR_CRASH_") + name, qEnvironmentVariable(name));
+    const QString otherRuntime = env->makeDir("other-runtime");
+    QFile::setPermissions(otherRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    childEnv.insert("PELLOR_CRASH_XDG_RUNTIME_DIR", otherRuntime);
+    child.setProcessEnvironment(childEnv);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CrashRoundTrip.ChildEditsThenWaitsToBeKilled"});
     ASSERT_TRUE(child.waitForStarted(10000));
     QByteArray out;
-    QElapsedTimer clock;
-    clock.start();
-    while (!out.contains("AUTOSAVED") && clock.elapsed() < 100000 && child.state() == QProcess::Running) {
-        child.waitForReadyRead(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         out += child.readAllStandardOutput();
-    }
-    ASSERT_TRUE(out.contains("EDITED")) << out.toStdString() << child.readAllStandardError().toStdString();
-    // Past the 10 s autosave interval: the child says so once both copies are written.
+        return out.contains("AUTOSAVED") || child.state() != QProcess::Running;
+    }, 100000));
     ASSERT_TRUE(out.contains("\nAUTOSAVED")) << out.toStdString() << child.readAllStandardError().toStdString();
+
+    // A second program beside the running one takes none of its copies,
+    // asks nothing, and leaves them where they are when it goes.
+    auto frame = startAgain();
+    EXPECT_TRUE(AllDocuments().isEmpty());
+    ASSERT_TRUE(OpenDocumentFile(titled));
+    EXPECT_TRUE(prompts.askedOf("messageBox").isEmpty());
+    EXPECT_EQ(ActiveDocument()->rt->Text(), "original");
+    ASSERT_TRUE(ActiveDocument()->Unload());
+    ClosingAllWindows = true;
+    frame.reset();
+    ClosingAllWindows = false;
+    EXPECT_TRUE(QFileInfo::exists(titled + ".auto"));
+    EXPECT_TRUE(anyUntitledCopy());
+
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
-    auto frame = startAgain();
+    // Gone, its untitled text comes back and its file document is offered.
+    prompts.answer(pellor::platform::vbYes);
+    frame = startAgain();
     const QList<frmDoc *> recovered = AllDocuments();
-    ASSERT_EQ(recovered.size(), 1);
+    ASSERT_EQ(recovered.size(), 2);
     EXPECT_EQ(recovered[0]->rt->Text(), "untitled text");
     EXPECT_TRUE(recovered[0]->Caption().startsWith("> New Document (Recovered) "));
-
-    prompts.answer(pellor::platform::vbYes);
-    ASSERT_TRUE(OpenDocumentFile(titled));
     ASSERT_EQ(prompts.askedOf("messageBox").size(), 1);
     EXPECT_EQ(prompts.askedOf("messageBox")[0].text, kRecoveryQuestion);
-    EXPECT_EQ(ActiveDocument()->rt->Text(), "titled change original");
+    EXPECT_EQ(recovered[1]->Filename, titled);
+    EXPECT_EQ(recovered[1]->rt->Text(), "titled change original");
     ClosingAllWindows = true;
     frame.reset();
     ClosingAllWindows = false;

@@ -91,8 +91,10 @@ TEST(DocumentFile, AutosavePathTable)
     const QString dir = pellor::test::TestEnvironment::instance()->makeDir("paths");
     const QString autosave = AppPaths::autosaveFolder();
     EXPECT_EQ(AutosavePath(dir + "/page.html", dir + "/page.html", false), dir + "/page.html.auto");
-    EXPECT_EQ(AutosavePath("", "> New Document (html) 3", true), autosave + "/ New Document (html) 3.auto");
-    EXPECT_EQ(AutosavePath("", "> New Document (a/b) 4", true), autosave + "/ New Document (a_b) 4.auto");
+    const QString session = pellor::documents::AutosaveSession::folder();
+    EXPECT_TRUE(session.startsWith(autosave + "/session-"));
+    EXPECT_EQ(AutosavePath("", "> New Document (html) 3", true), session + "/ New Document (html) 3.auto");
+    EXPECT_EQ(AutosavePath("", "> New Document (a/b) 4", true), session + "/ New Document (a_b) 4.auto");
 
     // A user's own file of that name is never taken over.
     ASSERT_TRUE(writeBytes(dir + "/notes.txt.auto", "the user's"));
@@ -168,4 +170,29 @@ TEST(DocumentFile, AutosaveWriterLandsTheNewestText)
     QFile::remove(dir + "/a.auto");
     QTest::qWait(50);
     EXPECT_FALSE(QFileInfo::exists(dir + "/a.auto"));
+}
+
+TEST(DocumentFile, TheOwnListKeepsOddNamesAndReadsOlderLists)
+{
+    const QString dir = pellor::test::TestEnvironment::instance()->makeDir("list");
+    // A name with a tab and a per cent sign survives the round trip.
+    const QString odd = dir + "/a\tb%20c.txt";
+    OwnFiles::record(odd + ".auto", odd);
+    OwnFiles::reload();
+    const auto entries = OwnFiles::entries();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].copy, odd + ".auto");
+    EXPECT_EQ(entries[0].document, odd);
+    EXPECT_EQ(entries[0].session, pellor::documents::AutosaveSession::id());
+
+    // A list written before documents and sessions were kept: a copy beside
+    // its file, held by no running program.
+    ASSERT_TRUE(writeBytes(OwnFiles::listFile(), (dir + "/old.html.auto\n").toUtf8()));
+    OwnFiles::reload();
+    const auto old = OwnFiles::entries();
+    ASSERT_EQ(old.size(), 1);
+    EXPECT_EQ(old[0].document, dir + "/old.html");
+    EXPECT_TRUE(old[0].session.isEmpty());
+    ASSERT_TRUE(writeBytes(dir + "/old.html.auto", "x"));
+    EXPECT_EQ(OwnFiles::recoverableCopyOf(dir + "/old.html"), dir + "/old.html.auto");
 }

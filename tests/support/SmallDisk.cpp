@@ -51,4 +51,10 @@ void SmallDisk::fill(qint64 spare)
 
 void SmallDisk::free() { QFile::remove(fillerOf(m_path)); }
 
+bool SmallDisk::setReadOnly(bool readOnly)
+{
+    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    return ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", flags, nullptr) == 0;
+}
+
 } // namespace pellor::test

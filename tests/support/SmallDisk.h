@@ -24,6 +24,8 @@ public:
     // again; free() gives back everything fill took.
     void fill(qint64 spare = 0);
     void free();
+    // Mounts it again read-only (or writable); false when refused.
+    bool setReadOnly(bool readOnly);
 
 private:
     QString m_path;
