@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 
 #include "core/frmSplash.h"
+#include "core/IconCachingStyle.h"
 #include "core/modReg.h"
 #include "core/modShellTypes.h"
 #include "documents/DocumentSlots.h"
@@ -121,6 +122,7 @@ int Main(int argc, char **argv)
     // The web engine, loaded later as a component, shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QApplication::setStyle(new IconCachingStyle); // the application owns it
     phase("application");
     QApplication::setApplicationName(ProgramTitle);
     QApplication::setQuitOnLastWindowClosed(true);
