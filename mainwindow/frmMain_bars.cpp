@@ -12,9 +12,13 @@
 #include "platform/registry/RegistryStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -69,6 +73,49 @@ void setButtonMenu(frmMain &frame, const QString &buttonKey, const QList<ButtonM
 
 // Pictures of the standard toolbar, by picture key: theme icons where the
 // desktop has them, Qt's own otherwise.
+// A style's standard picture, decoded when a button first draws it: most
+// bands start hidden, and decoding every picture at once held up the first
+// sight of the frame.
+class StandardPictureEngine : public QIconEngine
+{
+public:
+    StandardPictureEngine(const QStyle *style, QStyle::StandardPixmap picture)
+        : m_style(const_cast<QStyle *>(style)), m_picture(picture) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new StandardPictureEngine(*this); }
+    QString key() const override { return QStringLiteral("StandardPictureEngine"); }
+
+private:
+    const QIcon &icon()
+    {
+        if (m_icon.isNull()) {
+            const QStyle *style = m_style ? m_style.data() : QApplication::style();
+            m_icon = QIcon(style->standardPixmap(m_picture));
+        }
+        return m_icon;
+    }
+
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_picture;
+    QIcon m_icon;
+};
+
 QIcon toolbarPicture(const QString &key, const QStyle *style)
 {
     struct Picture { const char *key; const char *theme; QStyle::StandardPixmap fallback; };
@@ -110,7 +157,7 @@ QIcon toolbarPicture(const QString &key, const QStyle *style)
         fallback = picture.fallback;
         break;
     }
-    return QIcon(style->standardPixmap(fallback));
+    return QIcon(new StandardPictureEngine(style, fallback));
 }
 
 QString bandSettingName(int band) { return QStringLiteral("Toolbar") + QString::number(band); }

@@ -123,3 +123,23 @@ TEST(FrameBars, AddressBandTakesHalfTheWidth)
     const int band = frame->cmbAddress->width() + frame->addressBand->findChild<QLabel *>()->sizeHint().width();
     EXPECT_NEAR(band, frame->width() / 2, 4);
 }
+
+// Every toolbar button shows a picture, also greyed out while it is disabled,
+// whether or not its band was on screen when the picture was asked for.
+TEST(FrameBars, EveryToolbarButtonHasAPicture)
+{
+    auto frame = loadFrame();
+    int seen = 0;
+    for (QToolBar *band : {frame->tBar, frame->tNetbar}) {
+        for (QAction *action : band->actions()) {
+            if (action->isSeparator() || action->objectName().isEmpty())
+                continue;
+            ++seen;
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+                const QImage picture = action->icon().pixmap(QSize(16, 16), mode).toImage();
+                EXPECT_FALSE(picture.isNull()) << action->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(seen, 20);
+}
