@@ -263,7 +263,7 @@ TEST(CodeEditorFiles, LongLinesAreCutOutsideCharactersAndLineEnds)
     EXPECT_EQ(BreakLongLines("abcdefg\r\nxy", 3), QByteArray("abc\ndef\ng\r\nxy"));
     // A two-byte character at the cut point moves whole to the next line.
     EXPECT_EQ(BreakLongLines("ab\xc3\xa9", 3), QByteArray("ab\xc3\xa9"));
-    EXPECT_EQ(BreakLongLines("abc\xc3\xa9d", 3), QByteArray("abc\n\xc3\xa9d"));
+    EXPECT_EQ(BreakLongLines("abc\xc3\xa9" "d", 3), QByteArray("abc\n\xc3\xa9" "d"));
     // Each cut names its display line, the file's line and the character column.
     std::vector<LineCut> cuts;
     EXPECT_EQ(BreakLongLines("x\r\n\xc3\xa9" "bcdefg\rxy\nabcd", 3, &cuts),

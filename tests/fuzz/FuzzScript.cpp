@@ -20,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ScriptControl control;
     control.AllowUI = false;
     control.Timeout = 200;
+    // Sanitizers multiply what the heap holds; a budget well under libFuzzer's
+    // own 2 GB limit lets the engine's "Out of memory" answer first.
+    control.MemoryBudget = qint64(256) << 20;
     control.AddCode(QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size)));
     return 0;
 }
