@@ -160,6 +160,14 @@ frmDoc::frmDoc(QWidget *parent)
     connect(rt, &CodeEditor::SelChange, this, &frmDoc::rt_SelChange);
     connect(rt, &CodeEditor::MouseDown, this, &frmDoc::rt_MouseDown);
     connect(rt, &CodeEditor::GotFocus, this, &frmDoc::PickLanguage);
+    // The status bar names the document in front and its language, whatever
+    // renames it (save as) or gives it a language (open, hand-over, recovery).
+    const auto showStatusIfInFront = [this] {
+        if (ActiveDocument() == this)
+            ShowStatus();
+    };
+    connect(this, &QWidget::windowTitleChanged, this, showStatusIfInFront);
+    connect(rt, &CodeEditor::LanguageChanged, this, showStatusIfInFront);
 
     Form_Load();
 }
@@ -245,12 +253,9 @@ void frmDoc::Form_Activate()
         SetCaption(true);
     selectTabQuietly(index);
 
-    if (QLabel *panel = statusPanel(1)) {
-        panel->setText(QStringLiteral("Editing ") + lastPart(Caption()));
-        if (tabs && index >= 0)
-            panel->setToolTip(QStringLiteral("Shows Status"));
-    }
-    setStatusText(3, rt->language());
+    ShowStatus();
+    if (QLabel *panel = statusPanel(1); panel && tabs && index >= 0)
+        panel->setToolTip(QStringLiteral("Shows Status"));
     setStatusText(2, QStringLiteral("Position"));
     UpdateViewMenus(true, ViewMode);
 
@@ -262,6 +267,13 @@ void frmDoc::Form_Activate()
 }
 
 void frmDoc::Form_Deactivate() { AutoSave(); }
+
+void frmDoc::ShowStatus()
+{
+    if (QLabel *panel = statusPanel(1))
+        panel->setText(QStringLiteral("Editing ") + lastPart(Caption()));
+    setStatusText(3, rt->language());
+}
 
 // --- layout ---
 

@@ -112,6 +112,8 @@ public:
     // Activation and deactivation as the frame's MDI area reports them.
     void Form_Activate();
     void Form_Deactivate();
+    // Status bar panels 1 and 3: "Editing " + the document's name, its language.
+    void ShowStatus();
     // Closes the window through its close question; false when it stayed open.
     bool Unload();
     // The design view's copy was written by this window (the design view

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabBar>
@@ -113,6 +114,35 @@ void tile(QMdiArea *area, bool horizontal)
             w->setGeometry(r);
         }
     }
+}
+
+// Cascades the windows from the top-left corner, each one title bar lower and
+// to the right of the last, all of one size: two thirds of the room, at least
+// the window's own minimum. Windows that were only ever maximised have no
+// normal size of their own, so the toolkit's cascade shrank them to a title bar.
+void cascade(QMdiArea *area)
+{
+    const QList<QMdiSubWindow *> windows = shownWindows(area, false);
+    QRect room = area->viewport()->rect();
+    room.setHeight(std::max(1, room.height() - iconRowsHeight(area)));
+    const QSize size(room.width() * 2 / 3, room.height() * 2 / 3);
+    int step = 0;
+    for (QMdiSubWindow *w : windows) {
+        if (w->isMaximized())
+            w->showNormal();
+        const int titleBar = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w), 16);
+        const QSize own = size.expandedTo(w->minimumSizeHint());
+        QPoint at(step * titleBar, step * titleBar);
+        if (at.y() + own.height() > room.height() || at.x() + own.width() > room.width()) {
+            step = 0; // start again at the corner rather than run off the room
+            at = QPoint(0, 0);
+        }
+        w->setGeometry(QRect(at, own));
+        w->raise();
+        ++step;
+    }
+    if (QMdiSubWindow *active = area->activeSubWindow())
+        active->raise();
 }
 
 // Lines the minimised windows up along the bottom edge, left to right, a
@@ -280,7 +310,7 @@ void frmMain::registerEditCommands()
     d.setBody(QStringLiteral("Tile_Horrizontal"), [this] { tile(mdiArea, true); return QString(); });
     d.setBody(QStringLiteral("Tile_Vertical"), [this] { tile(mdiArea, false); return QString(); });
     d.setBody(QStringLiteral("Arrange_Icons"), [this] { arrangeIcons(mdiArea); return QString(); });
-    d.setBody(QStringLiteral("Casade"), [this] { mdiArea->cascadeSubWindows(); return QString(); });
+    d.setBody(QStringLiteral("Casade"), [this] { cascade(mdiArea); return QString(); });
 
     // The help page opens as the Help menu's "&Help Center (HTML)" opens it;
     // what the desktop answers is not reported.

@@ -291,8 +291,11 @@ bool CodeEditor::SetLanguage(const QString &name)
         if (!object)
             return false;
     }
+    const bool changed = m_language != name;
     m_language = name;
     applyLexerLanguage();
+    if (changed)
+        emit LanguageChanged();
     return true;
 }
 

@@ -273,6 +273,8 @@ signals:
     // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt.
     void MouseDown(int button, int shift, int x, int y);
     void GotFocus();
+    // SetLanguage put another language in place.
+    void LanguageChanged();
 
 public:
     void undo() override;

@@ -1,0 +1,55 @@
+// What the frame shows about the documents stays true: the status bar after
+// Save As and a hand-over, and cascaded windows that keep a useful size.
+
+#include "core/modMain.h"
+#include "tests/documents/DocumentFixture.h"
+#include "tests/support/UserActions.h"
+
+#include <QLabel>
+
+using pellor::test::DocumentTest;
+
+TEST_F(DocumentTest, TheStatusBarNamesTheDocumentAndItsLanguageAfterSaveAsAndHandOver)
+{
+    frmDoc *doc = openDoc("notes.txt", "int x;\n");
+    ASSERT_NE(doc, nullptr);
+    doc->rt->setFocus();
+    EXPECT_EQ(frame->statusPanel(1)->text(), "Editing notes.txt");
+
+    const QString renamed = dir + "/code.cpp";
+    prompts->answerSaveName(renamed);
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "saveas"));
+    ASSERT_EQ(doc->Filename, renamed);
+    EXPECT_EQ(frame->statusPanel(1)->text(), "Editing code.cpp");
+    EXPECT_EQ(frame->statusPanel(3)->text(), doc->rt->language());
+    EXPECT_EQ(doc->rt->language(), "cpp");
+
+    // A file handed over by a second start.
+    StartupDone = true;
+    const QString other = file("other.cpp", "int y;\n");
+    frame->DdeExecute("op:" + other);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() && ActiveDocument()->Filename == other; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->statusPanel(1)->text(), "Editing other.cpp");
+    EXPECT_EQ(frame->statusPanel(3)->text(), "cpp");
+}
+
+TEST_F(DocumentTest, CascadedWindowsKeepAUsefulSize)
+{
+    frame->resize(1000, 800);
+    for (const char *name : {"a.txt", "b.txt", "c.txt"})
+        ASSERT_NE(openDoc(name, "text\n"), nullptr);
+    frmDoc *front = ActiveDocument();
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "cascade"));
+    const QSize room = frame->mdiArea->viewport()->size();
+    QList<QPoint> corners;
+    for (frmDoc *doc : AllDocuments()) {
+        QMdiSubWindow *w = doc->subWindow();
+        EXPECT_FALSE(w->isMaximized());
+        EXPECT_GE(w->width(), room.width() / 2) << doc->Caption().toStdString();
+        EXPECT_GE(w->height(), room.height() / 2) << doc->Caption().toStdString();
+        EXPECT_FALSE(corners.contains(w->pos())) << "two windows on one spot";
+        corners << w->pos();
+    }
+    EXPECT_EQ(ActiveDocument(), front);
+}
