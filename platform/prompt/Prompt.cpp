@@ -119,6 +119,8 @@ QString toQtFilter(const QString &filter)
                 continue;
             patterns << (pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern);
         }
+        // "*.*;*" (both spellings of every file) would read "(* *)".
+        patterns.removeDuplicates();
         if (patterns.isEmpty())
             continue;
         out << parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');

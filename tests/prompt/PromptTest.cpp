@@ -44,6 +44,7 @@ TEST(Prompt, FilterIsConvertedToQtForm)
         {"several patterns", "Html Files|*.html;*.htm|Style Sheets|*.css",
          "Html Files (*.html *.htm);;Style Sheets (*.css)"},
         {"star dot star matches names without a dot", "All Files|*.*", "All Files (*)"},
+        {"both spellings of every file read once", "All Files|*.*;*|Text|*.txt;*.TXT;*.txt", "All Files (*);;Text (*.txt *.TXT)"},
         {"dangling description dropped", "Text Files|*.txt|Other", "Text Files (*.txt)"},
         {"empty", "", ""},
         {"blank patterns skipped", "C Files|*.c; ;*.h;", "C Files (*.c *.h)"},
