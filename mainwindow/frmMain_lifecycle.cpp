@@ -8,6 +8,7 @@
 #include "core/modMain.h"
 #include "core/modReg.h"
 #include "core/EditorSettings.h"
+#include "core/ProgramIcon.h"
 #include "core/modShellTypes.h"
 #include "documents/DocumentSlots.h"
 #include "languages/frmLookup.h"
@@ -64,6 +65,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     s_frame = this;
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(pellor::ProgramTitle);
+    // The frame and every document window carry the program's own icon
+    // (a window without one of its own shows the application's).
+    QApplication::setWindowIcon(pellor::ProgramIcon());
+    setWindowIcon(pellor::ProgramIcon());
     setAcceptDrops(true);
     timAutosave.setInterval(10000);
     buildControls();

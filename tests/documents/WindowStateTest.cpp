@@ -1,11 +1,13 @@
 // What the frame shows about the documents stays true: the status bar after
 // Save As and a hand-over, and cascaded windows that keep a useful size.
 
+#include "core/ProgramIcon.h"
 #include "core/modMain.h"
 #include "tests/documents/DocumentFixture.h"
 #include "tests/support/UserActions.h"
 
 #include <QLabel>
+#include <QStyle>
 
 using pellor::test::DocumentTest;
 
@@ -52,4 +54,17 @@ TEST_F(DocumentTest, CascadedWindowsKeepAUsefulSize)
         corners << w->pos();
     }
     EXPECT_EQ(ActiveDocument(), front);
+}
+
+TEST_F(DocumentTest, TheFrameAndDocumentWindowsShowTheProgramsOwnIcon)
+{
+    frmDoc *doc = openDoc("icon.txt", "x\n");
+    ASSERT_NE(doc, nullptr);
+    const QIcon toolkit = frame->style()->standardIcon(QStyle::SP_TitleBarMenuButton);
+    const QImage own = pellor::ProgramIcon().pixmap(32).toImage();
+    ASSERT_FALSE(own.isNull());
+    EXPECT_NE(own, toolkit.pixmap(32).toImage());
+    EXPECT_EQ(frame->windowIcon().pixmap(32).toImage(), own);
+    ASSERT_NE(doc->subWindow(), nullptr);
+    EXPECT_EQ(doc->subWindow()->windowIcon().pixmap(32).toImage(), own);
 }

@@ -1,0 +1,11 @@
+#pragma once
+// The program's own icon, drawn in code at the sizes the desktop asks for:
+// a page with a folded corner and a pen across it, in the program's blue.
+
+#include <QIcon>
+
+namespace pellor {
+
+QIcon ProgramIcon();
+
+} // namespace pellor
