@@ -29,7 +29,7 @@ bool CodeEditor::OpenFile(const QString &path, QString *error)
         return false;
     }
     m_encoding = DetectEncoding(bytes);
-    const QByteArray utf8 = m_encoding == TextEncoding::Utf8 ? bytes : Cp1252ToUtf8(bytes);
+    const QByteArray utf8 = ToUtf8(bytes, m_encoding);
 
     // New lines take the file's first line end; a file without one keeps the
     // editor's setting.

@@ -1,6 +1,11 @@
 #include "platform/editor/TextEncoding.h"
 #include "platform/Cp1252.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <optional>
+
 namespace pellor::platform {
 
 bool IsValidUtf8(const char *data, qsizetype n)
@@ -53,9 +58,52 @@ bool IsValidUtf8(const char *data, qsizetype n)
     return true;
 }
 
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kUtf16LEBom("\xFF\xFE");
+const QByteArray kUtf16BEBom("\xFE\xFF");
+
+// UTF-16 text after its mark, or nullopt where the bytes are not UTF-16 (an
+// odd length, a lone surrogate): such a file is read byte for byte instead.
+std::optional<QString> decodeUtf16(const QByteArray &bytes, TextEncoding encoding)
+{
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    QStringDecoder decoder(encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
 TextEncoding DetectEncoding(const QByteArray &bytes)
 {
+    if (bytes.startsWith(kUtf8Bom) && IsValidUtf8(bytes))
+        return TextEncoding::Utf8Bom;
+    for (const TextEncoding wide : {TextEncoding::Utf16LE, TextEncoding::Utf16BE})
+        if (bytes.startsWith(wide == TextEncoding::Utf16LE ? kUtf16LEBom : kUtf16BEBom) && decodeUtf16(bytes, wide))
+            return wide;
     return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+QByteArray ToUtf8(const QByteArray &bytes, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return bytes;
+    case TextEncoding::Windows1252:
+        return Cp1252ToUtf8(bytes);
+    case TextEncoding::Utf8Bom:
+        return bytes.mid(kUtf8Bom.size());
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        return decodeUtf16(bytes, encoding).value_or(QString()).toUtf8();
+    }
+    return bytes;
 }
 
 QString DecodeText(const QByteArray &bytes)
@@ -127,8 +175,21 @@ QByteArray Utf8ToCp1252(const QByteArray &utf8)
 
 QByteArray EncodeForWrite(const QByteArray &utf8, TextEncoding &encoding)
 {
-    if (encoding != TextEncoding::Windows1252)
+    switch (encoding) {
+    case TextEncoding::Utf8:
         return utf8;
+    case TextEncoding::Utf8Bom:
+        return kUtf8Bom + utf8;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+        QStringEncoder encoder(encoding == TextEncoding::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                               QStringEncoder::Flag::Stateless);
+        const QByteArray wide = encoder.encode(QString::fromUtf8(utf8));
+        return (encoding == TextEncoding::Utf16LE ? kUtf16LEBom : kUtf16BEBom) + wide;
+    }
+    case TextEncoding::Windows1252:
+        break;
+    }
     const QByteArray narrow = Utf8ToCp1252(utf8);
     if (Cp1252ToUtf8(narrow) == utf8)
         return narrow;

@@ -296,3 +296,32 @@ TEST_F(DocumentTest, SavingOverAFileAnotherProgramChangedAsksFirst)
         EXPECT_EQ(tabText(doc), "shared.txt");
     }
 }
+
+TEST_F(DocumentTest, MarkedUnicodeFilesAreEditedAsTextAndKeepTheirMark)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray before; // "ab\r\n" as the file holds it
+        QByteArray after;  // "xab\r\n" after Ctrl+Home, "x", Ctrl+S
+    };
+    const Case cases[] = {
+        {"utf-8 with mark", "\xEF\xBB\xBF" "ab\r\n", "\xEF\xBB\xBF" "xab\r\n"},
+        {"utf-16 le", QByteArray("\xFF\xFE" "a\0b\0\r\0\n\0", 10), QByteArray("\xFF\xFE" "x\0a\0b\0\r\0\n\0", 12)},
+        {"utf-16 be", QByteArray("\xFE\xFF" "\0a\0b\0\r\0\n", 10), QByteArray("\xFE\xFF" "\0x\0a\0b\0\r\0\n", 12)},
+        // Not UTF-16 after all (an odd length): read and written byte for byte.
+        {"mark, odd length", QByteArray("\xFF\xFE" "abc", 5), QByteArray("x\xFF\xFE" "abc", 6)},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = file(QStringLiteral("marked%1.txt").arg(++n), c.before);
+        frmDoc *doc = open(path);
+        ASSERT_NE(doc, nullptr);
+        clickInto(doc);
+        press("x");
+        press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(readBytes(path), c.after);
+        EXPECT_FALSE(doc->Changed);
+    }
+}
