@@ -70,6 +70,21 @@ std::optional<QString> decodeUtf16(const QByteArray &bytes, TextEncoding encodin
 {
     if (bytes.size() % 2 != 0)
         return std::nullopt;
+    // Every surrogate in its pair: the toolkit's decoder would replace a lone
+    // one and report nothing, and the file would not come back as it was.
+    const bool little = encoding == TextEncoding::Utf16LE;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto unit = [&](qsizetype i) { return little ? char16_t(p[i] | p[i + 1] << 8) : char16_t(p[i] << 8 | p[i + 1]); };
+    for (qsizetype i = 2; i < bytes.size(); i += 2) {
+        const char16_t u = unit(i);
+        if (QChar::isLowSurrogate(u))
+            return std::nullopt;
+        if (QChar::isHighSurrogate(u)) {
+            if (i + 2 >= bytes.size() || !QChar::isLowSurrogate(unit(i + 2)))
+                return std::nullopt;
+            i += 2;
+        }
+    }
     QStringDecoder decoder(encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
