@@ -9,6 +9,8 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
+
+#include <algorithm>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -33,6 +35,10 @@ frmAskSave::frmAskSave(QWidget *parent) : QDialog(parent)
 
     lblAsk = new QLabel(QStringLiteral("Save changes to the following files?"), this);
     lblAsk->setGeometry(twips(90, 150, 2925, 270));
+    // The designed width cuts the question off at the default font: the
+    // label takes the width its text needs, as far as the window allows.
+    lblAsk->resize(std::clamp(lblAsk->sizeHint().width(), lblAsk->width(), width() - lblAsk->x()),
+                   std::max(lblAsk->height(), lblAsk->sizeHint().height()));
     lstView = new QTreeWidget(this);
     lstView->setObjectName(QStringLiteral("lstView"));
     lstView->setGeometry(twips(45, 495, 5955, 3690));

@@ -3,10 +3,13 @@
 
 #include "core/ProgramIcon.h"
 #include "core/modMain.h"
+#include "documents/frmAskSave.h"
 #include "tests/documents/DocumentFixture.h"
+#include "tests/support/ModalWait.h"
 #include "tests/support/UserActions.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStyle>
 
 using pellor::test::DocumentTest;
@@ -67,4 +70,21 @@ TEST_F(DocumentTest, TheFrameAndDocumentWindowsShowTheProgramsOwnIcon)
     EXPECT_EQ(frame->windowIcon().pixmap(32).toImage(), own);
     ASSERT_NE(doc->subWindow(), nullptr);
     EXPECT_EQ(doc->subWindow()->windowIcon().pixmap(32).toImage(), own);
+}
+
+TEST_F(DocumentTest, TheExitPromptShowsItsWholeQuestion)
+{
+    frmDoc *doc = openDoc("changed.txt", "x\n");
+    ASSERT_NE(doc, nullptr);
+    doc->rt->SetSelText("y");
+    doc->Changed = true;
+    int needed = 0, shown = -1;
+    pellor::test::whenModalShows<frmAskSave>([&](frmAskSave *prompt) {
+        needed = prompt->lblAsk->sizeHint().width();
+        shown = prompt->lblAsk->width();
+        prompt->cmdCancel->click();
+    });
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuexit"));
+    EXPECT_GE(shown, needed) << "the question is cut";
+    EXPECT_TRUE(frame->isVisible()); // Cancel keeps the program open
 }
