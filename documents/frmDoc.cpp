@@ -26,6 +26,7 @@
 #include <QTabBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstring>
 
 using pellor::platform::CodeEditor;
@@ -217,8 +218,14 @@ void frmDoc::showViewControls(bool html)
         tabMain->setVisible(html);
         tbMain->setVisible(html);
     }
-    if (QToolBar *band = htmlBand())
-        band->setVisible(html);
+    if (QToolBar *band = htmlBand()) {
+        // A band with no button to show would only be an empty row that
+        // pushes the tabs and panes down at every switch of documents.
+        const auto actions = band->actions();
+        const bool hasButton = std::any_of(actions.cbegin(), actions.cend(),
+                                           [](const QAction *a) { return a->isVisible() && !a->isSeparator(); });
+        band->setVisible(html && hasButton);
+    }
 }
 
 void frmDoc::Form_Load()

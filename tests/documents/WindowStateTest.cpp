@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
 
 using pellor::test::DocumentTest;
 
@@ -87,4 +90,21 @@ TEST_F(DocumentTest, TheExitPromptShowsItsWholeQuestion)
     ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuexit"));
     EXPECT_GE(shown, needed) << "the question is cut";
     EXPECT_TRUE(frame->isVisible()); // Cancel keeps the program open
+}
+
+TEST_F(DocumentTest, AnHtmlBandWithoutButtonsTakesNoRoom)
+{
+    QToolBar *band = frame->bands().value(3);
+    ASSERT_NE(band, nullptr);
+    frmDoc *text = openDoc("plain.txt", "x\n");
+    ASSERT_NE(text, nullptr);
+    const int tabsAt = frame->picFiles->mapTo(frame.get(), QPoint(0, 0)).y();
+    frmDoc *page = openDoc("page.html", "<p>x</p>\n");
+    ASSERT_NE(page, nullptr);
+    QCoreApplication::processEvents();
+    const bool anyButton = std::any_of(band->actions().cbegin(), band->actions().cend(),
+                                       [](const QAction *a) { return a->isVisible() && !a->isSeparator(); });
+    EXPECT_EQ(band->isVisible(), anyButton); // shown once it has buttons, never as an empty row
+    if (!anyButton)
+        EXPECT_EQ(frame->picFiles->mapTo(frame.get(), QPoint(0, 0)).y(), tabsAt) << "the layout jumped";
 }
