@@ -21,6 +21,9 @@ class QToolBar;
 class QToolButton;
 class QStatusBar;
 class QTabBar;
+namespace pellor::documents {
+class frmPic;
+}
 class frmWork;
 struct WindowSettings;
 class frmLookup;
@@ -54,7 +57,9 @@ public:
     bool Close_All_Windows();
     // Document commands and hooks (frmMain_documents.cpp).
     void wireDocuments();
-    bool documentMenuAction(const QString &name);
+    bool documentMenuAction(const QString &name, int index = -1);
+    // The one picture viewer, made on first use.
+    pellor::documents::frmPic *pictureViewer();
     // Gives the keyboard to the active child window: the active document's
     // editor, or the child itself when it is no document.
     void focusActiveChild();

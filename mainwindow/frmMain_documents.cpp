@@ -8,6 +8,7 @@
 #include "documents/DocumentSlots.h"
 #include "documents/frmAskSave.h"
 #include "documents/frmDoc.h"
+#include "documents/frmPic.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/prompt/Prompt.h"
 
@@ -38,6 +39,7 @@ void frmMain::wireDocuments()
     RegisterDocumentCommands(*this);
     // New documents take the stored editor settings; the hidden default
     // window's editor holds the current options.
+    documentServices().showImage = [this](const QString &file) { return pictureViewer()->ShowImage(file); };
     documentServices().loadEditorSettings = [](pellor::platform::CodeEditor *editor) { LoadEditorSettings(editor); };
     CurrentOptionsEditor = []() -> pellor::platform::CodeEditor * {
         const frmDoc *options = DefaultDocumentWindow();
@@ -95,8 +97,30 @@ void frmMain::mnuReopen_Click()
     OpenDocumentFile(file);
 }
 
-bool frmMain::documentMenuAction(const QString &name)
+pellor::documents::frmPic *frmMain::pictureViewer()
 {
+    auto *viewer = findChild<pellor::documents::frmPic *>(QStringLiteral("frmPic"));
+    if (!viewer) {
+        viewer = new pellor::documents::frmPic(this);
+        viewer->setZoomMenu(menu(QStringLiteral("mnuZoom")));
+    }
+    return viewer;
+}
+
+bool frmMain::documentMenuAction(const QString &name, int index)
+{
+    if (name == QLatin1String("mnuZ")) {
+        // The item's caption is the zoom: "&200%" shows twice the natural size.
+        if (const QAction *item = menuItem(name, index)) {
+            QString caption = item->text();
+            caption.remove(u'&').remove(u'%');
+            bool ok = false;
+            const double perc = caption.trimmed().toDouble(&ok);
+            if (ok)
+                pictureViewer()->ZoomCustom(perc);
+        }
+        return true;
+    }
     frmDoc *doc = ActiveDocument();
     if (name == QLatin1String("mnuReopen")) {
         mnuReopen_Click();

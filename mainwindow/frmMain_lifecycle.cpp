@@ -206,7 +206,7 @@ QMenu *frmMain::menu(const QString &name) const
 
 void frmMain::ownMenuAction(const QString &name, int index)
 {
-    if (scriptMenuAction(name, index) || documentMenuAction(name))
+    if (scriptMenuAction(name, index) || documentMenuAction(name, index))
         return;
     if (helpMenuAction(name) || runMenuAction(name, index))
         return;

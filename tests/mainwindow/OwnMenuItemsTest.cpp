@@ -11,9 +11,11 @@
 #include "tests/support/UserActions.h"
 
 #include "mainwindow/MenuTree.h"
+#include "documents/frmPic.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QImage>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
@@ -55,7 +57,6 @@ const QHash<QString, QString> kPending = {
     {"D2DSub", "the design view"},
     {"mnuGrid", "the design view"},
     {"mnuDetails", "the design view"},
-    {"mnuZ", "the picture viewer"},
 };
 
 // Placeholders of lists that are empty here: they stay disabled.
@@ -98,6 +99,8 @@ protected:
         parts << QStringLiteral("asked %1").arg(prompts->asked.size());
         parts << QStringLiteral("opened ") + opened.join(u' ');
         parts << QStringLiteral("windows ") + shownWindows.join(u' ');
+        if (const auto *viewer = frame->findChild<pellor::documents::frmPic *>(QStringLiteral("frmPic")))
+            parts << QStringLiteral("picture %1x%2").arg(viewer->shownSize().width()).arg(viewer->shownSize().height());
         return parts.join(u'\n');
     }
 
@@ -177,6 +180,13 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
         // What the item works on where the bare scene lacks it.
         if (item.name == QLatin1String("mnuRefreshScripts"))
             pellor::test::writeBytes(AppPaths::scriptsFolder() + QStringLiteral("/added.vbs"), "Sub Main\r\nEnd Sub\r\n");
+        if (item.name == QLatin1String("mnuZ")) {
+            // A picture larger than the viewer, so that every zoom shows a new size.
+            QImage picture(3000, 3000, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            ASSERT_TRUE(picture.save(dir + QStringLiteral("/zoom.png")));
+            ASSERT_TRUE(OpenDocumentFile(dir + QStringLiteral("/zoom.png")));
+        }
         if (const QString page = pellor::mainwindow::helpPagePath(item.name); !page.isEmpty())
             pellor::test::writeBytes(page, "<html></html>");
 
