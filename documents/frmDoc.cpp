@@ -153,6 +153,7 @@ frmDoc::frmDoc(QWidget *parent)
     // Whatever gives this window the focus gives it to the text: keys must
     // never land in a window frame, nor in a document that is not in front.
     setFocusProxy(rt);
+    rt->setBuiltInContextMenu(false); // right-click pops up the frame's Edit or Search menu
     connect(rt, &CodeEditor::Change, this, &frmDoc::rt_Change);
     // Every insert and delete, the program's own included (Change leaves those
     // out). The editor reports edits only as they begin, which this signal

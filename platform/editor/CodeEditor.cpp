@@ -832,6 +832,14 @@ void CodeEditor::mouseReleaseEvent(QMouseEvent *event)
     flushChange();
 }
 
+void CodeEditor::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_builtInContextMenu)
+        QsciScintilla::contextMenuEvent(event);
+    else
+        event->accept(); // the host shows its own menu from MouseDown
+}
+
 void CodeEditor::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();

@@ -282,7 +282,13 @@ public:
     void cut() override;
     void paste() override;
 
+    // The editor's own right-click menu (undo, cut, copy, ...). A host that
+    // pops up menus of its own on MouseDown switches it off, so one click
+    // shows one menu and every edit goes through the host's commands.
+    void setBuiltInContextMenu(bool on) { m_builtInContextMenu = on; }
+
 protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -336,6 +342,7 @@ private:
     std::array<int, EditorFontStyleCount> m_fontStyles{};
     QString m_fontName;
     double m_fontSize = 10;
+    bool m_builtInContextMenu = true;
     bool m_selBounds = true;
     bool m_lineToolTips = true;
     int m_lineNumberStyle = 1;

@@ -1,0 +1,55 @@
+// The document window as the user meets it: its right-click menus.
+#include "tests/documents/DocumentFixture.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+using namespace pellor::test;
+
+namespace {
+
+// Every menu that is showing, whoever made it.
+QList<QMenu *> shownMenus()
+{
+    QList<QMenu *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+            shown << menu;
+    return shown;
+}
+
+void closeMenus()
+{
+    for (QMenu *menu : shownMenus())
+        menu->close();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(DocumentTest, RightClickShowsOnlyTheFramesMenu)
+{
+    frmDoc *doc = openDoc("a.cpp", "int a;\nint b;\n");
+    ASSERT_NE(doc, nullptr);
+    const struct { Qt::KeyboardModifiers mods; const char *menu; } cases[] = {
+        {Qt::NoModifier, "mnuEdit"},
+        {Qt::ShiftModifier, "mnuSearch"},
+        {Qt::ShiftModifier | Qt::ControlModifier, "mnuEdit"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.menu);
+        QWidget *viewport = doc->rt->viewport();
+        const QPoint at(30, 8);
+        QTest::mousePress(viewport, Qt::RightButton, c.mods, at);
+        // The platform asks for a context menu on the same click.
+        QContextMenuEvent ask(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at), c.mods);
+        QApplication::sendEvent(viewport, &ask);
+        QTest::mouseRelease(viewport, Qt::RightButton, c.mods, at);
+        ASSERT_TRUE(QTest::qWaitFor([] { return !shownMenus().isEmpty(); }));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(shownMenus().size(), 1);
+        EXPECT_EQ(shownMenus().value(0)->objectName(), QString::fromLatin1(c.menu));
+        closeMenus();
+    }
+}
