@@ -277,6 +277,13 @@ void frmMain::Form_Load()
     ttMain->DockForm(workDesk, 1, PanelContainer::SideRight, QStringLiteral("workpanel"), 62);
     ttMain->DockForm(lookupToolbox, 1, PanelContainer::SideLeft, QStringLiteral("lookpanel"), 62);
     ttMain->DockForm(assistantPane, 1, PanelContainer::SideBottom, QStringLiteral("outpanel"), 62);
+    // A docked pane is activated by nothing of its own: the focus entering
+    // it from outside is its activation.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        auto inside = [this](QWidget *w) { return w && (w == assistantPane || assistantPane->isAncestorOf(w)); };
+        if (assistantPane && inside(now) && !inside(old))
+            assistantPane->Form_Activate();
+    });
 
     ttMain->ArrangePanels();
     const int first = GetInterfaceInt(QStringLiteral("Times"), QStringLiteral("First"), 1);
@@ -436,9 +443,12 @@ void frmMain::Form_Unload()
     TTSavePanels();
     if (ttMain)
         ttMain->SaveSizes();
-    lookupToolbox->hide();
-    assistantPane->hide();
-    workDesk->hide();
+    // The docked panes are no windows of their own, so the close of the
+    // top-level windows below misses them: each is closed here and runs
+    // its unload (the assistant pane saves its selected tab).
+    lookupToolbox->close();
+    assistantPane->close();
+    workDesk->close();
     if (m_dde)
         m_dde->close();
     hide();

@@ -268,8 +268,40 @@ void frmOutput::Form_Load()
 void frmOutput::Form_Activate()
 {
     Form_Resize();
-    if (updateColors)
-        updateColors();
+    UpdateColors();
+}
+
+void frmOutput::UpdateColors()
+{
+    const QString section = QStringLiteral("Console");
+    auto number = [&section](const char *name, int def, bool *ok) {
+        return VarToInt(GetInterfaceSetting(section, QString::fromLatin1(name), def), ok);
+    };
+    // Stored colours are Windows colour values, 0x00BBGGRR.
+    auto colour = [](int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); };
+    QPalette palette = txtOp->palette();
+    bool ok = false;
+    const int fore = number("0", 0, &ok);
+    if (ok)
+        palette.setColor(QPalette::Text, colour(fore));
+    const int back = number("1", 16777215, &ok);
+    if (ok)
+        palette.setColor(QPalette::Base, colour(back));
+    txtOp->setPalette(palette);
+    txtCom->setPalette(palette);
+
+    QFont font = txtOp->font();
+    const QString name = GetInterfaceSetting(section, QStringLiteral("Font"), font.family()).toString();
+    if (!name.isEmpty())
+        font.setFamily(name);
+    const bool bold = VarToBool(GetInterfaceSetting(section, QStringLiteral("Fontbold"), font.bold()), &ok);
+    if (ok)
+        font.setBold(bold);
+    const int size = number("Fontsize", 8, &ok);
+    if (ok && size > 0)
+        font.setPointSize(size);
+    txtOp->setFont(font);
+    txtCom->setFont(font);
 }
 
 void frmOutput::Form_Unload()

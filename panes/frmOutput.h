@@ -99,16 +99,18 @@ public:
     // A line typed into the console box (trimmed) and run with Enter or ">";
     // false when the history stays as it is (the line cleared the box).
     std::function<bool(const QString &typed)> consoleTyped;
-    // Console colours and font, applied at every activation.
-    std::function<void()> updateColors;
 
     // --- the window's own members ---
     Q_INVOKABLE void Form_Resize();
     Q_INVOKABLE void tbMain_Click();
     // Activation: lay out, then apply the console colours and font. The frame
-    // calls it when the pane's panel becomes active; a floating pane's own
-    // window activation calls it too.
+    // calls it when the focus enters the pane from outside it, docked or
+    // floating; a pane that is a window of its own activates itself.
     void Form_Activate();
+    // Applies the stored console colours and font (section "Console") to the
+    // output box and the console line; a value that is missing or cannot be
+    // applied leaves what the control has.
+    Q_INVOKABLE void UpdateColors();
     // Unload steps: run at a close by the program (the frame's exit).
     void Form_Unload();
 
