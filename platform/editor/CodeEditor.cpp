@@ -232,6 +232,34 @@ void CodeEditor::SetText(const QString &text)
     updateLineNumberWidth();
 }
 
+QString CodeEditor::crlfText() const
+{
+    const QString text = Text();
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n') {
+            out += QStringLiteral("\r\n");
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void CodeEditor::setCrlfText(const QString &text)
+{
+    if (text == crlfText())
+        return;
+    const QLatin1String own = eolMode() == EolUnix ? QLatin1String("\n")
+                              : eolMode() == EolMac ? QLatin1String("\r")
+                                                    : QLatin1String("\r\n");
+    SetText(QString(text).replace(QStringLiteral("\r\n"), own));
+}
+
 QString CodeEditor::SelText() const
 {
     const long start = SendScintilla(SCI_GETSELECTIONSTART);

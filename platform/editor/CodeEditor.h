@@ -116,7 +116,7 @@ struct LineCut
 class CodeEditor : public QsciScintilla
 {
     Q_OBJECT
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QString Text READ crlfText WRITE setCrlfText)
     Q_PROPERTY(QString SelText READ SelText WRITE SetSelText)
     Q_PROPERTY(QString language READ language WRITE setLanguageProperty)
     Q_PROPERTY(int LineCount READ LineCount)
@@ -142,6 +142,11 @@ public:
     // --- text ---
     QString Text() const;
     void SetText(const QString &text);
+    // The text as scripts see it, every line break as CR LF. Put back, each
+    // CR LF becomes the document's own line end, and a text that reads as
+    // the present one leaves the document's bytes (mixed line ends too) alone.
+    QString crlfText() const;
+    void setCrlfText(const QString &text);
     QString SelText() const;
     // Replaces the selection, or inserts at the caret; the caret ends after it.
     void SetSelText(const QString &text);
@@ -313,7 +318,7 @@ private:
     void applyLexerLanguage();
     void restyle();
     void updateLineNumberWidth();
-    void applyDocumentSettings();
+    void applyDocumentSettings(EolMode eol);
     void applyKeyBindings();
     void onCharAdded(int ch);
     void onUpdateUi(int updated);

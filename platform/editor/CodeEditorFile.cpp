@@ -168,6 +168,9 @@ void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
         // notifications; the editor then holds the only reference.
         // QScintilla's own document handle keeps pointing at the first
         // document; that one is kept alive until the editor goes.
+        // Line-end mode lives in the document: the file's, set above on the
+        // document being replaced, is carried over.
+        const EolMode eol = eolMode();
         if (!m_firstDocument) {
             m_firstDocument = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
             SendScintilla(SCI_ADDREFDOCUMENT, 0L, m_firstDocument);
@@ -176,7 +179,7 @@ void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
         SendScintilla(SCI_RELEASEDOCUMENT, 0L, document);
         // The loader leaves undo collection off, and with it the save point.
         SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-        applyDocumentSettings();
+        applyDocumentSettings(eol);
     } else {
         SendScintilla(SCI_CLEARALL);
         SendScintilla(SCI_APPENDTEXT, long(utf8.size()), utf8.constData());
@@ -188,12 +191,11 @@ void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
     updateLineNumberWidth();
 }
 
-void CodeEditor::applyDocumentSettings()
+void CodeEditor::applyDocumentSettings(EolMode eol)
 {
     // Code page, line-end mode and tab settings belong to the document.
-    const int eol = int(eolMode());
     SendScintilla(SCI_SETCODEPAGE, long(SC_CP_UTF8));
-    setEolMode(EolMode(eol));
+    setEolMode(eol);
     setIndentationsUseTabs(!m_expandTabs);
     setTabWidth(tabWidth());
 }

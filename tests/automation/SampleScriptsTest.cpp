@@ -29,7 +29,8 @@ TEST_F(SampleScriptsTest, DocumentStatisticsWritesCountsOfEveryDocument)
     ASSERT_NE(openDocument(QStringLiteral("words.txt"), "one two\n\tthree\n"), nullptr);
     frmScript::Run(QStringLiteral("Document Statistics Script"), script);
     EXPECT_EQ(boxTexts().size(), 1);
-    EXPECT_TRUE(frame->assistantPane->outputText().contains(QStringLiteral(": 3 lines, 3 words, 15 characters")))
+    // Scripts read the text with CR LF line breaks: two characters each.
+    EXPECT_TRUE(frame->assistantPane->outputText().contains(QStringLiteral(": 3 lines, 3 words, 17 characters")))
         << frame->assistantPane->outputText().toStdString();
 }
 

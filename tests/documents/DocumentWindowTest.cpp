@@ -53,3 +53,23 @@ TEST_F(DocumentTest, RightClickShowsOnlyTheFramesMenu)
         closeMenus();
     }
 }
+
+TEST_F(DocumentTest, EnterTypesTheFilesOwnLineEnd)
+{
+    const struct { const char *name; QByteArray bytes; QByteArray saved; } cases[] = {
+        {"crlf.txt", "a\r\nb", "a\r\n\r\nb"},
+        {"lf.txt", "a\nb", "a\n\nb"},
+        {"cr.txt", "a\rb", "a\r\rb"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmDoc *doc = openDoc(QString::fromLatin1(c.name), c.bytes);
+        ASSERT_NE(doc, nullptr);
+        doc->rt->SetCaretPos(1, 0);
+        doc->rt->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([doc] { return QApplication::focusWidget() == doc->rt; }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        frame->ExecM(QStringLiteral("save_document"));
+        EXPECT_EQ(readBytes(doc->Filename), c.saved);
+    }
+}
