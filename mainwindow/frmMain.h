@@ -131,6 +131,9 @@ public:
     Q_INVOKABLE void mnuEditScript_Click(int Index);
     // Rebuilds both script menus from the scripts folder.
     Q_INVOKABLE void mnuRefreshScripts_Click();
+    // Rebuild Plug-ins > Scripts, and the Edit menu's script items.
+    Q_INVOKABLE void LoadScripts();
+    Q_INVOKABLE void LoadMenuScripts();
 
     // --- the one command path and the output box ---
     Q_INVOKABLE QString ExecM(const QString &MenuText) { return dispatcher.ExecM(MenuText); }

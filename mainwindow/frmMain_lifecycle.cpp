@@ -262,9 +262,8 @@ void frmMain::Form_Load()
 
     PutSplashInfo(QStringLiteral("Loading Available Plugins.."));
     LoadPlugins(*this);
-    LoadScripts(*this);
-    LoadMenuScripts(*this);
-    forgetMenuItems();
+    LoadScripts();
+    LoadMenuScripts();
 
     PutSplashInfo(QStringLiteral("Reading Settings And Options.."));
     applyWindowSettings();

@@ -31,7 +31,18 @@ void frmMain::mnuEditScript_Click(int Index) { RunScriptItem(menuBar(), ScriptMe
 
 void frmMain::mnuRefreshScripts_Click()
 {
-    LoadScripts(*this);
-    LoadMenuScripts(*this);
+    LoadScripts();
+    LoadMenuScripts();
+}
+
+void frmMain::LoadScripts()
+{
+    ::LoadScripts(*this);
+    forgetMenuItems();
+}
+
+void frmMain::LoadMenuScripts()
+{
+    ::LoadMenuScripts(*this);
     forgetMenuItems();
 }

@@ -69,6 +69,16 @@ public:
             QMetaProperty p = mo->property(prop);
             if (!p.isWritable())
                 raise(err::NoMember);
+            // A property whose setter may refuse a value offers it as an
+            // invokable bool SetX(value) too: the refusal is the script's error.
+            const int checked = findMethod(mo, QStringLiteral("Set") + QLatin1String(p.name()), 1);
+            if (checked >= 0 && mo->method(checked).returnMetaType().id() == QMetaType::Bool) {
+                std::vector<Arg> one;
+                one.emplace_back(value);
+                if (!invoke(o, mo->method(checked), one).toBool())
+                    raise(err::InvalidCall);
+                return;
+            }
             QVariant v = toParameter(value, p.metaType());
             if (!p.write(o, v))
                 raise(err::TypeMismatch);
