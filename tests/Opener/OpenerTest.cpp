@@ -89,7 +89,7 @@ TEST(Opener, RunningServerGetsTheFileOnceAndTheOpenerEnds)
     QProcess opener;
     opener.start(pellor::test::binDir() + "/opener", {"/tmp/some file.txt"});
     ASSERT_TRUE(opener.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(opener.state(), QProcess::NotRunning, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(opener.exitCode(), 0);
     EXPECT_EQ(received, QStringList{"op:/tmp/some file.txt"});
 }
@@ -115,7 +115,7 @@ TEST(Opener, NoServerStartsTheMainProgramOnceAndGivesUpAfterTenRetries)
     ASSERT_EQ(desk.starts.size(), 1);
     EXPECT_EQ(desk.starts[0].first, "/opt/fake/pellor");
     EXPECT_EQ(desk.starts[0].second, QStringList{"/nointro"});
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
 
     EXPECT_EQ(desk.commands.size(), 11); // one at load, ten retries
     EXPECT_EQ(desk.errors, QStringList{frmMain::errorMessage()});
@@ -136,7 +136,7 @@ TEST(Opener, FirstSuccessfulRetryEndsWithoutAMessage)
     frmMain form("x.txt", desk.environment());
     QSignalSpy finished(&form, &frmMain::finished);
     form.Form_Load();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
     EXPECT_EQ(desk.commands.size(), 10);
     EXPECT_EQ(form.failedRetries(), 8);
     EXPECT_TRUE(desk.errors.isEmpty());
@@ -156,7 +156,7 @@ TEST(Opener, SecondOpenerStartsNothingAndRetriesOnItsOwn)
 
     // Once the server answers, each hands over its own file.
     first.answerFrom = second.answerFrom = 0;
-    QTRY_VERIFY(!a.retrying() && !b.retrying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a.retrying() && !b.retrying(); }, 5000));
     EXPECT_EQ(first.commands.last(), "op:a.txt");
     EXPECT_EQ(second.commands.last(), "op:b.txt");
 }

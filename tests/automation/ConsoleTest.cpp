@@ -171,13 +171,13 @@ TEST_F(ConsoleRun, EchoHiComesBackThroughTheHookProgram)
     frmDoc *doc = openDocument(QStringLiteral("page.txt"), "text");
     ASSERT_TRUE(doc);
     typeLine(QStringLiteral("echo hi"));
-    QTRY_VERIFY_WITH_TIMEOUT(output().endsWith(QStringLiteral("-> echo hi\r\nhi\r\n")), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(frame->console->runningCount() == 0, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().endsWith(QStringLiteral("-> echo hi\r\nhi\r\n")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->console->runningCount() == 0; }, 10000));
     EXPECT_TRUE(batchFiles().isEmpty()) << "the hook removes its batch file";
 
     // History: a line typed again moves up instead of standing twice.
     typeLine(QStringLiteral("echo $fname"));
-    QTRY_VERIFY_WITH_TIMEOUT(output().endsWith(QStringLiteral("-> echo $fname\r\npage\r\n")), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().endsWith(QStringLiteral("-> echo $fname\r\npage\r\n")); }, 10000));
     typeLine(QStringLiteral("echo hi"));
     EXPECT_EQ(history(), (QStringList{QStringLiteral("echo hi"), QStringLiteral("echo $fname")}));
 
@@ -197,7 +197,7 @@ TEST_F(ConsoleRun, ProgramLinesEchoTheirExpandedForm)
     frmDoc *doc = openDocument(QStringLiteral("it's.txt"), "text");
     ASSERT_TRUE(doc);
     frame->output.ExecCommand(QStringLiteral("cat $fnameext"));
-    QTRY_VERIFY_WITH_TIMEOUT(output().endsWith(QStringLiteral("\r\ntext\r\n")), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output().endsWith(QStringLiteral("\r\ntext\r\n")); }, 10000));
     EXPECT_TRUE(output().startsWith(QStringLiteral("-> cat '") + QString(doc->Filename).replace(
                                         QStringLiteral("'"), QStringLiteral("'\\''")) + QStringLiteral("'\r\n")))
         << output().toStdString();
@@ -218,12 +218,12 @@ TEST_F(ConsoleRun, EscStopsACommandAndAllItStarted)
 {
     const QString pids = dir + QStringLiteral("/pids");
     typeLine(QStringLiteral("echo $$ > '%1'; sleep 60 & echo $! >> '%1'; wait").arg(pids));
-    QTRY_VERIFY_WITH_TIMEOUT(test::readBytes(pids).count('\n') == 2, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test::readBytes(pids).count('\n') == 2; }, 10000));
     ASSERT_EQ(frame->console->runningCount(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(frame->console->runningCount(), 0);
     for (const QByteArray &pid : test::readBytes(pids).trimmed().split('\n'))
-        QTRY_VERIFY_WITH_TIMEOUT(!running(pid.toInt()), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !running(pid.toInt()); }, 5000));
     EXPECT_TRUE(output().endsWith(QStringLiteral("-> Stopped.\r\n")));
-    QTRY_VERIFY_WITH_TIMEOUT(batchFiles().isEmpty(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return batchFiles().isEmpty(); }, 5000));
 }

@@ -71,7 +71,7 @@ TEST_F(PictureViewerTest, ZoomMenuShowsTheChosenSizeOfTheNaturalPicture)
     // "Custom Zoom" pops up the frame's zoom menu; the user picks "&200%".
     click(pic, "cmdActual");
     QMenu *zoom = nullptr;
-    QTRY_VERIFY((zoom = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (zoom = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }, 5000));
     QAction *twice = nullptr;
     for (QAction *a : zoom->actions())
         if (a->text() == "&200%")

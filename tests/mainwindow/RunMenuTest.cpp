@@ -238,7 +238,7 @@ TEST_F(RunMenu, CompileUsingBatchFileRunsTheProjectsFile)
     QDir::setCurrent(QDir::rootPath());
     item->trigger();
     const QString project = QFileInfo(dir).fileName();
-    QTRY_VERIFY_WITH_TIMEOUT(frame->assistantPane->outputText().contains(QStringLiteral("[Finished At ")), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->assistantPane->outputText().contains(QStringLiteral("[Finished At ")); }, 10000));
     const QStringList lines = frame->assistantPane->outputText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << frame->assistantPane->outputText().toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("-> ---------------------------[Starting At ")));
