@@ -285,12 +285,17 @@ void frmMain::Form_Load()
     });
 
     ttMain->ArrangePanels();
-    const int first = GetInterfaceInt(QStringLiteral("Times"), QStringLiteral("First"), 1);
-    SaveInterfaceSetting(QStringLiteral("Times"), QStringLiteral("First"), 0);
-    if (first == 1) {
+    // The first start is over only once its pane layout is on disk: the layout
+    // is written before the marker is cleared, and a marker cleared without a
+    // kept layout (a start killed before it wrote one) still counts as first.
+    const bool firstStart = GetInterfaceInt(QStringLiteral("Times"), QStringLiteral("First"), 1) == 1
+                         || !ttMain->SizeWasKept(QStringLiteral("outpanel"));
+    if (firstStart) {
         if (auto *outpanel = ttMain->Panels(QStringLiteral("outpanel")))
             outpanel->Layout().setSize(2100);
+        ttMain->SaveSizes();
     }
+    SaveInterfaceSetting(QStringLiteral("Times"), QStringLiteral("First"), 0);
 
     PutSplashInfo(QStringLiteral("Loading Language Definitions.."));
     loadLanguageDefinitions();

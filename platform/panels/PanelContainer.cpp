@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QSignalBlocker>
+#include <QEvent>
 #include <QTextStream>
 #include <QTimer>
 
@@ -20,6 +21,9 @@ constexpr int kDefaultSidePanelPixels = 220;
 // The largest panel size kept or applied, in twips; a larger stored size
 // (only a hand-edited file has one) is ignored.
 constexpr int kMaxPanelTwips = 32767;
+// A drag of a splitter resizes a panel many times a second: the sizes are
+// written once it has been still this long.
+constexpr int kSaveDelayMs = 400;
 
 Qt::DockWidgetArea areaForSide(int side)
 {
@@ -103,7 +107,12 @@ void Panel::setState(int state)
 
 // ---- PanelContainer ----
 
-PanelContainer::PanelContainer(QObject *parent) : QObject(parent) {}
+PanelContainer::PanelContainer(QObject *parent) : QObject(parent)
+{
+    m_saveSoon.setSingleShot(true);
+    m_saveSoon.setInterval(kSaveDelayMs);
+    connect(&m_saveSoon, &QTimer::timeout, this, [this] { SaveSizes(); });
+}
 
 PanelContainer::~PanelContainer() = default;
 
@@ -127,6 +136,7 @@ bool PanelContainer::DockForm(QWidget *window, int, int side, const QString &key
     dock->setObjectName(key);
     dock->setWidget(window);
     dock->setContextMenuPolicy(Qt::CustomContextMenu);
+    dock->installEventFilter(this);
     m_frame->addDockWidget(areaForSide(side), dock);
     // Side panels start at a readable width until the user or the kept
     // sizes say otherwise.
@@ -168,11 +178,45 @@ Panel *PanelContainer::Panels(const QString &key) const
 void PanelContainer::ArrangePanels()
 {
     const auto sizes = readSizes();
+    m_keptKeys.clear();
     for (const auto &panel : m_panels) {
         const auto it = sizes.constFind(panel->m_key.toLower());
-        if (it != sizes.constEnd())
-            applySize(panel.get(), *it);
+        if (it == sizes.constEnd())
+            continue;
+        m_keptKeys.insert(it.key());
+        applySize(panel.get(), *it);
     }
+}
+
+bool PanelContainer::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Resize && type != QEvent::Show && type != QEvent::Hide)
+        return false;
+    for (const auto &owned : m_panels) {
+        Panel *panel = owned.get();
+        if (panel->m_dock != watched)
+            continue;
+        if (type == QEvent::Show) {
+            // The dock area forgets a hidden panel's size; give back the asked
+            // one, or the one it had when it was last on screen.
+            const int twips = panel->m_pendingSize > 0 ? panel->m_pendingSize : panel->m_shownSize;
+            if (twips > 0 && !panel->m_dock->isFloating()) {
+                panel->m_pendingSize = twips;
+                QTimer::singleShot(0, this, [this, dock = panel->m_dock] {
+                    for (const auto &again : m_panels)
+                        if (again->m_dock == dock && dock && onScreen(again.get()) && again->m_pendingSize > 0)
+                            applySize(again.get(), again->m_pendingSize);
+                });
+            }
+        } else if (type == QEvent::Resize && onScreen(panel) && panel->m_pendingSize == 0) {
+            panel->m_shownSize = currentSize(panel);
+        }
+        if (m_frame && m_frame->isVisible())
+            m_saveSoon.start();
+        break;
+    }
+    return false;
 }
 
 void PanelContainer::setPanelVisible(Panel *panel, bool visible)
@@ -205,13 +249,29 @@ int PanelContainer::PanelInsetTop(const QString &) const { return 0; }
 int PanelContainer::PanelInsetWidth(const QString &) const { return 0; }
 int PanelContainer::PanelInsetHeight(const QString &) const { return 0; }
 
+bool PanelContainer::onScreen(const Panel *panel) const
+{
+    return m_frame && m_frame->isVisible() && panel->m_dock && panel->m_dock->isVisible();
+}
+
+// The size the panel has, or will have when it is next on screen; 0 while
+// that is not known (a panel never shown and never asked a size).
+int PanelContainer::sizeToKeep(const Panel *panel) const
+{
+    if (panel->m_pendingSize > 0)
+        return panel->m_pendingSize;
+    return onScreen(panel) ? currentSize(panel) : panel->m_shownSize;
+}
+
 int PanelContainer::currentSize(const Panel *panel) const
 {
     if (!panel->m_dock)
         return 0;
-    // Until the frame is on screen the dock has no real size: report the asked one.
-    if (panel->m_pendingSize > 0 && !(m_frame && m_frame->isVisible()))
+    // Off screen the dock has no real size: report the asked or last shown one.
+    if (panel->m_pendingSize > 0)
         return panel->m_pendingSize;
+    if (!onScreen(panel) && panel->m_shownSize > 0)
+        return panel->m_shownSize;
     const Qt::DockWidgetArea area = m_frame ? m_frame->dockWidgetArea(panel->m_dock) : areaForSide(panel->m_side);
     const int pixels = isHorizontalArea(area) ? panel->m_dock->height() : panel->m_dock->width();
     return pixels * kTwipsPerPixel;
@@ -223,17 +283,13 @@ void PanelContainer::applySize(Panel *panel, int twips)
         return;
     const Qt::DockWidgetArea area = m_frame->dockWidgetArea(panel->m_dock);
     const Qt::Orientation orientation = isHorizontalArea(area) ? Qt::Vertical : Qt::Horizontal;
-    panel->m_pendingSize = twips;
+    // Off screen, resizeDocks is only a hint (or ignored, for a hidden
+    // panel): the size is asked again when the panel is shown.
+    panel->m_pendingSize = onScreen(panel) ? 0 : twips;
     const int pixels = qMax(1, twips / kTwipsPerPixel);
     m_frame->resizeDocks({panel->m_dock.data()}, {pixels}, orientation);
-    if (!m_frame->isVisible()) {
-        // resizeDocks before the first layout is only a hint; repeat it once
-        // the frame has been laid out.
-        QTimer::singleShot(0, this, [this, dock = panel->m_dock, pixels, orientation] {
-            if (dock && m_frame)
-                m_frame->resizeDocks({dock.data()}, {pixels}, orientation);
-        });
-    }
+    if (onScreen(panel))
+        panel->m_shownSize = twips;
 }
 
 bool PanelContainer::SaveSizes() const
@@ -241,7 +297,8 @@ bool PanelContainer::SaveSizes() const
     QDir().mkpath(AppPaths::configRoot());
     QByteArray bytes;
     for (const auto &panel : m_panels)
-        bytes += panel->m_key.toUtf8() + '=' + QByteArray::number(currentSize(panel.get())) + '\n';
+        if (const int twips = sizeToKeep(panel.get()); twips > 0)
+            bytes += panel->m_key.toUtf8() + '=' + QByteArray::number(twips) + '\n';
     return WriteWholeFile(sizesFile(), bytes);
 }
 

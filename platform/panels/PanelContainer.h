@@ -6,13 +6,16 @@
 // key or 1-based index (reflected at once, announced by PanelShown /
 // PanelHidden), the list of panels with visibility, key, state and size, the
 // client-area insets a docked pane lays itself out by, a right-click event,
-// and panel sizes kept between runs in a file of its own.
+// and panel sizes kept between runs in a file of its own, written whenever a
+// panel is resized, shown or hidden (a hidden panel keeps its last shown size).
 // Does not offer: drawing of its own (Qt's dock widgets draw), gradients, or
 // any meaning for the classic style constants beyond being accepted.
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -65,7 +68,8 @@ private:
     int m_side;
     QString m_key;
     PanelLayout m_layout;
-    int m_pendingSize = 0; // asked size (twips) while the frame is not on screen
+    int m_pendingSize = 0; // asked size (twips) not yet applied on screen
+    int m_shownSize = 0;   // last size (twips) the panel had on screen
 };
 
 class PanelContainer : public QObject
@@ -91,6 +95,8 @@ public:
 
     // Restores the sizes kept from the last run (or the docking defaults).
     void ArrangePanels();
+    // Whether the last ArrangePanels found a kept size for the panel `key`.
+    bool SizeWasKept(const QString &key) const { return m_keptKeys.contains(key.toLower()); }
     void ShowPanel(const QString &key);
     void ShowPanel(int index);
     void HidePanel(const QString &key);
@@ -105,7 +111,9 @@ public:
 
     int PanelGap = 0;
 
-    // Sizes of the panels, kept between runs; the frame calls this when it unloads.
+    // Sizes of the panels, kept between runs. Written shortly after any panel
+    // changes; the frame also calls this when it unloads. A panel whose size
+    // is not known yet (never shown, never asked) is left out.
     bool SaveSizes() const;
     static QString sizesFile();
 
@@ -115,8 +123,13 @@ Q_SIGNALS:
     // Mouse button (1 left, 2 right) pressed on a panel's title; x, y in twips.
     void PanelMouseDown(pellor::platform::Panel *panel, int button, int x, int y);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void setPanelVisible(Panel *panel, bool visible);
+    int sizeToKeep(const Panel *panel) const;
+    bool onScreen(const Panel *panel) const;
     void applySize(Panel *panel, int twips);
     int currentSize(const Panel *panel) const;
     friend class PanelLayout;
@@ -125,6 +138,8 @@ private:
     QPointer<QMainWindow> m_frame;
     std::vector<std::unique_ptr<Panel>> m_panels;
     bool m_changing = false;
+    QSet<QString> m_keptKeys;
+    QTimer m_saveSoon;
 };
 
 } // namespace pellor::platform

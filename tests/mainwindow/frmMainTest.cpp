@@ -13,7 +13,9 @@
 #include "mainwindow/MenuTree.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDockWidget>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -26,9 +28,12 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <vector>
 
 using pellor::platform::AppPaths;
+using pellor::platform::Panel;
 
 namespace {
 
@@ -109,6 +114,67 @@ TEST_F(FrameTest, FirstStartSizesTheAssistantPaneOnce)
     auto again = load();
     showAndSettle(*again);
     EXPECT_NEAR(again->ttMain->Panels(QStringLiteral("outpanel"))->Layout().Size().toInt(), 3000, 30);
+}
+
+// Closed by its View menu item or by the dock's own close button, the work
+// desk comes back at the width it had, not at the dock area's default, even
+// after a run in which it stayed closed.
+TEST_F(FrameTest, AClosedWorkDeskReopensAtItsWidthAfterARestart)
+{
+    const std::vector<std::pair<const char *, std::function<void(frmMain &)>>> ways = {
+        {"View menu", [](frmMain &frame) { frame.menuItem(QStringLiteral("manager"))->trigger(); }},
+        {"close button",
+         [](frmMain &frame) {
+             auto *dock = frame.ttMain->Panels(QStringLiteral("workpanel"))->dock();
+             auto *close = dock->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+             ASSERT_TRUE(close);
+             QTest::mouseClick(close, Qt::LeftButton);
+         }},
+    };
+    for (const auto &[way, closeDesk] : ways) {
+        SCOPED_TRACE(way);
+        int width = 0;
+        {
+            auto frame = load();
+            showAndSettle(*frame);
+            Panel *desk = frame->ttMain->Panels(QStringLiteral("workpanel"));
+            desk->Layout().setSize(310 * 15);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return desk->dock()->width() == 310; })) << desk->dock()->width();
+            width = desk->dock()->width();
+            closeDesk(*frame);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !desk->Visible(); }));
+            frame->close();
+        }
+        {
+            // A whole run with the desk closed keeps its size too.
+            auto between = load();
+            showAndSettle(*between);
+            between->close();
+        }
+        auto again = load();
+        showAndSettle(*again);
+        Panel *desk = again->ttMain->Panels(QStringLiteral("workpanel"));
+        ASSERT_FALSE(desk->Visible());
+        QAction *item = again->menuItem(QStringLiteral("manager"));
+        EXPECT_FALSE(item->isChecked());
+        item->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return desk->dock()->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desk->dock()->width() == width; })) << desk->dock()->width();
+        again->close();
+    }
+}
+
+// An earlier version killed during its first start left the marker cleared
+// and no pane layout: that start still counts as the first.
+TEST_F(FrameTest, AClearedFirstStartMarkerWithoutAKeptLayoutStillSizesThePane)
+{
+    SaveInterfaceSetting(QStringLiteral("Times"), QStringLiteral("First"), 0);
+    ASSERT_FALSE(QFile::exists(pellor::platform::PanelContainer::sizesFile()));
+    auto frame = load();
+    EXPECT_EQ(frame->ttMain->Panels(QStringLiteral("outpanel"))->Layout().Size().toInt(), 2100);
+    QFile kept(pellor::platform::PanelContainer::sizesFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll().contains("outpanel=2100\n"));
 }
 
 TEST_F(FrameTest, PanelVisibilityAndPlacementComeBackAfterARestart)

@@ -122,6 +122,25 @@ TEST(PanelContainer, SizesComeBackAfterARestart)
     EXPECT_EQ(again.container.Panels(QStringLiteral("workpanel"))->Layout().Size().toInt(), savedWork);
 }
 
+// No exit needed: a change on screen reaches the file by itself, and a panel
+// hidden meanwhile is written at the size it had when it was last shown.
+TEST(PanelContainer, SizesAreWrittenSoonAfterAPanelChanges)
+{
+    const auto keptSizes = [] {
+        QFile file(PanelContainer::sizesFile());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    Frame frame;
+    frame.show();
+    Panel *work = frame.container.Panels(QStringLiteral("workpanel"));
+    work->Layout().setSize(4500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return work->dock()->width() == 300; })) << work->dock()->width();
+    frame.container.HidePanel(QStringLiteral("workpanel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keptSizes().contains(QStringLiteral("workpanel=4500\n")); }));
+    EXPECT_TRUE(keptSizes().contains(QStringLiteral("outpanel=")));
+    EXPECT_EQ(work->Layout().Size().toInt(), 4500);
+}
+
 TEST(PanelContainer, BrokenSizesFileIsIgnored)
 {
     QDir().mkpath(pellor::platform::AppPaths::configRoot());
