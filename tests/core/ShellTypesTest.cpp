@@ -1,0 +1,152 @@
+#include "core/modShellTypes.h"
+#include "languages/ProgramFilters.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using pellor::platform::AppPaths;
+using pellor::platform::Hive;
+using pellor::platform::RegistryStore;
+using pellor::platform::RegValue;
+
+namespace {
+
+RegistryStore &classes() { return RegistryStore::hive(Hive::ClassesRoot); }
+
+// Every key of the hive with its default value, "key = value", in key order.
+void dump(const QString &key, QStringList &out)
+{
+    const auto v = classes().value(key, {});
+    if (!key.isEmpty())
+        out << key + QStringLiteral(" = ") + (v ? QString::fromUtf8(v->data) : QStringLiteral("<none>"));
+    const QStringList children = classes().subKeys(key);
+    for (const QString &child : children)
+        dump(key.isEmpty() ? child : key + QLatin1Char('\\') + child, out);
+}
+
+QStringList hiveLines()
+{
+    QStringList lines;
+    dump({}, lines);
+    lines.sort(Qt::CaseInsensitive);
+    return lines;
+}
+
+class ShellTypesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegistryStore::resetForTests();
+        AppPaths::setProgramFolder(QStringLiteral("/opt/Pel lor"));
+        ResetProgramFilters();
+    }
+    void TearDown() override
+    {
+        AppPaths::setProgramFolder({});
+        ResetProgramFilters();
+        RegistryStore::resetForTests();
+    }
+};
+
+} // namespace
+
+// ".htm" belongs to another type without an icon, ".js" to one with its own
+// icon; ".luk" is an own type and a list extension; "js" stands twice; a stray
+// ";" is skipped. Other types keep their default verb and icon; new types get
+// the first verb as default and the main program's icon.
+TEST_F(ShellTypesTest, RegistrationWritesTheGoldenKeys)
+{
+    ASSERT_TRUE(classes().setValue(QStringLiteral(".htm"), {}, RegValue::text(QStringLiteral("htmlfile"))));
+    ASSERT_TRUE(classes().setValue(QStringLiteral("htmlfile"), {}, RegValue::text(QStringLiteral("HTML Document"))));
+    ASSERT_TRUE(classes().setValue(QStringLiteral("htmlfile\\Shell"), {}, RegValue::text(QStringLiteral("open"))));
+    ASSERT_TRUE(classes().setValue(QStringLiteral(".js"), {}, RegValue::text(QStringLiteral("JSFile"))));
+    ASSERT_TRUE(classes().setValue(QStringLiteral("JSFile\\DefaultIcon"), {}, RegValue::text(QStringLiteral("script,3"))));
+    MostFilesPatterns = QStringLiteral("Most Files|*.htm;*.luk;*.js;;*.new;*.js ");
+
+    RegisterFileTypes();
+
+    const QString opener = QStringLiteral("\"/opt/Pel lor/opener\" \"%1\"");
+    const QString zindle = QStringLiteral("\"/opt/Pel lor/zindle\" \"%1\"");
+    const QString veltobin = QStringLiteral("\"/opt/Pel lor/veltobin\" \"%1\"");
+    const QString icon = QStringLiteral("/opt/Pel lor/pellor,0");
+    QStringList expected = {
+        QStringLiteral(".con = Pellor2.ConsoleScript"),
+        QStringLiteral(".htm = htmlfile"),
+        QStringLiteral(".js = JSFile"),
+        QStringLiteral(".luk = Pellor2.Lookup"),
+        QStringLiteral(".new = Pellor2.NEW.File"),
+        QStringLiteral(".qvl2 = Pellor2.Language"),
+        QStringLiteral("htmlfile = HTML Document"),
+        QStringLiteral("htmlfile\\DefaultIcon = ") + icon,
+        QStringLiteral("htmlfile\\Shell = open"),
+        QStringLiteral("htmlfile\\Shell\\Edit_With_Binary_Editor = &Edit With Binary Editor"),
+        QStringLiteral("htmlfile\\Shell\\Edit_With_Binary_Editor\\command = ") + veltobin,
+        QStringLiteral("htmlfile\\Shell\\Edit_With_Pellor = &Edit With Pellor"),
+        QStringLiteral("htmlfile\\Shell\\Edit_With_Pellor\\command = ") + opener,
+        QStringLiteral("htmlfile\\Shell\\Edit_With_Zindle_Editor = &Edit With Zindle Editor"),
+        QStringLiteral("htmlfile\\Shell\\Edit_With_Zindle_Editor\\command = ") + zindle,
+        QStringLiteral("JSFile = <none>"),
+        QStringLiteral("JSFile\\DefaultIcon = script,3"),
+        QStringLiteral("JSFile\\Shell = <none>"),
+        QStringLiteral("JSFile\\Shell\\Edit_With_Binary_Editor = &Edit With Binary Editor"),
+        QStringLiteral("JSFile\\Shell\\Edit_With_Binary_Editor\\command = ") + veltobin,
+        QStringLiteral("JSFile\\Shell\\Edit_With_Pellor = &Edit With Pellor"),
+        QStringLiteral("JSFile\\Shell\\Edit_With_Pellor\\command = ") + opener,
+        QStringLiteral("JSFile\\Shell\\Edit_With_Zindle_Editor = &Edit With Zindle Editor"),
+        QStringLiteral("JSFile\\Shell\\Edit_With_Zindle_Editor\\command = ") + zindle,
+    };
+    for (const char *own : {"Pellor2.ConsoleScript", "Pellor2.Language", "Pellor2.Lookup", "Pellor2.NEW.File"}) {
+        const QString type = QLatin1String(own);
+        expected << type + QStringLiteral(" = ") + type << type + QStringLiteral("\\DefaultIcon = ") + icon
+                 << type + QStringLiteral("\\Shell = Edit_With_Pellor")
+                 << type + QStringLiteral("\\Shell\\Edit_With_Pellor = &Edit With Pellor")
+                 << type + QStringLiteral("\\Shell\\Edit_With_Pellor\\command = ") + opener;
+        if (type == QLatin1String("Pellor2.Lookup") || type == QLatin1String("Pellor2.NEW.File")) {
+            expected << type + QStringLiteral("\\Shell\\Edit_With_Binary_Editor = &Edit With Binary Editor")
+                     << type + QStringLiteral("\\Shell\\Edit_With_Binary_Editor\\command = ") + veltobin
+                     << type + QStringLiteral("\\Shell\\Edit_With_Zindle_Editor = &Edit With Zindle Editor")
+                     << type + QStringLiteral("\\Shell\\Edit_With_Zindle_Editor\\command = ") + zindle;
+        }
+    }
+    expected.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(hiveLines(), expected);
+
+    // Writing it all again leaves the hive file untouched.
+    struct stat before {}, after {};
+    const QByteArray file = QFile::encodeName(classes().filePath());
+    ASSERT_EQ(::stat(file.constData(), &before), 0);
+    RegisterFileTypes();
+    ASSERT_EQ(::stat(file.constData(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+    EXPECT_EQ(hiveLines(), expected);
+}
+
+// The registration at exit follows the program folder and the extensions the
+// language definitions added since.
+TEST_F(ShellTypesTest, LaterRegistrationCoversNewExtensionsAndFolder)
+{
+    MostFilesPatterns = QStringLiteral("Most Files|*.htm");
+    RegisterFileTypes();
+    AppPaths::setProgramFolder(QStringLiteral("/usr/lib/pellor"));
+    MostFilesPatterns += QStringLiteral(";*.qvl2");
+    RegisterFileTypes();
+
+    const auto command = [](const QString &key) {
+        const auto v = classes().value(key, {});
+        return v ? QString::fromUtf8(v->data) : QString();
+    };
+    EXPECT_EQ(command(QStringLiteral("Pellor2.Language\\Shell\\Edit_With_Zindle_Editor\\command")),
+              QStringLiteral("\"/usr/lib/pellor/zindle\" \"%1\""));
+    EXPECT_EQ(command(QStringLiteral("Pellor2.HTM.File\\Shell\\Edit_With_Pellor\\command")),
+              QStringLiteral("\"/usr/lib/pellor/opener\" \"%1\""));
+    EXPECT_EQ(command(QStringLiteral("Pellor2.Lookup\\DefaultIcon")), QStringLiteral("/usr/lib/pellor/pellor,0"));
+    EXPECT_FALSE(classes().keyExists(QStringLiteral("Pellor2.Lookup\\Shell\\Edit_With_Zindle_Editor")));
+}
