@@ -61,6 +61,8 @@ QString editCommand(const QString &program)
 
 QString program(const char *name) { return AppPaths::programFolder() + QLatin1Char('/') + QLatin1String(name); }
 
+void registerAll();
+
 QString mainIcon() { return program("pellor") + QStringLiteral(",0"); }
 
 void beep()
@@ -143,6 +145,14 @@ void RegisterFileTypes()
     // DDE requests that arrived meanwhile are queued until start-up is done.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+    // Hundreds of values: one replacement of the hive file, not one each.
+    classes().batch([] { registerAll(); });
+}
+
+namespace {
+
+void registerAll()
+{
     const QString opener = editCommand(program("opener"));
     const QString caption = QStringLiteral("Edit With Pellor");
     RegisterFileType(QStringLiteral("luk"), QStringLiteral("Pellor2.Lookup"), mainIcon(), caption, opener);
@@ -154,3 +164,5 @@ void RegisterFileTypes()
     AddShellVerbForList(extensions, QStringLiteral("Edit With Zindle Editor"), program("zindle"));
     AddShellVerbForList(extensions, QStringLiteral("Edit With Binary Editor"), program("veltobin"));
 }
+
+} // namespace

@@ -367,6 +367,8 @@ bool RegistryStore::quarantine() const
 
 void RegistryStore::refresh(bool holdingLock) const
 {
+    if (m_inBatch)
+        return;  // the file lock is held: nobody else changed the file
     const Fingerprint now = fingerprintOf(m_path);
     // A damaged file still in place is moved aside before anything is written.
     if (m_everLoaded && now == m_loaded && !(holdingLock && m_damaged))
@@ -463,6 +465,14 @@ bool RegistryStore::keyExists(const QString &keyPath) const
 bool RegistryStore::change(const std::function<bool(Data &)> &apply)
 {
     QMutexLocker locker(&m_mutex);
+    if (m_inBatch) {
+        Data next = m_data;
+        if (!apply(next))
+            return false;
+        m_data = std::move(next);
+        m_batchDirty = true;
+        return true;
+    }
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QFileInfo::exists(folder)) {
         if (!QDir().mkpath(folder))
@@ -484,6 +494,38 @@ bool RegistryStore::change(const std::function<bool(Data &)> &apply)
     m_loaded = fingerprintOf(m_path);
     m_everLoaded = true;
     return true;
+}
+
+bool RegistryStore::batch(const std::function<void()> &work)
+{
+    std::unique_ptr<FileLock> lock;
+    {
+        QMutexLocker locker(&m_mutex);
+        const QString folder = QFileInfo(m_path).absolutePath();
+        if (QFileInfo::exists(folder) || QDir().mkpath(folder)) {
+            lock = std::make_unique<FileLock>(m_path + QStringLiteral(".lock"));
+            if (lock->tryLock(kLockWaitMs)) {
+                refresh(true);
+                m_inBatch = !m_damaged;
+                m_batchDirty = false;
+            }
+        }
+    }
+    if (!m_inBatch) {
+        work();
+        return true;
+    }
+    work();
+    QMutexLocker locker(&m_mutex);
+    m_inBatch = false;
+    if (!m_batchDirty)
+        return true;
+    if (WriteWholeFile(m_path, serialize(m_data))) {
+        m_loaded = fingerprintOf(m_path);
+        return true;
+    }
+    m_everLoaded = false;  // drop what was not written; the next read takes the file
+    return false;
 }
 
 bool RegistryStore::setValue(const QString &keyPath, const QString &name, const RegValue &v)

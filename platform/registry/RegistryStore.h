@@ -75,6 +75,12 @@ public:
     // Makes sure a key exists, even without values.
     bool createKey(const QString &keyPath);
 
+    // Runs work with the hive locked once: its changes go to memory and the
+    // file is replaced once at the end, not once per change (a registration
+    // writes hundreds of values). False when that final write failed; memory
+    // then follows the file again. Without the lock, work runs change by change.
+    bool batch(const std::function<void()> &work);
+
     QStringList subKeys(const QString &keyPath) const;     // immediate children, stored spelling
     QStringList valueNames(const QString &keyPath) const;  // stored spelling; "" is the default value
     bool keyExists(const QString &keyPath) const;
@@ -117,6 +123,8 @@ private:
     mutable Fingerprint m_loaded;
     mutable bool m_everLoaded = false;
     mutable bool m_damaged = false;  // the file in place could not be read
+    bool m_inBatch = false;          // holding the file lock; changes stay in memory
+    bool m_batchDirty = false;
 };
 
 } // namespace pellor::platform

@@ -359,3 +359,29 @@ TEST_F(RegistryStoreTest, RewritingTheSameValueLeavesTheFileAlone)
     EXPECT_TRUE(store.setValue(QStringLiteral("A\\B"), QStringLiteral("First"), RegValue{RegValue::Type::Dword, "1"}));
     EXPECT_EQ(store.value(QStringLiteral("A\\B"), QStringLiteral("First"))->data, "1");
 }
+
+// A batch replaces the file once at its end; inside it the changes read back
+// from memory and another instance sees them only afterwards, all together.
+TEST_F(RegistryStoreTest, BatchWritesTheFileOnceAtTheEnd)
+{
+    RegistryStore store(hivePath());
+    RegistryStore other(hivePath());
+    ASSERT_TRUE(store.setValue(QStringLiteral("A"), QStringLiteral("kept"), RegValue::text(QStringLiteral("1"))));
+    const QByteArray before = readAll(hivePath());
+    const bool written = store.batch([&] {
+        for (int i = 0; i < 50; ++i)
+            ASSERT_TRUE(store.setValue(QStringLiteral("B\\%1").arg(i), {}, RegValue::dword(i)));
+        ASSERT_TRUE(store.removeKey(QStringLiteral("B\\7")));
+        EXPECT_EQ(store.value(QStringLiteral("B\\3"), {}), RegValue::dword(3));
+        EXPECT_EQ(readAll(hivePath()), before);
+    });
+    EXPECT_TRUE(written);
+    EXPECT_EQ(other.subKeys(QStringLiteral("B")).size(), 49);
+    EXPECT_EQ(other.value(QStringLiteral("A"), QStringLiteral("kept")), RegValue::text(QStringLiteral("1")));
+    EXPECT_FALSE(other.keyExists(QStringLiteral("B\\7")));
+
+    // A batch that changes nothing leaves the file alone.
+    const QByteArray after = readAll(hivePath());
+    EXPECT_TRUE(store.batch([&] { store.setValue(QStringLiteral("A"), QStringLiteral("kept"), RegValue::text(QStringLiteral("1"))); }));
+    EXPECT_EQ(readAll(hivePath()), after);
+}
