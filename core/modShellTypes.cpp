@@ -1,5 +1,6 @@
 #include "core/modShellTypes.h"
 
+#include "core/DesktopIntegration.h"
 #include "languages/ProgramFilters.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/registry/RegistryStore.h"
@@ -147,6 +148,9 @@ void RegisterFileTypes()
 
     // Hundreds of values: one replacement of the hive file, not one each.
     classes().batch([] { registerAll(); });
+    // The desktop gets the actions only; the types' descriptions and default
+    // verbs above stay in the program's own hive.
+    RegisterDesktopActions(ShellExtensionList(MostFilesPatterns).split(QLatin1Char(';'), Qt::SkipEmptyParts));
 }
 
 namespace {

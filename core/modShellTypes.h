@@ -2,7 +2,8 @@
 // Registration of the program's file types and "Edit With" verbs.
 //
 // The HKEY_CLASSES_ROOT hive of the program's own registry store receives the
-// full set of types and verbs.
+// full set of types and verbs; the desktop gets the three actions as hidden
+// desktop entries and a MIME package for the own types (DesktopIntegration.h).
 
 #include <QString>
 

@@ -5,7 +5,7 @@ pkgs=(g++ cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-webengine-dev libgl-dev
       libcurl4-openssl-dev libsodium-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      python3-pyftpdlib xvfb xauth
+      python3-pyftpdlib xvfb xauth desktop-file-utils
       clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,9 +1,15 @@
+#include "core/DesktopIntegration.h"
 #include "core/modShellTypes.h"
+#include "tests/support/TestEnvironment.h"
 #include "languages/ProgramFilters.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/registry/RegistryStore.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -149,4 +155,95 @@ TEST_F(ShellTypesTest, LaterRegistrationCoversNewExtensionsAndFolder)
               QStringLiteral("\"/usr/lib/pellor/opener\" \"%1\""));
     EXPECT_EQ(command(QStringLiteral("Pellor2.Lookup\\DefaultIcon")), QStringLiteral("/usr/lib/pellor/pellor,0"));
     EXPECT_FALSE(classes().keyExists(QStringLiteral("Pellor2.Lookup\\Shell\\Edit_With_Zindle_Editor")));
+}
+
+// What the desktop-entry format reads back for an Exec= argument: quoted when
+// reserved characters are in it, then backslashes doubled for the value.
+TEST(DesktopExec, ArgumentsAreQuotedAndEscaped)
+{
+    const struct
+    {
+        QString in, out;
+    } cases[] = {
+        {QStringLiteral("/usr/lib/pellor/opener"), QStringLiteral("/usr/lib/pellor/opener")},
+        {QStringLiteral("/opt/Pel lor/opener"), QStringLiteral("\"/opt/Pel lor/opener\"")},
+        {QStringLiteral("/opt/a\"b/opener"), QStringLiteral("\"/opt/a\\\\\"b/opener\"")},
+        {QStringLiteral("/opt/a$b`c"), QStringLiteral("\"/opt/a\\\\$b\\\\`c\"")},
+        {QStringLiteral("/opt/a\\b"), QStringLiteral("\"/opt/a\\\\\\\\b\"")},
+        {QStringLiteral("/opt/100%/x"), QStringLiteral("/opt/100%%/x")},
+        {QStringLiteral("/opt/it's"), QStringLiteral("\"/opt/it's\"")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DesktopExecArgument(c.in), c.out) << c.in.toStdString();
+}
+
+// Three hidden entries with the list's MIME types and the own types, a MIME
+// package, nothing that makes the program a default handler; the desktop's
+// validator accepts them even with a blank and a quote in the program folder.
+// Written again, nothing changes on disk.
+TEST(DesktopActions, EntriesAndMimePackageInTheUserDataFolder)
+{
+    const auto *env = pellor::test::TestEnvironment::instance();
+    const QString folder = env->makeDir(QStringLiteral("Pel lor \"q\""));
+    pellor::platform::AppPaths::setProgramFolder(folder);
+    ASSERT_TRUE(RegisterDesktopActions({QStringLiteral("htm"), QStringLiteral("c"), QStringLiteral("luk")}));
+    pellor::platform::AppPaths::setProgramFolder({});
+
+    const QString apps = env->dataHome() + QStringLiteral("/applications/");
+    const QString execPath = QString(folder).replace(QLatin1Char('"'), QLatin1String("\\\\\""));
+    const struct
+    {
+        const char *file, *name, *program;
+    } entries[] = {
+        {"pellor-edit-with-pellor.desktop", "Edit With Pellor", "opener"},
+        {"pellor-edit-with-zindle.desktop", "Edit With Zindle Editor", "zindle"},
+        {"pellor-edit-with-binary-editor.desktop", "Edit With Binary Editor", "veltobin"},
+    };
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    for (const auto &e : entries) {
+        QFile f(apps + QLatin1String(e.file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << e.file;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Name=") + QLatin1String(e.name)));
+        EXPECT_TRUE(lines.contains(QStringLiteral("NoDisplay=true")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Exec=\"") + execPath + QLatin1Char('/') + QLatin1String(e.program)
+                                   + QStringLiteral("\" %f")))
+            << lines.join(QLatin1Char('\n')).toStdString();
+        const QString mime = lines.filter(QStringLiteral("MimeType=")).value(0);
+        for (const char *type : {"text/html", "text/x-csrc", "application/x-pellor-lookup",
+                                 "application/x-pellor-language", "application/x-pellor-consolescript"})
+            EXPECT_TRUE(mime.contains(QLatin1String(type) + QLatin1Char(';'))) << mime.toStdString();
+        if (!validator.isEmpty()) {
+            QProcess check;
+            check.start(validator, {f.fileName()});
+            ASSERT_TRUE(check.waitForFinished(30000));
+            EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+            EXPECT_EQ(check.readAllStandardOutput(), QByteArray()) << e.file;
+        }
+    }
+
+    QFile package(env->dataHome() + QStringLiteral("/mime/packages/pellor.xml"));
+    ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+    const QByteArray xml = package.readAll();
+    for (const char *glob : {"<glob pattern=\"*.luk\"/>", "<glob pattern=\"*.qvl2\"/>", "<glob pattern=\"*.con\"/>"})
+        EXPECT_TRUE(xml.contains(glob)) << glob;
+
+    // Never the default handler: no mimeapps.list in any of the user's folders.
+    for (const QString &root : {env->home(), env->dataHome(), env->configHome()}) {
+        QDirIterator it(root, {QStringLiteral("mimeapps.list"), QStringLiteral("*-mimeapps.list")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        EXPECT_FALSE(it.hasNext()) << it.next().toStdString();
+    }
+
+    struct stat before {}, after {};
+    const QByteArray entry = QFile::encodeName(apps + QLatin1String(entries[0].file));
+    ASSERT_EQ(::stat(entry.constData(), &before), 0);
+    pellor::platform::AppPaths::setProgramFolder(folder);
+    ASSERT_TRUE(RegisterDesktopActions({QStringLiteral("htm"), QStringLiteral("c"), QStringLiteral("luk")}));
+    pellor::platform::AppPaths::setProgramFolder({});
+    ASSERT_EQ(::stat(entry.constData(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    if (validator.isEmpty())
+        GTEST_SKIP() << "desktop-file-validate is not installed (Debian package desktop-file-utils)";
 }
