@@ -40,7 +40,14 @@ QVariant IConnect::ExecInsertCode(const QVariant &Code)
 
 QVariant IConnect::ExecDebugPrint(const QVariant &Strtoprint)
 {
-    if (frmMain *frame = frmMain::instance())
-        frame->PutStatus(asText(Strtoprint), true, true);
+    frmMain *frame = frmMain::instance();
+    if (!frame)
+        return QVariant();
+    const QString text = asText(Strtoprint);
+    // A break before every print would leave an empty line between each two
+    // lines a script writes.
+    frame->PutStatus(text, !m_printed, true);
+    if (text.count(u' ') != text.size()) // a message of blanks writes nothing
+        m_printed = true;
     return QVariant();
 }

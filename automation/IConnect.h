@@ -22,6 +22,11 @@ public:
     // Puts the text in place of the active document's selection; nothing
     // without an active document. Empty.
     Q_INVOKABLE QVariant ExecInsertCode(const QVariant &Code);
-    // A line break, "-> " and the text in the output box. Empty.
+    // "-> " and the text in the output box, on a line of its own. The first
+    // print also puts an empty line before it, setting this host's output
+    // apart from what came before; later prints follow line by line. Empty.
     Q_INVOKABLE QVariant ExecDebugPrint(const QVariant &Strtoprint);
+
+private:
+    bool m_printed = false;
 };

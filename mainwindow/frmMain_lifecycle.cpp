@@ -27,6 +27,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QComboBox>
 #include <QTabBar>
 #include <QToolBar>
@@ -291,8 +293,14 @@ void frmMain::Form_Load()
     const bool firstStart = GetInterfaceInt(QStringLiteral("Times"), QStringLiteral("First"), 1) == 1
                          || !ttMain->SizeWasKept(QStringLiteral("outpanel"));
     if (firstStart) {
-        if (auto *outpanel = ttMain->Panels(QStringLiteral("outpanel")))
-            outpanel->Layout().setSize(2100);
+        // Tall enough for several lines of output at the console's font,
+        // with the dock's title above the pane.
+        if (auto *outpanel = ttMain->Panels(QStringLiteral("outpanel"))) {
+            const QDockWidget *dock = outpanel->dock();
+            const int title = dock->fontMetrics().height() +
+                              2 * dock->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock) + 6;
+            outpanel->Layout().setSize((assistantPane->heightForOutputLines(8) + title) * kTwipsPerPixel);
+        }
         ttMain->SaveSizes();
     }
     SaveInterfaceSetting(QStringLiteral("Times"), QStringLiteral("First"), 0);

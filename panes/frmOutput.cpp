@@ -371,6 +371,16 @@ void frmOutput::tbMain_Click()
     Form_Resize();
 }
 
+int frmOutput::heightForOutputLines(int lines) const
+{
+    // The box's frame, document margins and horizontal scroll bar, then the
+    // band Form_Resize keeps for the command line and the tabs.
+    const int box = lines * txtOp->fontMetrics().lineSpacing() + 2 * txtOp->frameWidth() +
+                    2 * int(txtOp->document()->documentMargin()) +
+                    txtOp->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, txtOp);
+    return box + toPixels(m_outputTopTwips + 800) + 2;
+}
+
 void frmOutput::Form_Resize()
 {
     if (!tbMain)

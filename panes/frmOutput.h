@@ -102,6 +102,9 @@ public:
 
     // --- the window's own members ---
     Q_INVOKABLE void Form_Resize();
+    // The pane's height in pixels at which the output box shows that many
+    // lines of its font with its scroll bar; the size a first start gives it.
+    int heightForOutputLines(int lines) const;
     Q_INVOKABLE void tbMain_Click();
     // Activation: lay out, then apply the console colours and font. The frame
     // calls it when the focus enters the pane from outside it, docked or

@@ -169,6 +169,15 @@ TEST_F(RunnerTest, HostPrintsToTheOutputBoxAndInsertsIntoTheDocument)
     EXPECT_TRUE(boxTexts().isEmpty());
 }
 
+TEST_F(RunnerTest, PrintedLinesFollowEachOtherWithoutEmptyLines)
+{
+    frame->assistantPane->appendOutput(QStringLiteral("earlier\r\n"));
+    run(QStringLiteral("Sub Main\r\n  For i = 1 To 3\r\n    ExecDebugPrint \"line \" & i\r\n  Next\r\nEnd Sub\r\n"));
+    // One break sets the run apart from what came before; its lines follow each other.
+    EXPECT_EQ(frame->assistantPane->outputText(),
+              QStringLiteral("earlier\r\n\r\n-> line 1\r\n-> line 2\r\n-> line 3\r\n"));
+}
+
 TEST_F(RunnerTest, InsertWithoutADocumentDoesNothing)
 {
     run(QStringLiteral("Sub Main\r\n  r = ExecInsertCode(\"x\")\r\n  MsgBox IsEmpty(r)\r\nEnd Sub\r\n"));

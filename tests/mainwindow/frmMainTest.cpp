@@ -103,9 +103,12 @@ TEST_F(FrameTest, FirstStartSizesTheAssistantPaneOnce)
 {
     {
         auto frame = load();
-        EXPECT_EQ(frame->ttMain->Panels(QStringLiteral("outpanel"))->Layout().Size().toInt(), 2100);
         EXPECT_EQ(interfaceValue("Times", "First"), "0");
         showAndSettle(*frame);
+        // The output box shows several lines, not one.
+        QPlainTextEdit *box = frame->assistantPane->txtOp;
+        const auto lines = [box] { return box->viewport()->height() / box->fontMetrics().lineSpacing(); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return lines() >= 6; })) << lines() << " lines";
         // The user makes it taller; the next start must keep that.
         frame->ttMain->Panels(QStringLiteral("outpanel"))->Layout().setSize(3000);
         QTest::qWait(50);
