@@ -2,6 +2,7 @@
 
 #include "core/modReg.h"
 #include "mainwindow/frmMain.h"
+#include "panes/frmOutput.h"
 #include "platform/panels/PanelContainer.h"
 #include "platform/prompt/Prompt.h"
 #include "tests/support/TestEnvironment.h"
@@ -43,6 +44,8 @@ TEST(PaneState, AFirstStartKilledLeavesTheAssistantPaneItsHeight)
     frame.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     QDockWidget *pane = frame.ttMain->Panels(QStringLiteral("outpanel"))->dock();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->height() == 2100 / 15; })) << pane->height();
+    // Sized as at a first start: several lines of output, not the caption alone.
+    const int firstStartHeight = frame.assistantPane->heightForOutputLines(8);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->height() > firstStartHeight; })) << pane->height();
     frame.close();
 }

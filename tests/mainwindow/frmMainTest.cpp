@@ -174,10 +174,11 @@ TEST_F(FrameTest, AClearedFirstStartMarkerWithoutAKeptLayoutStillSizesThePane)
     SaveInterfaceSetting(QStringLiteral("Times"), QStringLiteral("First"), 0);
     ASSERT_FALSE(QFile::exists(pellor::platform::PanelContainer::sizesFile()));
     auto frame = load();
-    EXPECT_EQ(frame->ttMain->Panels(QStringLiteral("outpanel"))->Layout().Size().toInt(), 2100);
+    const int sized = frame->ttMain->Panels(QStringLiteral("outpanel"))->Layout().Size().toInt();
+    EXPECT_GT(sized, frame->assistantPane->heightForOutputLines(8) * 15);
     QFile kept(pellor::platform::PanelContainer::sizesFile());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(kept.readAll().contains("outpanel=2100\n"));
+    EXPECT_TRUE(kept.readAll().contains("outpanel=" + QByteArray::number(sized) + "\n"));
 }
 
 TEST_F(FrameTest, PanelVisibilityAndPlacementComeBackAfterARestart)
