@@ -5,6 +5,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -12,6 +16,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace pellor::platform {
 
@@ -71,8 +77,36 @@ QMessageBox::Icon iconOf(int style)
     return QMessageBox::NoIcon;
 }
 
+// The toolkit's own file dialog opens at its size hint with columns of a
+// fixed width, which cuts names, sizes, types and dates. Each folder's
+// columns are fitted to what it lists once it is read.
+void fitFileDialogColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (!view || !model)
+        return; // a dialog of the desktop's own
+    const QSize wanted(dialog.fontMetrics().averageCharWidth() * 110, dialog.fontMetrics().height() * 28);
+    QSize size = dialog.sizeHint().expandedTo(wanted);
+    if (const QScreen *screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        QHeaderView *header = view->header();
+        int others = 0;
+        for (int column = 1; column < header->count(); ++column) {
+            view->resizeColumnToContents(column);
+            others += header->sectionSize(column);
+        }
+        // The name takes the room left, or scrolls where a name is longer.
+        view->resizeColumnToContents(0);
+        header->resizeSection(0, std::max(header->sectionSize(0), view->viewport()->width() - others));
+    });
+}
+
 void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request)
 {
+    fitFileDialogColumns(dialog);
     dialog.setWindowTitle(request.title);
     if (!request.initialDir.isEmpty())
         dialog.setDirectory(request.initialDir);

@@ -4,7 +4,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace pellor::platform;
@@ -160,4 +165,46 @@ TEST(Prompt, RealMessageBoxShowsTheStyleAndAnswersWithItsCode)
             w->close();
     });
     EXPECT_EQ(MsgBox("Failed", vbAbortRetryIgnore | vbCritical), vbRetry);
+}
+
+TEST(Prompt, OpenDialogColumnsShowWholeNamesSizesTypesAndDates)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *name : {"a-rather-long-file-name-for-the-open-dialog.html", "notes.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1500, 'x'));
+    }
+    PromptService::install(nullptr);
+    QStringList cut;
+    int rows = 0;
+    whenModalShown([&](QWidget *w) {
+        auto *view = w->findChild<QTreeView *>(QStringLiteral("treeView"));
+        // Every cell's text fits its column (the name beside its icon), once
+        // the folder is read.
+        const auto cutCells = [&] {
+            cut.clear();
+            rows = view->model()->rowCount(view->rootIndex());
+            const QFontMetrics metrics(view->font());
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < 4; ++column) {
+                    const QModelIndex index = view->model()->index(row, column, view->rootIndex());
+                    const QString text = index.data().toString();
+                    const int needed = metrics.horizontalAdvance(text) + (column == 0 ? view->iconSize().width() : 0);
+                    const int width = view->header()->sectionSize(column);
+                    if (width < needed)
+                        cut << text + ": " + QString::number(width) + " < " + QString::number(needed);
+                }
+            return rows == 2 && cut.isEmpty();
+        };
+        if (view)
+            QTest::qWaitFor(cutCells);
+        w->close();
+    });
+    FileDialogRequest open;
+    open.initialDir = folder.path();
+    PromptService::instance().openFileNames(open);
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("; ")).toStdString();
 }
