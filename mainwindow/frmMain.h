@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractItemView;
 class QComboBox;
 class QLabel;
 class QMdiArea;
@@ -192,6 +193,16 @@ public:
     // Reads the work desk's library tree again; set by its owner.
     std::function<void()> refreshLibraryTree;
     // --- end of file, project, edit, search, view, window and help commands ---
+
+    // --- file context menu (frmMain_filemenu.cpp) ---
+    // The context menu of a file under the mouse in a pane's tree or list:
+    // x, y in twips relative to objLB's client area; Shift is not used. True
+    // when a desktop entry ran (the caller refreshes its listing); false when
+    // dismissed, "&Open Now" was chosen or FilPath is empty.
+    bool FileContextMenu(QWidget *objLB, const QString &FilPath, double x, double y, int Shift = 0);
+    // The same for a list, only when an item lies under the mouse; otherwise
+    // false, and the focus stays where it was.
+    bool ShellContextMenu(QAbstractItemView *objLB, const QString &FilPath, double x, double y, int Shift = 0);
 
     // --- help pages, about box and credits (frmMain_help.cpp) ---
     // Opens a help page (or any document or address) with the desktop. What
