@@ -2,6 +2,7 @@
 // Timing a program's start: process start to the moment it says on standard
 // error that its window is shown ("frame shown"), with the environment every
 // start-up benchmark runs its programs in.
+#include <cstdio>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -66,6 +67,29 @@ inline double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? -1 : values[values.size() / 2];
+}
+
+struct Series
+{
+    const char *name;
+    std::vector<double> times;
+};
+
+// Prints each series' median, then its best, then the ratios of every series
+// to the last one (the bare window), medians and bests. False when a series
+// has no time, so the benchmark can fail.
+inline bool reportAgainstBare(const std::vector<Series> &series)
+{
+    for (const Series &s : series)
+        std::printf("startup %s: %.1f ms\n", s.name, median(s.times));
+    for (const Series &s : series)
+        std::printf("startup %s best: %.1f ms\n", s.name, best(s.times));
+    const double bare = median(series.back().times), bareBest = best(series.back().times);
+    for (size_t i = 0; i + 1 < series.size(); ++i)
+        std::printf("ratio %s/bare: %.2f\n", series[i].name, bare > 0 ? median(series[i].times) / bare : -1.0);
+    for (size_t i = 0; i + 1 < series.size(); ++i)
+        std::printf("ratio %s/bare best: %.2f\n", series[i].name, bareBest > 0 ? best(series[i].times) / bareBest : -1.0);
+    return std::all_of(series.begin(), series.end(), [](const Series &s) { return median(s.times) > 0; });
 }
 
 } // namespace bench

@@ -40,17 +40,5 @@ int main(int argc, char **argv)
         withDocTimes.push_back(timeToShown(pellor, {}, env));
         bareTimes.push_back(timeToShown(bare, {}, env));
     }
-    const double p = median(pellorTimes), d = median(withDocTimes), b = median(bareTimes);
-    const double pBest = best(pellorTimes), dBest = best(withDocTimes), bBest = best(bareTimes);
-    std::printf("startup pellor: %.1f ms\n", p);
-    std::printf("startup pellor with new document: %.1f ms\n", d);
-    std::printf("startup bare editor: %.1f ms\n", b);
-    std::printf("startup pellor best: %.1f ms\n", pBest);
-    std::printf("startup pellor with new document best: %.1f ms\n", dBest);
-    std::printf("startup bare editor best: %.1f ms\n", bBest);
-    std::printf("ratio pellor/bare: %.2f\n", b > 0 ? p / b : -1.0);
-    std::printf("ratio pellor with new document/bare: %.2f\n", b > 0 ? d / b : -1.0);
-    std::printf("ratio pellor/bare best: %.2f\n", bBest > 0 ? pBest / bBest : -1.0);
-    std::printf("ratio pellor with new document/bare best: %.2f\n", bBest > 0 ? dBest / bBest : -1.0);
-    return p > 0 && b > 0 ? 0 : 1;
+    return reportAgainstBare({{"pellor", pellorTimes}, {"pellor with new document", withDocTimes}, {"bare editor", bareTimes}}) ? 0 : 1;
 }
