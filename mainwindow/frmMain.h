@@ -115,6 +115,9 @@ public:
     std::function<void()> updateActiveText;
     // Panel 1 to 6 of the status bar.
     QLabel *statusPanel(int panel) const;
+    // Panels 4 to 6 show Caps Lock, the active editor's insert mode and Num
+    // Lock: lit while on, greyed while off.
+    void refreshKeyPanels();
     Q_INVOKABLE void RefreshPanel(const QString &key);
     void CheckIfEditor() {}
     // Reads the white-space and caret-line settings into ShowWhiteSpaces and
@@ -275,6 +278,7 @@ private:
     mutable QHash<QString, QPointer<QMenu>> m_menus;
     int m_tabStripTwips = 360;
     QList<QLabel *> m_statusPanels;
+    bool m_keyPanelsQueued = false;
     bool m_unloaded = false;
     QStringList m_heldOpenFiles;
     int m_droppedHeldFiles = 0;

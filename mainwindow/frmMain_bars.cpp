@@ -5,7 +5,11 @@
 
 #include "core/modMain.h"
 #include "core/modReg.h"
+#include "documents/DocumentSlots.h"
+#include "documents/frmDoc.h"
 #include "mainwindow/FileIcon.h"
+#include "mainwindow/LockKeys.h"
+#include "platform/editor/CodeEditor.h"
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/StatusPanels.h"
 #include "platform/Twips.h"
@@ -204,6 +208,32 @@ protected:
 private:
     std::function<void()> m_onClick;
 };
+
+// Watches the whole program's keys so the lock panels follow a key wherever
+// it was pressed; the panels are read after the key has done its work.
+class KeyPanelWatcher : public QObject
+{
+public:
+    KeyPanelWatcher(std::function<void()> onKey, QObject *parent) : QObject(parent), m_onKey(std::move(onKey)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ApplicationStateChange:
+            m_onKey();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onKey;
+};
 } // namespace
 
 QList<QToolBar *> frmMain::bands() const { return {tBar, tNetbar, addressBand, tbMain}; }
@@ -294,6 +324,31 @@ void frmMain::buildStatusBar()
         else
             stBar->addPermanentWidget(label);
         m_statusPanels.append(label);
+    }
+
+    auto queueRefresh = [this] {
+        if (m_keyPanelsQueued)
+            return;
+        m_keyPanelsQueued = true;
+        QMetaObject::invokeMethod(this, [this] { refreshKeyPanels(); }, Qt::QueuedConnection);
+    };
+    qApp->installEventFilter(new KeyPanelWatcher(queueRefresh, this));
+    connect(qApp, &QApplication::focusChanged, this, queueRefresh);
+    refreshKeyPanels();
+}
+
+void frmMain::refreshKeyPanels()
+{
+    m_keyPanelsQueued = false;
+    // Where the display does not tell the lock states the panels stay lit, as they start.
+    const pellor::mainwindow::LockKeys locks = pellor::mainwindow::readLockKeys();
+    if (QLabel *caps = statusPanel(4))
+        caps->setEnabled(!locks.known || locks.capsLock);
+    if (QLabel *num = statusPanel(6))
+        num->setEnabled(!locks.known || locks.numLock);
+    if (QLabel *insert = statusPanel(5)) {
+        const frmDoc *doc = ActiveDocument();
+        insert->setEnabled(!doc || !doc->rt || !doc->rt->overwriteMode());
     }
 }
 

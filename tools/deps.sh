@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need.
 set -euo pipefail
 pkgs=(g++ cmake ninja-build pkg-config
-      qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-webengine-dev libgl-dev
+      qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-webengine-dev libgl-dev libx11-dev
       libcurl4-openssl-dev libsodium-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       python3-pyftpdlib xvfb xauth desktop-file-utils
