@@ -312,10 +312,10 @@ void frmMain::registerEditCommands()
     d.setBody(QStringLiteral("Arrange_Icons"), [this] { arrangeIcons(mdiArea); return QString(); });
     d.setBody(QStringLiteral("Casade"), [this] { cascade(mdiArea); return QString(); });
 
-    // The help page opens as the Help menu's "&Help Center (HTML)" opens it;
-    // what the desktop answers is not reported.
+    // The help page opens as the Help menu's "&Help Center (HTML)" opens it,
+    // so a page that cannot be opened is reported the same way.
     d.setBody(QStringLiteral("General_Help"), [this] {
-        pellor::ShellOpen(pellor::mainwindow::helpPagePath(QStringLiteral("genhelp")), this);
+        ShowHelpDocument(pellor::mainwindow::helpPagePath(QStringLiteral("genhelp")));
         return QString();
     });
 

@@ -13,6 +13,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/commands/CommandsFixture.h"
+#include "tests/support/UserActions.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,7 +24,10 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 using pellor::platform::CodeEditor;
 using pellor::platform::EditorRange;
@@ -534,6 +538,29 @@ TEST_F(CommandsTest, HelpCommandsOpenTheirPagesWithTheDesktop)
     EXPECT_EQ(opened[1], opened[0]);
     EXPECT_TRUE(opened[2].toLocalFile().endsWith("/License.htm"));
     EXPECT_EQ(opened[3], QUrl(pellor::ProductWebAddress));
+}
+
+// The toolbar's Help button, the commands and the menu item report a missing
+// help page alike.
+TEST_F(CommandsTest, AMissingHelpPageIsReportedWhereverHelpIsAskedFor)
+{
+    pellor::SetShellOpener([](const QUrl &) { return true; });
+    const QString page = pellor::mainwindow::helpPagePath("genhelp");
+    QFile::remove(page);
+    const std::function<void()> ways[] = {
+        [this] { frame->toolbarButton("general_help")->click(); },
+        [this] { exec("help_center"); },
+        [this] { exec("general_help"); },
+        [this] { pellor::test::chooseMenuItem(*frame, "genhelp"); },
+    };
+    for (const auto &ask : ways) {
+        prompts->asked.clear();
+        ask();
+        const auto messages = prompts->askedOf("messageBox");
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].text.contains("Cannot find '" + page + "'")) << messages[0].text.toStdString();
+    }
+    pellor::SetShellOpener({});
 }
 
 TEST_F(CommandsTest, AMissingLicencePageIsTheCommandsFailure)
