@@ -444,7 +444,7 @@ QString helpPagePath(const QString &itemName)
     if (itemName == QLatin1String("mnuQst"))
         return docs + QStringLiteral("/hc/qst.htm");
     if (itemName == QLatin1String("mnuSubFolder"))
-        return AppPaths::dataRoot() + QStringLiteral("/aboutfolders.htm");
+        return docs + QStringLiteral("/aboutfolders.htm");
     if (itemName == QLatin1String("mnuAff"))
         return docs + QStringLiteral("/hc/affil.htm");
     return QString();

@@ -17,7 +17,9 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -561,6 +563,38 @@ TEST_F(CommandsTest, AMissingHelpPageIsReportedWhereverHelpIsAskedFor)
         EXPECT_TRUE(messages[0].text.contains("Cannot find '" + page + "'")) << messages[0].text.toStdString();
     }
     pellor::SetShellOpener({});
+}
+
+// "Understanding Sub Folders" opens the shipped page, which names every data
+// folder the program keeps and links back to a page that exists.
+TEST_F(CommandsTest, SubFoldersPageIsShippedAndDescribesEveryDataFolder)
+{
+    using pellor::platform::AppPaths;
+    AppPaths::setProgramFolder(pellor::test::binDir());
+    ASSERT_TRUE(AppPaths::seedDataRoot());
+    AppPaths::setProgramFolder(QString());
+    QList<QUrl> opened;
+    pellor::SetShellOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    prompts->asked.clear();
+    EXPECT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuSubFolder"));
+    pellor::SetShellOpener({});
+    EXPECT_TRUE(prompts->askedOf("messageBox").isEmpty());
+    ASSERT_EQ(opened.size(), 1);
+    const QString page = opened[0].toLocalFile();
+    const QString text = QString::fromUtf8(pellor::test::readBytes(page));
+    EXPECT_TRUE(text.contains("<h1>Understanding Sub Folders</h1>")) << page.toStdString();
+    for (const QString &folder : {AppPaths::languageFolder(), AppPaths::lookupFolder(), AppPaths::libraryFolder(),
+                                  AppPaths::templatesFolder(), AppPaths::templateFilesFolder(), AppPaths::scriptsFolder(),
+                                  AppPaths::consoleFolder(), AppPaths::assistantsFolder(), AppPaths::appDataFolder(),
+                                  AppPaths::ftpFolder(), AppPaths::tempFolder(), AppPaths::docsFolder(),
+                                  AppPaths::pluginsFolder()}) {
+        const QString name = QDir(folder).dirName();
+        EXPECT_TRUE(text.contains("<dt>" + name + "</dt>") || text.contains("<code>" + name + "</code>")) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(page).absolutePath() + "/hc/default.htm"));
 }
 
 TEST_F(CommandsTest, AMissingLicencePageIsTheCommandsFailure)

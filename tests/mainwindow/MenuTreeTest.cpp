@@ -288,7 +288,7 @@ TEST(MenuTree, HelpPagesFoldersAndPrintedHandlers)
         {"mnuHelpChm", AppPaths::docsFolder() + "/hc/qvhelp.chm"},
         {"genhelp", AppPaths::docsFolder() + "/hc/default.htm"},
         {"mnuQst", AppPaths::docsFolder() + "/hc/qst.htm"},
-        {"mnuSubFolder", AppPaths::dataRoot() + "/aboutfolders.htm"},
+        {"mnuSubFolder", AppPaths::docsFolder() + "/aboutfolders.htm"},
         {"mnuAff", AppPaths::docsFolder() + "/hc/affil.htm"},
         {"mnuHWebsite", QString()},
         {"about", QString()},
