@@ -28,6 +28,9 @@ void frmMain::refreshLanguageMenu()
     QMenu *menu = this->menu(QStringLiteral("language"));
     if (!menu)
         return;
+    // The fixed separator shows even with no language after it, and a
+    // language's own separator shows beside it.
+    menu->setSeparatorsCollapsible(false);
     // Items 0 ("Normal Text") and 1 (the separator) stay; the loaded
     // languages follow from index 2 on, without gaps.
     QAction *before = nullptr;
