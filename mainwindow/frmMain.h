@@ -68,6 +68,18 @@ public:
     // (after asking) and opens its file again.
     Q_INVOKABLE void mnuReopen_Click();
 
+    // --- File, View and Window items that act by themselves (frmMain_menus.cpp) ---
+    bool viewMenuAction(const QString &name, int index);
+    // Shows the assistant pane on its Recent tab, the keyboard in the list.
+    Q_INVOKABLE void mnuRecent_Click();
+    // Shows the desktop's view of a program subfolder (0 Library ... 6 Console).
+    Q_INVOKABLE void mnuViewF_Click(int Index);
+    // Turns Auto Change Lookup on or off; documents read its check mark.
+    Q_INVOKABLE void mnuAutoLookup_Click();
+    // Window > Windows: one item per open child window, checked on the
+    // active one; choosing an item brings its window forward.
+    void fillWindowList();
+
     // --- hand-over from other processes (frmMain_dde.cpp) ---
     bool StartDdeServer();
     // One execute string from another process; every string is accepted.

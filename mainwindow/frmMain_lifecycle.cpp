@@ -123,6 +123,9 @@ void frmMain::buildControls()
         [this](const QString &name, int index) { ownMenuAction(name, index); },
     });
 
+    if (QMenu *windows = menu(QStringLiteral("mnuWindow")))
+        connect(windows, &QMenu::aboutToShow, this, &frmMain::fillWindowList);
+
     buildBars();
     stBar = new QStatusBar(this);
     stBar->setObjectName(QStringLiteral("stBar"));
@@ -210,7 +213,7 @@ void frmMain::ownMenuAction(const QString &name, int index)
 {
     if (scriptMenuAction(name, index) || documentMenuAction(name, index))
         return;
-    if (helpMenuAction(name) || runMenuAction(name, index))
+    if (helpMenuAction(name) || runMenuAction(name, index) || viewMenuAction(name, index))
         return;
     if (name == QLatin1String("tb")) {
         tb_Click(index);

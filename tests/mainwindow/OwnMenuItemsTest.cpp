@@ -11,12 +11,17 @@
 #include "tests/support/UserActions.h"
 
 #include "mainwindow/MenuTree.h"
+#include "panes/frmOutput.h"
+#include "platform/panels/PanelContainer.h"
 #include "documents/frmPic.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QImage>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -30,9 +35,6 @@ namespace {
 
 // Items whose bodies come with later work, and why they do nothing yet.
 const QHash<QString, QString> kPending = {
-    {"mnuRecent", "the Recent tab of the assistant pane (gaps in built parts)"},
-    {"mnuViewF", "View > Folders (gaps in built parts)"},
-    {"mnuAutoLookup", "Auto Change Lookup (gaps in built parts, lookup toolbox)"},
     {"mnuRefreshlook", "the lookup toolbox"},
     {"mnuLangEdit", "the Language Manager"},
     {"lang", "the Language menu"},
@@ -99,6 +101,9 @@ protected:
         parts << QStringLiteral("asked %1").arg(prompts->asked.size());
         parts << QStringLiteral("opened ") + opened.join(u' ');
         parts << QStringLiteral("windows ") + shownWindows.join(u' ');
+        parts << QStringLiteral("pane tab %1").arg(frame->assistantPane->selectedTab());
+        if (const QWidget *focus = QApplication::focusWidget())
+            parts << QStringLiteral("focus ") + focus->objectName();
         if (const auto *viewer = frame->findChild<pellor::documents::frmPic *>(QStringLiteral("frmPic")))
             parts << QStringLiteral("picture %1x%2").arg(viewer->shownSize().width()).arg(viewer->shownSize().height());
         return parts.join(u'\n');
@@ -187,6 +192,8 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
             ASSERT_TRUE(picture.save(dir + QStringLiteral("/zoom.png")));
             ASSERT_TRUE(OpenDocumentFile(dir + QStringLiteral("/zoom.png")));
         }
+        if (item.name == QLatin1String("mnuViewF"))
+            QDir().mkpath(pellor::mainwindow::viewFolderPath(item.index));
         if (const QString page = pellor::mainwindow::helpPagePath(item.name); !page.isEmpty())
             pellor::test::writeBytes(page, "<html></html>");
 
@@ -195,7 +202,8 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
         EXPECT_TRUE(snapshot() != before) << id.toStdString() << " did nothing the user can see";
     });
     // The walk reached the items this work gave bodies to.
-    for (const char *name : {"mnuReopen", "mnuBM", "mnuBMU", "mnuBMN", "mnuBMP", "mnuComment", "mnuUncomment"})
+    for (const char *name : {"mnuReopen", "mnuBM", "mnuBMU", "mnuBMN", "mnuBMP", "mnuComment", "mnuUncomment",
+                             "mnuRecent", "mnuViewF(6)", "mnuAutoLookup"})
         EXPECT_TRUE(walked.contains(QString::fromLatin1(name))) << name;
 }
 
@@ -272,4 +280,83 @@ TEST_F(OwnMenuItemsTest, ReOpenDropsUnsavedChangesOnlyWhenTheUserSaysYes)
     EXPECT_FALSE(again->Changed);
     EXPECT_EQ(readBytes(path), "on disk\n");
     EXPECT_EQ(AllDocuments().size(), 2);
+}
+
+TEST_F(OwnMenuItemsTest, WindowListNamesEveryOpenDocumentAndBringsTheChosenOneForward)
+{
+    frmDoc *first = openDoc("one & two.txt", "1\n");
+    frmDoc *second = openDoc("second.txt", "2\n");
+    frmDoc *third = openDoc("third.txt", "3\n");
+    ASSERT_TRUE(first && second && third);
+    ASSERT_EQ(ActiveDocument(), third);
+
+    QMenu *windows = frame->menu(QStringLiteral("mnuWindow"));
+    ASSERT_NE(windows, nullptr);
+    const auto listed = [&] {
+        windows->popup(QPoint(0, 0));
+        QList<QAction *> items = windows->actions();
+        windows->hide();
+        return items;
+    };
+    QList<QAction *> items = listed();
+    ASSERT_EQ(items.size(), 3);
+    const QList<frmDoc *> docs = {first, second, third};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        // "&" in a caption is shown, not taken as a key mark.
+        EXPECT_EQ(items[i]->text(), QStringLiteral("&%1 ").arg(i + 1) + QString(docs[i]->windowTitle()).replace(u'&', "&&"));
+        EXPECT_EQ(items[i]->isChecked(), docs[i] == third);
+    }
+
+    items[0]->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == first; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first->rt; }));
+    pellor::test::typeKeys("x");
+    EXPECT_TRUE(first->rt->Text().startsWith(u'x'));
+
+    // The list follows: the active one is checked, a closed one is gone.
+    second->Changed = false;
+    second->Unload();
+    QCoreApplication::processEvents();
+    items = listed();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[0]->isChecked());
+    EXPECT_FALSE(items[1]->isChecked());
+    EXPECT_TRUE(items[1]->text().endsWith(third->windowTitle()));
+}
+
+TEST_F(OwnMenuItemsTest, OpenRecentShowsTheHiddenPaneOnItsRecentListWithTheKeyboard)
+{
+    ASSERT_TRUE(openDoc("r.txt", "r\n"));
+    frame->ttMain->HidePanel(QStringLiteral("outpanel"));
+    frame->assistantPane->selectTab(frmOutput::TabOutput);
+    ASSERT_FALSE(frame->ttMain->Panels(QStringLiteral("outpanel"))->Visible());
+
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuRecent"));
+    EXPECT_TRUE(frame->ttMain->Panels(QStringLiteral("outpanel"))->Visible());
+    EXPECT_EQ(frame->assistantPane->selectedTab(), frmOutput::TabRecent);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frame->assistantPane->lstRec; }));
+}
+
+TEST_F(OwnMenuItemsTest, FoldersItemsShowEachSubfolderAndAutoLookupFlipsItsMark)
+{
+    const QStringList folders = {AppPaths::libraryFolder(), AppPaths::assistantsFolder(), AppPaths::lookupFolder(),
+                                 AppPaths::pluginsFolder(), AppPaths::scriptsFolder(), AppPaths::templatesFolder(),
+                                 AppPaths::consoleFolder()};
+    for (int i = 0; i < folders.size(); ++i) {
+        SCOPED_TRACE(i);
+        QDir().mkpath(folders[i]);
+        opened.clear();
+        ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuViewF", i));
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(QDir::cleanPath(QUrl(opened[0]).toLocalFile()), QDir::cleanPath(folders[i]));
+    }
+
+    // The mark starts on and flips with each choice.
+    QAction *autoLookup = frame->menuItem(QStringLiteral("mnuAutoLookup"));
+    ASSERT_TRUE(autoLookup->isChecked());
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuAutoLookup"));
+    EXPECT_FALSE(autoLookup->isChecked());
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuAutoLookup"));
+    EXPECT_TRUE(autoLookup->isChecked());
 }

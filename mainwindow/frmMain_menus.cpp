@@ -1,0 +1,109 @@
+// Menu items of the File, View and Window menus that act by themselves:
+// Open Recent, the Folders submenu, Auto Change Lookup and the window list.
+
+#include "mainwindow/frmMain.h"
+
+#include "core/modShell.h"
+#include "documents/DocumentSlots.h"
+#include "documents/frmDoc.h"
+#include "mainwindow/MenuTree.h"
+#include "panes/frmOutput.h"
+#include "platform/panels/PanelContainer.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr const char *kWindowListItem = "mnuWindowList";
+
+} // namespace
+
+bool frmMain::viewMenuAction(const QString &name, int index)
+{
+    if (name == QLatin1String("mnuRecent")) {
+        mnuRecent_Click();
+        return true;
+    }
+    if (name == QLatin1String("mnuViewF")) {
+        mnuViewF_Click(index);
+        return true;
+    }
+    if (name == QLatin1String("mnuAutoLookup")) {
+        mnuAutoLookup_Click();
+        return true;
+    }
+    return false;
+}
+
+void frmMain::mnuRecent_Click()
+{
+    if (ttMain)
+        ttMain->ShowPanel(QStringLiteral("outpanel"));
+    SetMenuChecks();
+    if (!assistantPane)
+        return;
+    assistantPane->selectTab(frmOutput::TabRecent);
+    assistantPane->setFocus(Qt::ShortcutFocusReason);
+    if (assistantPane->lstRec)
+        assistantPane->lstRec->setFocus(Qt::ShortcutFocusReason);
+}
+
+void frmMain::mnuViewF_Click(int Index)
+{
+    const QString folder = pellor::mainwindow::viewFolderPath(Index);
+    if (!folder.isEmpty())
+        pellor::ShellOpen(folder, this); // a folder the desktop cannot show is not worth a message
+}
+
+void frmMain::mnuAutoLookup_Click()
+{
+    QAction *item = menuItem(QStringLiteral("mnuAutoLookup"));
+    if (!item)
+        return;
+    // The lookup toolbox's own toggle button follows this mark once the
+    // toolbox has its toolbar; the mark itself is what documents read.
+    item->setChecked(!item->isChecked());
+}
+
+void frmMain::fillWindowList()
+{
+    QMenu *list = menu(QStringLiteral("mnuWindow"));
+    if (!list)
+        return;
+    list->clear();
+    const QMdiSubWindow *active = mdiArea->activeSubWindow();
+    const auto children = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    int number = 0;
+    for (QMdiSubWindow *child : children) {
+        if (!child->isVisible() && !child->isMinimized())
+            continue;
+        const QWidget *inner = child->widget();
+        QString caption = inner && !inner->windowTitle().isEmpty() ? inner->windowTitle() : child->windowTitle();
+        caption.replace(u'&', QStringLiteral("&&"));
+        ++number;
+        // The first nine get a number key.
+        const QString text = number <= 9 ? QStringLiteral("&%1 %2").arg(number).arg(caption)
+                                         : QStringLiteral("%1 %2").arg(number).arg(caption);
+        QAction *item = list->addAction(text);
+        item->setObjectName(QString::fromLatin1(kWindowListItem));
+        item->setProperty("index", number - 1);
+        item->setCheckable(true);
+        item->setChecked(child == active);
+        QPointer<QMdiSubWindow> target(child);
+        connect(item, &QAction::triggered, this, [this, target] {
+            if (!target)
+                return;
+            if (auto *doc = qobject_cast<frmDoc *>(target->widget())) {
+                BringDocumentForward(doc);
+                return;
+            }
+            mdiArea->setActiveSubWindow(target);
+            focusActiveChild();
+        });
+    }
+}
