@@ -12,6 +12,7 @@
 #include "platform/prompt/Prompt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QMdiSubWindow>
 #include <QHash>
 #include <QIcon>
+#include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -593,8 +595,10 @@ QAction *FrameToolbarButton(const QString &key)
 QIcon DocumentIcon(const frmDoc *doc)
 {
     using namespace pellor::mainwindow;
+    // A desktop without that icon in its theme still gets a plain file picture.
     return QIcon::fromTheme(IsNewDocument(doc) ? QStringLiteral("text-x-generic")
-                                               : fileIconThemeName(FileIcon(doc->Filename)));
+                                               : fileIconThemeName(FileIcon(doc->Filename)),
+                            QApplication::style()->standardIcon(QStyle::SP_FileIcon));
 }
 
 } // namespace pellor::documents

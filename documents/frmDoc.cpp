@@ -280,6 +280,8 @@ void frmDoc::ShowStatus()
 {
     if (QLabel *panel = statusPanel(1))
         panel->setText(QStringLiteral("Editing ") + lastPart(Caption()));
+    if (frmMain *main = frame())
+        main->setStatusPicture(docs::DocumentIcon(this));
     setStatusText(3, rt->language());
 }
 
@@ -352,11 +354,10 @@ void frmDoc::closeEvent(QCloseEvent *event)
     frmMain *main = frame();
     if (main && main->picFiles && tabs && tabs->count() == 0)
         main->picFiles->hide();
-    if (QLabel *panel = statusPanel(1)) {
+    if (QLabel *panel = statusPanel(1))
         panel->setText(QStringLiteral("Ready"));
-        panel->setPixmap(QPixmap());
-        panel->setText(QStringLiteral("Ready"));
-    }
+    if (main)
+        main->setStatusPicture(QIcon());
     setStatusText(2, QStringLiteral("Position"));
     setStatusText(3, rt->language());
     SetDocumentButtonsEnabled(false);

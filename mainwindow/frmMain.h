@@ -130,6 +130,9 @@ public:
     // Panels 4 to 6 show Caps Lock, the active editor's insert mode and Num
     // Lock: lit while on, greyed while off.
     void refreshKeyPanels();
+    // The picture panel 1 shows left of its text (a null icon shows none).
+    void setStatusPicture(const QIcon &icon);
+    QIcon statusPicture() const;
     Q_INVOKABLE void RefreshPanel(const QString &key);
     void CheckIfEditor() {}
     // Reads the white-space and caret-line settings into ShowWhiteSpaces and

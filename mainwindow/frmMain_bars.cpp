@@ -190,12 +190,20 @@ private:
     std::function<void(const QPoint &)> m_onRightClick;
 };
 
-// Status bar panel that reports clicks.
+// Status bar panel that reports clicks and may show a picture before its text.
 class StatusPanelLabel : public QLabel
 {
 public:
     StatusPanelLabel(const QString &text, std::function<void()> onClick, QWidget *parent)
         : QLabel(text, parent), m_onClick(std::move(onClick)) {}
+
+    void setPicture(const QIcon &icon)
+    {
+        m_picture = icon;
+        setContentsMargins(kMargin + (icon.isNull() ? 0 : kPictureSize + kMargin), 0, kMargin, 0);
+        update();
+    }
+    QIcon picture() const { return m_picture; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -204,9 +212,20 @@ protected:
         if (m_onClick)
             m_onClick();
     }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        if (m_picture.isNull())
+            return;
+        QPainter painter(this);
+        m_picture.paint(&painter, QRect(kMargin, (height() - kPictureSize) / 2, kPictureSize, kPictureSize));
+    }
 
 private:
+    static constexpr int kMargin = 4;
+    static constexpr int kPictureSize = 16;
     std::function<void()> m_onClick;
+    QIcon m_picture;
 };
 
 // Watches the whole program's keys so the lock panels follow a key wherever
@@ -335,6 +354,18 @@ void frmMain::buildStatusBar()
     qApp->installEventFilter(new KeyPanelWatcher(queueRefresh, this));
     connect(qApp, &QApplication::focusChanged, this, queueRefresh);
     refreshKeyPanels();
+}
+
+void frmMain::setStatusPicture(const QIcon &icon)
+{
+    if (auto *panel = static_cast<StatusPanelLabel *>(statusPanel(1)))
+        panel->setPicture(icon);
+}
+
+QIcon frmMain::statusPicture() const
+{
+    auto *panel = static_cast<StatusPanelLabel *>(statusPanel(1));
+    return panel ? panel->picture() : QIcon();
 }
 
 void frmMain::refreshKeyPanels()
