@@ -1,0 +1,55 @@
+#pragma once
+// Creation of a component by its programmatic identifier "Library.Class".
+//
+// Classes registered in-process (linked into the program) are found first.
+// Otherwise Library names a component library (see contract/PellorComponent.h):
+// the file Library.so in the program's plugins/ folder, else in its
+// components/ folder (AppPaths). Libraries are loaded from nowhere else, not
+// from the current folder, and a library file, or the folder holding it, that
+// another user may write is refused: loading a library runs its code.
+// A library is loaded once and stays loaded; every creation makes a new object.
+//
+// GUI thread only. Nothing is thrown; failures come back as a text.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace pellor::platform {
+
+class ComponentFactory
+{
+public:
+    // Makes a new object; it takes the parent given (nullptr for none).
+    using Creator = std::function<QObject *(QWidget *parent)>;
+
+    // Registers a class linked into the program under its identifier
+    // (matched without regard to case); a later registration replaces it.
+    static void registerClass(const QString &progId, Creator creator);
+    static void unregisterClass(const QString &progId);
+
+    // A new object of the class, owned by parent when one is given, else by
+    // the caller; nullptr, with the reason in *error, when it cannot be made
+    // (malformed identifier, no such library or class, refused library).
+    static QObject *create(const QString &progId, QWidget *parent = nullptr, QString *error = nullptr);
+
+    // The library file that a library name stands for: plugins/ first, then
+    // components/; "" when neither holds it or the name is not a plain file name.
+    static QString libraryFile(const QString &libraryName);
+
+    // Why this library file must not be loaded; "" when it may be. Checks the
+    // file and its folder (and, for a link, the file it points to and that
+    // file's folder): each must be owned by this user or by root, and be
+    // writable by no one else.
+    static QString refusalOf(const QString &libraryFile);
+
+    // The classes a library file declares in its metadata, read without
+    // loading its code; empty for a file that is no component library.
+    static QStringList declaredClasses(const QString &libraryFile);
+};
+
+} // namespace pellor::platform

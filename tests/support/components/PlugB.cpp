@@ -1,0 +1,15 @@
+#include "TestComponents.h"
+
+class PlugBLibrary : public QObject, public PellorComponentLibrary
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID PellorComponentLibrary_iid FILE "Classes.json")
+    Q_INTERFACES(PellorComponentLibrary)
+public:
+    QObject *createComponent(const QString &className, QWidget *parent) override
+    {
+        return createTestComponent<TestPlugIn>(className, parent, QStringLiteral("Plug B"), false, false);
+    }
+};
+
+#include "PlugB.moc"
