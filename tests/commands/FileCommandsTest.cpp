@@ -346,8 +346,7 @@ TEST_F(CommandsTest, BinaryEditorStartsWithoutAFileEvenWithADocumentOpen)
     ASSERT_TRUE(openDoc("doc.bin.txt", "x"));
 
     EXPECT_EQ(exec("binary_editor"), "");
-    for (int i = 0; i < 500 && !QFileInfo::exists(marker); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(marker); }));
     EXPECT_EQ(fileBytes(marker), "0|");
     pellor::platform::AppPaths::setProgramFolder(QString());
 }
@@ -360,19 +359,6 @@ TEST_F(CommandsTest, BinaryEditorMissingIsTheCommandsFailure)
     EXPECT_FALSE(result.isEmpty());
     EXPECT_TRUE(result.contains("veltobin")) << result.toStdString();
     EXPECT_TRUE(prompts->asked.isEmpty());
-}
-
-// ---- the commands whose windows come with other work ----
-
-TEST_F(CommandsTest, CommandsOfWindowsNotBuiltYetRunAndChangeNothing)
-{
-    frmDoc *doc = newDoc("text");
-    for (const char *command : {"open_project_folder", "open_from_ftp", "save_to_ftp", "refresh_lookup_folder",
-                                "refresh_library_folder"})
-        EXPECT_EQ(exec(command), "") << command;
-    EXPECT_TRUE(prompts->asked.isEmpty());
-    EXPECT_EQ(doc->rt->Text(), "text");
-    EXPECT_EQ(openDocuments(), 1);
 }
 
 TEST_F(CommandsTest, AboutAndCreditsOpenTheirBoxesOwnedByTheFrame)

@@ -445,7 +445,7 @@ TEST_F(ServerFixture, ModalHandlerServesOthersAndSurvivesClientsThatGaveUp)
 {
     // The first request holds the handler in a nested loop (as a modal message
     // box does) for longer than its client waits.
-    bool nested = false;
+    std::atomic<bool> nested = false;
     server->setExecuteHandler([&](const QString &s) {
         received << s;
         if (s == QStringLiteral("op:modal") && !nested) {
@@ -459,7 +459,9 @@ TEST_F(ServerFixture, ModalHandlerServesOthersAndSurvivesClientsThatGaveUp)
     std::vector<std::function<void()>> clients;
     clients.push_back([&] { first = DdeClient::execute(kApp, kTopic, QStringLiteral("op:modal"), 400); });
     clients.push_back([&] {
-        QThread::msleep(150);
+        // Ask only once the first request holds the handler.
+        while (!nested)
+            QThread::yieldCurrentThread();
         second = DdeClient::execute(kApp, kTopic, QStringLiteral("op:during"), 5000);
     });
     runInThreads(std::move(clients));

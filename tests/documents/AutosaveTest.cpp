@@ -60,8 +60,7 @@ TEST_F(DocumentTest, TheTimerWritesOnlyChangedDocuments)
     QTest::qWait(150);
     EXPECT_FALSE(QFileInfo::exists(busy + ".auto"));
     typeInto(doc, "x");
-    for (int i = 0; i < 250 && !QFileInfo::exists(busy + ".auto"); ++i)
-        QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(busy + ".auto"); }));
     doc->waitForAutosave();
     EXPECT_EQ(readBytes(busy + ".auto"), "xb");
     EXPECT_FALSE(QFileInfo::exists(quiet + ".auto"));

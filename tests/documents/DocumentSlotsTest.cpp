@@ -182,10 +182,7 @@ TEST_F(DocumentTest, BinaryFilesAskFirstAndGoToTheBinaryEditor)
     QFile::setPermissions(dir + "/veltobin", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     prompts->answer(pellor::platform::vbYes);
     EXPECT_TRUE(OpenDocumentFile(odd));
-    for (int i = 0; i < 100 && !QFileInfo::exists(marker); ++i)
-        QTest::qWait(20);
-    QTest::qWait(50);
-    EXPECT_EQ(readBytes(marker), odd.toUtf8());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readBytes(marker) == odd.toUtf8(); }));
     EXPECT_FALSE(QFileInfo::exists(dir + "/pwned"));
     EXPECT_TRUE(AllDocuments().isEmpty());
     pellor::platform::AppPaths::setProgramFolder(QString());
@@ -372,8 +369,7 @@ TEST_F(DocumentTest, ClickingAWindowTabBringsItsDocumentForward)
     ASSERT_EQ(ActiveDocument(), second);
     const QRect tab = frame->tbFiles->tabRect(0);
     QTest::mouseClick(frame->tbFiles, Qt::LeftButton, {}, tab.center());
-    QTest::qWait(50);
-    EXPECT_EQ(ActiveDocument(), first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == first; }));
     EXPECT_EQ(DocumentSlots::ActiveDocumentSlot, first->slot());
     EXPECT_EQ(frame->tbFiles->currentIndex(), 0);
 }

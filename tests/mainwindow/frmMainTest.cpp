@@ -4,6 +4,8 @@
 #include "core/frmSplash.h"
 #include "core/modMain.h"
 #include "core/modReg.h"
+#include "documents/DocumentSlots.h"
+#include "documents/frmDoc.h"
 #include "mainwindow/frmMain.h"
 #include "panes/frmOutput.h"
 #include "platform/panels/PanelContainer.h"
@@ -250,8 +252,17 @@ TEST_F(FrameTest, OpenRequestsBeforeStartupEndAreQueuedInOrder)
     EXPECT_EQ(PendingOpenFiles, QStringList({"/tmp/one file.txt", "/tmp/two.txt"}));
 
     StartupDone = true;
-    frame->DdeExecute(QStringLiteral("op:/tmp/three.txt"));
+    const QString three = pellor::test::TestEnvironment::instance()->makeDir("handed") + "/three.txt";
+    QFile file(three);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("three");
+    file.close();
+    frame->DdeExecute(QStringLiteral("op:") + three);
     EXPECT_EQ(PendingOpenFiles.size(), 2); // opened at once, not queued
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QList<frmDoc *> docs = AllDocuments();
+        return docs.size() == 1 && docs[0]->Filename == three;
+    }));
 }
 
 TEST_F(FrameTest, OpenRequestsDuringAModalWindowWaitForItToClose)
@@ -266,8 +277,7 @@ TEST_F(FrameTest, OpenRequestsDuringAModalWindowWaitForItToClose)
         modal.accept();
     });
     modal.exec();
-    QTest::qWait(400);
-    EXPECT_TRUE(frame->heldOpenFiles().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->heldOpenFiles().isEmpty(); }));
 }
 
 TEST_F(FrameTest, OpenRequestsHeldDuringAModalWindowKeepOnlyTheNewest)
