@@ -1,6 +1,8 @@
 #include "automation/modPlugins.h"
 
+#include "automation/PluginMenu.h"
 #include "automation/ScriptMenus.h"
+#include "platform/paths/AppPaths.h"
 #include "mainwindow/frmMain.h"
 
 #include <QMenuBar>
@@ -8,9 +10,13 @@
 using pellor::automation::FillScriptMenu;
 using pellor::automation::ScriptMenu;
 
-// The plug-in host fills this menu; until it exists the menu keeps its
-// "No Plugins Found" item.
-void LoadPlugins(frmMain &) {}
+void LoadPlugins(frmMain &frame)
+{
+    using namespace pellor::automation;
+    FillPluginMenu(frame.menuBar(), ListPlugins(pellor::platform::AppPaths::pluginsFolder()),
+                   [&frame](int index) { frame.Plugin_Click(index); });
+    frame.forgetMenuItems();
+}
 
 void LoadScripts(frmMain &frame)
 {

@@ -259,6 +259,12 @@ public:
     Q_INVOKABLE void Execute_Batch();
     Q_INVOKABLE void Run_With_Program();
 
+    // --- plug-ins and the host object's frame services (frmMain_plugins.cpp) ---
+    // Runs the plug-in of item Index of the Plug-ins menu.
+    Q_INVOKABLE void Plugin_Click(int Index);
+    bool pluginMenuAction(const QString &name, int index);
+    void wirePlugins();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -2,6 +2,7 @@
 // close question, the unload order, the temp folder and dropped files.
 
 #include "mainwindow/frmMain.h"
+#include "automation/HostFrame.h"
 
 #include "automation/modPlugins.h"
 #include "core/frmSplash.h"
@@ -78,6 +79,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     registerFileAndEditCommands();
     wireRunCommands();
     wireRunMenu();
+    wirePlugins();
 }
 
 frmMain::~frmMain()
@@ -90,6 +92,7 @@ frmMain::~frmMain()
         mdiArea->disconnect(this); // closing documents must not rebuild the Run menu
     if (s_frame == this)
         s_frame = nullptr;
+    pellor::automation::hostFrame() = {};
 }
 
 frmMain *frmMain::instance() { return s_frame; }
@@ -211,7 +214,7 @@ QMenu *frmMain::menu(const QString &name) const
 
 void frmMain::ownMenuAction(const QString &name, int index)
 {
-    if (scriptMenuAction(name, index) || documentMenuAction(name, index))
+    if (scriptMenuAction(name, index) || documentMenuAction(name, index) || pluginMenuAction(name, index))
         return;
     if (helpMenuAction(name) || runMenuAction(name, index) || viewMenuAction(name, index))
         return;

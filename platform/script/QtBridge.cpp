@@ -1,4 +1,5 @@
 #include "platform/script/QtBridge.h"
+#include "platform/script/MetaCall.h"
 #include "platform/script/Runtime.h"
 
 #include <QMetaMethod>
@@ -186,59 +187,6 @@ private:
         return QString();
     }
 
-    static int findProperty(const QMetaObject *mo, QStringView name)
-    {
-        for (int i = mo->propertyCount() - 1; i >= 0; --i)
-            if (name.compare(QLatin1String(mo->property(i).name()), Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    }
-
-    // argc -1: any number of parameters. With args, of overloads with the
-    // same count the one whose parameter types fit the values best wins
-    // (Item(QString) for a text, Item(int) for a number).
-    static int findMethod(const QMetaObject *mo, QStringView name, int argc, const std::vector<Arg> *args = nullptr)
-    {
-        int found = -1, bestScore = -1;
-        for (int i = mo->methodCount() - 1; i >= 0; --i) {
-            const QMetaMethod m = mo->method(i);
-            if (m.methodType() == QMetaMethod::Signal || m.methodType() == QMetaMethod::Constructor
-                || m.access() != QMetaMethod::Public)
-                continue;
-            if (name.compare(QLatin1String(m.name()), Qt::CaseInsensitive) != 0)
-                continue;
-            if (argc >= 0 && m.parameterCount() != argc)
-                continue;
-            if (!args)
-                return i;
-            int score = 0;
-            for (int p = 0; p < m.parameterCount(); ++p)
-                score += fit((*args)[std::size_t(p)].get(), m.parameterMetaType(p));
-            if (score > bestScore) {
-                bestScore = score;
-                found = i;
-            }
-        }
-        return found;
-    }
-
-    static int fit(const Value &v, QMetaType t)
-    {
-        const int id = t.id();
-        if (id == QMetaType::QVariant)
-            return 1;
-        const bool numericParam = id == QMetaType::Int || id == QMetaType::Double || id == QMetaType::Long
-                                  || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::Bool
-                                  || id == QMetaType::Float || id == QMetaType::Short;
-        if (v.isString())
-            return id == QMetaType::QString ? 2 : 0;
-        if (v.isObject())
-            return (t.flags() & QMetaType::PointerToQObject) ? 2 : 0;
-        if (v.isNumeric())
-            return numericParam ? 2 : 0;
-        return 0;
-    }
-
     static QObject *findChild(QObject *o, const QString &name)
     {
         for (QObject *c : o->children())
@@ -296,44 +244,63 @@ private:
         return v;
     }
 
+    // Script values as arguments of the shared dispatcher.
+    class ScriptArguments final : public MetaCallArguments
+    {
+    public:
+        explicit ScriptArguments(std::vector<Arg> &args) : m_args(args) {}
+        int count() const override { return int(m_args.size()); }
+        int fit(int index, QMetaType t) const override
+        {
+            const Value &v = m_args[std::size_t(index)].get();
+            const int id = t.id();
+            if (id == QMetaType::QVariant)
+                return 1;
+            const bool numericParam = id == QMetaType::Int || id == QMetaType::Double || id == QMetaType::Long
+                                      || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::Bool
+                                      || id == QMetaType::Float || id == QMetaType::Short;
+            if (v.isString())
+                return id == QMetaType::QString ? 2 : 0;
+            if (v.isObject())
+                return (t.flags() & QMetaType::PointerToQObject) ? 2 : 0;
+            if (v.isNumeric())
+                return numericParam ? 2 : 0;
+            return 0;
+        }
+        QVariant toParameter(int index, QMetaType t) override
+        {
+            if (!t.isValid())
+                raise(458);
+            return QtObject::toParameter(m_args[std::size_t(index)].get(), t);
+        }
+        void handBack(int index, const QVariant &value) override
+        {
+            Arg &a = m_args[std::size_t(index)];
+            if (a.ref)
+                *a.ref = Value::fromQVariant(value);
+        }
+
+    private:
+        std::vector<Arg> &m_args;
+    };
+
+    static int findProperty(const QMetaObject *mo, QStringView name) { return findMetaProperty(mo, name); }
+
+    static int findMethod(const QMetaObject *mo, QStringView name, int argc, std::vector<Arg> *args = nullptr)
+    {
+        if (!args)
+            return findMetaMethod(mo, name, argc);
+        ScriptArguments values(*args);
+        return findMetaMethod(mo, name, argc, &values);
+    }
+
     static Value invoke(QObject *o, const QMetaMethod &m, std::vector<Arg> &args)
     {
-        const int n = m.parameterCount();
-        std::vector<QVariant> storage(std::size_t(n) + 1);
-        std::vector<void *> argv(std::size_t(n) + 1, nullptr);
-        const QList<QByteArray> types = m.parameterTypes();
-        for (int i = 0; i < n; ++i) {
-            QMetaType t = m.parameterMetaType(i);
-            if (!t.isValid()) {
-                // A reference parameter ("QVariant&") is known by its plain type.
-                QByteArray plainName = types[i];
-                if (plainName.endsWith('&'))
-                    plainName.chop(1);
-                t = QMetaType::fromName(plainName);
-                if (!t.isValid())
-                    raise(458);
-            }
-            storage[std::size_t(i) + 1] = toParameter(args[std::size_t(i)].get(), t);
-            argv[std::size_t(i) + 1] = t.id() == QMetaType::QVariant ? static_cast<void *>(&storage[std::size_t(i) + 1])
-                                                                     : storage[std::size_t(i) + 1].data();
-        }
-        const QMetaType rt = m.returnMetaType();
-        const bool hasResult = rt.isValid() && rt.id() != QMetaType::Void;
-        if (hasResult) {
-            storage[0] = rt.id() == QMetaType::QVariant ? QVariant() : QVariant(rt);
-            argv[0] = rt.id() == QMetaType::QVariant ? static_cast<void *>(&storage[0]) : storage[0].data();
-        }
-        QPointer<QObject> guard(o);
-        QMetaObject::metacall(o, QMetaObject::InvokeMetaMethod, m.methodIndex(), argv.data());
-        // Parameters declared as non-const references hand their value back.
-        for (int i = 0; i < n; ++i) {
-            Arg &a = args[std::size_t(i)];
-            if (a.ref && types[i].endsWith('&') && !types[i].startsWith("const "))
-                *a.ref = Value::fromQVariant(storage[std::size_t(i) + 1]);
-        }
+        ScriptArguments values(args);
+        const QVariant result = invokeMetaMethod(o, m, values);
         if (t_hostCallHook)
             t_hostCallHook();
-        return hasResult ? Value::fromQVariant(storage[0]) : Value();
+        return result.isValid() ? Value::fromQVariant(result) : Value();
     }
 };
 

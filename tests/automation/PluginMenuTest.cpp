@@ -1,0 +1,151 @@
+// The Plug-ins menu over a program folder of the test's own, filled with the
+// small plug-ins the test suite builds (tests/support/components).
+
+#include "automation/PluginMenu.h"
+#include "tests/automation/AutomationFixture.h"
+#include "mainwindow/MenuTree.h"
+#include "panes/frmOutput.h"
+#include "platform/paths/AppPaths.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace pellor {
+namespace {
+
+using platform::AppPaths;
+
+class PluginMenuTest : public test::AutomationTest
+{
+protected:
+    void SetUp() override
+    {
+        // The program folder holds the plug-ins; the shipped data is the build's.
+        program = test::TestEnvironment::instance()->makeDir(QStringLiteral("program"));
+        QDir().mkpath(program + QStringLiteral("/plugins"));
+        QDir().mkpath(program + QStringLiteral("/components"));
+        QFile::link(test::binDir() + QStringLiteral("/data"), program + QStringLiteral("/data"));
+        AppPaths::setProgramFolder(program);
+    }
+    void TearDown() override
+    {
+        if (frame)
+            AutomationTest::TearDown();
+        AppPaths::setProgramFolder(QString());
+    }
+
+    void install(const QString &name, const QString &folder = QStringLiteral("plugins"))
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PELLOR_TEST_COMPONENTS_DIR "/") + name + QStringLiteral(".so"),
+                                program + QLatin1Char('/') + folder + QLatin1Char('/') + name + QStringLiteral(".so")));
+    }
+    void touch(const QString &name) { test::writeFile(program + QStringLiteral("/plugins/") + name, "x"); }
+
+    // Loads the frame, which fills the menu from the plug-ins folder.
+    void load() { AutomationTest::SetUp(); }
+
+    // The items of the Plug-ins menu above its fixed separator, as the user
+    // sees them: captions, "-" for a separator; hidden items left out.
+    QStringList shownEntries() const
+    {
+        QStringList shown;
+        for (QAction *a : frame->menu(QStringLiteral("mnuPlugins"))->actions()) {
+            if (a->objectName() == QLatin1String("mnuPlugBreak"))
+                break;
+            if (a->isVisible())
+                shown << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : " (disabled)"));
+        }
+        return shown;
+    }
+    QAction *entry(const QString &caption) const
+    {
+        for (QAction *a : frame->menu(QStringLiteral("mnuPlugins"))->actions())
+            if (a->text() == caption)
+                return a;
+        return nullptr;
+    }
+    QString output() const { return frame->assistantPane->outputText(); }
+
+    QString program;
+};
+
+TEST_F(PluginMenuTest, FolderWithoutPlugInsLeavesTheDisabledPlaceholder)
+{
+    install(QStringLiteral("NotAComponent"));
+    touch(QStringLiteral("Readme.txt"));
+    touch(QStringLiteral("Shout.SO")); // capitals do not count
+    load();
+    EXPECT_EQ(shownEntries(), QStringList{QStringLiteral("No Plugins Found (disabled)")});
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
+}
+
+TEST_F(PluginMenuTest, EntriesFollowNamesAndSeparatorsAndNeverEndInOne)
+{
+    install(QStringLiteral("PlugA"));     // "Plug &A", PlugBreak true
+    install(QStringLiteral("PlugB"));     // "Plug B", no PlugBreak
+    install(QStringLiteral("PlugBlank")); // a blank name, PlugBreak true: a separator only
+    load();
+    EXPECT_EQ(shownEntries(), (QStringList{QStringLiteral("Plug &A"), QStringLiteral("-"), QStringLiteral("Plug B")}));
+    EXPECT_TRUE(boxTexts().isEmpty());
+}
+
+TEST_F(PluginMenuTest, ChoosingAnEntryRunsTheFreshPlugInWithAHostObject)
+{
+    install(QStringLiteral("PlugA"));
+    install(QStringLiteral("PlugB"));
+    load();
+    ASSERT_NE(entry(QStringLiteral("Plug B")), nullptr);
+    entry(QStringLiteral("Plug B"))->trigger();
+    EXPECT_TRUE(output().contains(QStringLiteral("-> Plug B ran; instance self"))) << output().toStdString();
+    entry(QStringLiteral("Plug &A"))->trigger(); // item 0 of the array
+    EXPECT_TRUE(output().contains(QStringLiteral("-> Plug &A ran; instance self"))) << output().toStdString();
+    EXPECT_TRUE(boxTexts().isEmpty());
+}
+
+TEST_F(PluginMenuTest, AMarkerStandsForTheComponentOfItsName)
+{
+    install(QStringLiteral("PlugB"), QStringLiteral("components"));
+    touch(QStringLiteral("PlugB.spl"));
+    load();
+    EXPECT_EQ(shownEntries(), QStringList{QStringLiteral("Plug B")});
+    entry(QStringLiteral("Plug B"))->trigger();
+    EXPECT_TRUE(output().contains(QStringLiteral("Plug B ran"))) << output().toStdString();
+}
+
+TEST_F(PluginMenuTest, FailuresAtAClickShowTheTwoBoxes)
+{
+    install(QStringLiteral("PlugFails"));
+    install(QStringLiteral("PlugB"));
+    load();
+    entry(QStringLiteral("Plug Fails"))->trigger();
+    auto boxes = prompts->askedOf(QStringLiteral("messageBox"));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Unable to initialize the plug-in PlugFails.so"));
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Plugin Error"));
+    EXPECT_EQ(boxes[0].style, platform::vbCritical);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("The plug-in failed on purpose"));
+    EXPECT_EQ(boxes[1].style, platform::vbOKOnly);
+
+    // A library deleted after start: the same two boxes, the reason second.
+    ASSERT_TRUE(QFile::remove(program + QStringLiteral("/plugins/PlugB.so")));
+    entry(QStringLiteral("Plug B"))->trigger();
+    boxes = prompts->askedOf(QStringLiteral("messageBox"));
+    ASSERT_EQ(boxes.size(), 4);
+    EXPECT_EQ(boxes[2].text, QStringLiteral("Unable to initialize the plug-in PlugB.so"));
+    EXPECT_TRUE(boxes[3].text.contains(QStringLiteral("not found"))) << boxes[3].text.toStdString();
+}
+
+TEST(PluginProgId, OneRuleForLibrariesAndMarkers)
+{
+    const struct { const char *file, *progId; } cases[] = {
+        {"Filequest.so", "Filequest.IConnect"}, {"Sample.spl", "Sample.IConnect"},
+        {"Sample.SO", ""}, {"Sample.Spl", ""}, {".so", ""}, {"notes.txt", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(automation::PluginProgId(QString::fromLatin1(c.file)), QString::fromLatin1(c.progId)) << c.file;
+}
+
+} // namespace
+} // namespace pellor
