@@ -6,8 +6,13 @@
 #include "mainwindow/MenuTree.h"
 #include "panes/frmOutput.h"
 #include "platform/paths/AppPaths.h"
+#include "tests/support/ModalWait.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -135,6 +140,39 @@ TEST_F(PluginMenuTest, FailuresAtAClickShowTheTwoBoxes)
     ASSERT_EQ(boxes.size(), 4);
     EXPECT_EQ(boxes[2].text, QStringLiteral("Unable to initialize the plug-in PlugB.so"));
     EXPECT_TRUE(boxes[3].text.contains(QStringLiteral("not found"))) << boxes[3].text.toStdString();
+}
+
+// The shipped file-search plug-in, run from the menu as the user runs it:
+// its window lists what it finds and opens the checked files as documents.
+TEST_F(PluginMenuTest, FilequestOpensTheFilesItFindsAsDocuments)
+{
+    ASSERT_TRUE(QFile::copy(test::binDir() + QStringLiteral("/plugins/Filequest.so"),
+                            program + QStringLiteral("/plugins/Filequest.so")));
+    load();
+    EXPECT_EQ(shownEntries(), QStringList{QStringLiteral("&Search && Open Files..")});
+    const QString tree = test::TestEnvironment::instance()->makeDir(QStringLiteral("tree"));
+    test::writeFile(tree + QStringLiteral("/notes.txt"), "notes");
+    test::writeFile(tree + QStringLiteral("/sub/read.md"), "read me");
+    test::writeFile(tree + QStringLiteral("/page.htm"), "<p>");
+
+    test::whenModalShows<QDialog>([tree](QDialog *form) {
+        form->findChild<QLineEdit *>(QStringLiteral("txtCriteria"))->setText(QStringLiteral("*.txt;*.md"));
+        form->findChild<QLineEdit *>(QStringLiteral("txtFrom"))->setText(tree);
+        auto *go = form->findChild<QPushButton *>(QStringLiteral("cmdGo"));
+        QTest::mouseClick(go, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([go] { return go->text() == QLatin1String("&Find Files"); }, 5000));
+        auto *list = form->findChild<QAbstractItemView *>(QStringLiteral("lstMain"));
+        ASSERT_EQ(list->model()->rowCount(), 2);
+        QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::ShiftModifier, QPoint(5, 5)); // checks every row
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("cmdOpen")), Qt::LeftButton);
+    });
+    entry(QStringLiteral("&Search && Open Files.."))->trigger();
+    QStringList opened;
+    for (frmDoc *doc : AllDocuments())
+        opened << doc->Filename;
+    opened.sort();
+    EXPECT_EQ(opened, (QStringList{tree + QStringLiteral("/notes.txt"), tree + QStringLiteral("/sub/read.md")}));
+    EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
 }
 
 TEST(PluginProgId, OneRuleForLibrariesAndMarkers)
