@@ -2,6 +2,7 @@
 // close question, the unload order, the temp folder and dropped files.
 
 #include "mainwindow/frmMain.h"
+#include "automation/AssistantHost.h"
 #include "automation/HostFrame.h"
 
 #include "automation/modPlugins.h"
@@ -138,7 +139,7 @@ void frmMain::buildControls()
 
     workDesk = new frmWork;
     lookupToolbox = new frmLookup;
-    assistantPane = new frmOutput;
+    assistantPane = new frmOutput(nullptr, pellor::automation::OfferAssistantHost);
     assistantPane->execM = [this](const QString &command) { return ExecM(command); };
     output.setHooks({
         [this] { return assistantPane; },

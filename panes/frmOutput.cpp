@@ -96,7 +96,7 @@ QToolBar *makeToolbar(QWidget *parent, const char *name,
 
 } // namespace
 
-frmOutput::frmOutput(QWidget *parent) : QWidget(parent)
+frmOutput::frmOutput(QWidget *parent, AssistantHostOffer offerHost) : QWidget(parent), m_offerHost(std::move(offerHost))
 {
     setObjectName(QStringLiteral("frmOutput"));
     setWindowTitle(QStringLiteral("Assistant Pane"));
@@ -127,10 +127,12 @@ void frmOutput::buildControls()
         // applies the first view itself.
         const QSignalBlocker block(tbMain);
         for (const auto &t : tabs) {
-            const int i = tbMain->addTab(QIcon(st->standardPixmap(t.icon)), QString::fromLatin1(t.caption));
+            imgMain.append(QIcon(st->standardPixmap(t.icon)));
+            const int i = tbMain->addTab(imgMain.last(), QString::fromLatin1(t.caption));
             tbMain->setTabToolTip(i, QString::fromLatin1(t.tip));
         }
     }
+    imgMain.append(QIcon(st->standardPixmap(QStyle::SP_FileDialogInfoView))); // an assistant's own picture
     connect(tbMain, &QTabBar::currentChanged, this, [this] { tbMain_Click(); });
     tbMain->installEventFilter(this);
 
@@ -252,8 +254,10 @@ void frmOutput::Form_Load()
     tbMain->setCurrentIndex(0);
     tbMain_Click();
 
-    // The start tab. The assistant tabs do not exist yet, so a saved assistant
-    // tab selects nothing and the Output tab stays.
+    mLastAssistant = 0;
+    LoadAssistantPlugs();
+
+    // The start tab, once the assistant tabs exist: an assistant's tab can be it.
     const int start = readStartTabSetting();
     if (start >= 1 && start <= tabCount())
         selectTab(start);
@@ -261,7 +265,6 @@ void frmOutput::Form_Load()
     lstNotes->header()->setSortIndicator(lstNotes->header()->sortIndicatorSection(), Qt::DescendingOrder);
     lstTodo->header()->setSortIndicator(lstTodo->header()->sortIndicatorSection(), Qt::DescendingOrder);
 
-    m_assistants.clear();
     Form_Resize();
 }
 
@@ -312,6 +315,9 @@ void frmOutput::Form_Unload()
     if (execM)
         execM(QStringLiteral("assistant_pane"));
     saveStartTabSetting(selectedTab());
+    for (QObject *host : m_assistantHosts)
+        delete host;
+    m_assistantHosts.clear();
     for (QWidget *w : m_assistants)
         delete w;
     m_assistants.clear();
@@ -361,7 +367,9 @@ void frmOutput::tbMain_Click()
         break;
     default: {
         const QString tag = tbMain->tabData(tbMain->currentIndex()).toString();
-        if (QWidget *w = assistant(QString(tag).remove(QLatin1Char('k')).toInt())) {
+        bool numbered = false;
+        const int number = QString(tag).remove(QLatin1Char('k')).toInt(&numbered);
+        if (QWidget *w = numbered ? assistant(number) : nullptr) {
             w->show();
             w->raise();
         }
@@ -508,22 +516,31 @@ QString frmOutput::outputText()
 int frmOutput::addAssistant(const QString &caption, QWidget *control)
 {
     if (!control)
-        return 0;
+        return -1;
     control->setParent(this);
     control->hide();
+    const int number = assistantCount();
     m_assistants.push_back(control);
-    const int number = int(m_assistants.size());
+    m_assistantHosts.resize(m_assistants.size());
+    mLastAssistant = number;
     const QSignalBlocker block(tbMain);
-    const int i = tbMain->addTab(caption);
+    const int i = tbMain->addTab(imgMain.value(4), caption);
     tbMain->setTabData(i, QStringLiteral("k%1").arg(number));
     return number;
 }
 
 QWidget *frmOutput::assistant(int number) const
 {
-    if (number < 1 || number > assistantCount())
+    if (number < 0 || number >= assistantCount())
         return nullptr;
-    return m_assistants[size_t(number - 1)];
+    return m_assistants[size_t(number)];
+}
+
+QObject *frmOutput::assistantHost(int number) const
+{
+    if (number < 0 || number >= int(m_assistantHosts.size()))
+        return nullptr;
+    return m_assistantHosts[size_t(number)];
 }
 
 void frmOutput::mnuV_Click(int index) { selectTab(index + 1); }

@@ -7,6 +7,8 @@
 
 #include "platform/Twips.h"
 
+#include <QIcon>
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -80,8 +82,13 @@ class frmOutput : public QWidget
 {
     Q_OBJECT
 public:
-    // Builds the controls and runs the window's load.
-    explicit frmOutput(QWidget *parent = nullptr);
+    // Offers a new host object to an assistant control through its PlugMain:
+    // the host object when the control took it, else nullptr.
+    using AssistantHostOffer = std::function<QObject *(QObject *control)>;
+
+    // Builds the controls and runs the window's load, which loads the
+    // assistant controls and offers each a host object through offerHost.
+    explicit frmOutput(QWidget *parent = nullptr, AssistantHostOffer offerHost = {});
     ~frmOutput() override;
 
     // Tab numbers are 1-based: 1 Output, 2 Tasks, 3 Notes, 4 Recent, 5 and on the assistants.
@@ -135,11 +142,25 @@ public:
     // The output box's text with CR LF line ends, text still waiting included.
     QString outputText();
 
+    // Adds one tab per entry of the assistant lists ("*.ini" in the
+    // Assistants folder) and creates its control (AssistantLoader.cpp).
+    Q_INVOKABLE void LoadAssistantPlugs();
+    // The text before its first NUL character.
+    static QString StripCrap(const QString &mStr);
+
     // An assistant control gets its own tab (tag "k" + its number) and is laid
-    // out like the lists. Returns its number, counted from 1.
+    // out like the lists. Returns its number: the next entry number.
     int addAssistant(const QString &caption, QWidget *control);
     int assistantCount() const { return int(m_assistants.size()); }
+    // The control of an entry number; null for an entry without one.
     QWidget *assistant(int number) const;
+    // The host object an entry's control took; null when it took none.
+    QObject *assistantHost(int number) const;
+    int mLastAssistant = 0;
+
+    // The tab pictures: one per fixed tab, then the default picture of an
+    // assistant tab (index 4), then the assistants' own pictures.
+    QList<QIcon> imgMain;
 
     // Controls.
     QTabBar *tbMain = nullptr;
@@ -194,7 +215,10 @@ private:
     void place(QWidget *w, const pellor::panes::TwipsRect &r);
     void setListDetails(QTreeWidget *list, bool details);
 
-    std::vector<QPointer<QWidget>> m_assistants; // a control its owner deleted drops out
+    AssistantHostOffer m_offerHost;
+    // By entry number; a control its owner deleted drops out.
+    std::vector<QPointer<QWidget>> m_assistants;
+    std::vector<QPointer<QObject>> m_assistantHosts;
     QString m_pending; // output not yet in txtOp
     int m_pendingLines = 0;
     QTimer m_flushTimer;

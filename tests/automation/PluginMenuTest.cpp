@@ -5,16 +5,19 @@
 #include "tests/automation/AutomationFixture.h"
 #include "mainwindow/MenuTree.h"
 #include "panes/frmOutput.h"
+#include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
 #include "tests/support/ModalWait.h"
+#include "tests/support/UserActions.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 
 namespace pellor {
@@ -172,6 +175,31 @@ TEST_F(PluginMenuTest, FilequestOpensTheFilesItFindsAsDocuments)
         opened << doc->Filename;
     opened.sort();
     EXPECT_EQ(opened, (QStringList{tree + QStringLiteral("/notes.txt"), tree + QStringLiteral("/sub/read.md")}));
+}
+
+TEST_F(PluginMenuTest, TagsmithInsertsItsSnippetsIntoTheActiveDocument)
+{
+    ASSERT_TRUE(QFile::copy(test::binDir() + QStringLiteral("/plugins/Tagsmith.so"),
+                            program + QStringLiteral("/plugins/Tagsmith.so")));
+    load();
+    EXPECT_EQ(shownEntries(), QStringList{QStringLiteral("&Tagsmith")}); // its separator ends the list
+    frmDoc *doc = openDocument(QStringLiteral("page.htm"), "<p>");
+    ASSERT_NE(doc, nullptr);
+    doc->rt->SetCaretPos(0, 3);
+
+    bool shown = false;
+    test::whenModalShows<QDialog>([&shown](QDialog *window) {
+        shown = window->windowTitle() == QLatin1String("Tagsmith");
+        auto *tabs = window->findChild<QTabBar *>(QStringLiteral("tbMain"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("txtL1")), QStringLiteral("a.htm"));
+        QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("txtL2")), QStringLiteral("A"));
+        QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdLink")), Qt::LeftButton);
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(test::chooseMenuItem(*frame, QStringLiteral("Plugin"), 0));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(doc->rt->property("Text").toString(), QStringLiteral("<p><a href=\"http://a.htm\" target=\"_Default\" >A</a>"));
     EXPECT_TRUE(boxTexts().isEmpty()) << boxTexts().join('|').toStdString();
 }
 

@@ -122,7 +122,7 @@ TEST(frmOutput, EachTabShowsItsView)
     pane.resize(400, 260);
     QWidget assistantControl;
     assistantControl.setObjectName(QStringLiteral("assistant1"));
-    EXPECT_EQ(pane.addAssistant(QStringLiteral("Tic"), &assistantControl), 1);
+    EXPECT_EQ(pane.addAssistant(QStringLiteral("Tic"), &assistantControl), 0);
     const struct { int tab; QStringList shown; } cases[] = {
         {2, {"lstTodo", "tbTasks"}},
         {3, {"lstNotes", "tbNotes"}},
@@ -144,7 +144,7 @@ TEST(frmOutput, EachTabShowsItsView)
     auto *released = new QWidget;
     const int n = pane.addAssistant(QStringLiteral("Diary"), released);
     delete released;
-    pane.selectTab(4 + n);
+    pane.selectTab(5 + n);
     EXPECT_EQ(pane.assistant(n), nullptr);
     EXPECT_TRUE(shownControls(pane).isEmpty());
 }

@@ -43,7 +43,19 @@ public:
     Q_INVOKABLE bool PlugBreak() const { return m_break; }
 };
 
-// Makes one plug-in class, "IConnect", and a control, "Label".
+// A control that takes the host object offered to it, and says so.
+class TestHostedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    Q_INVOKABLE void PlugMain(QObject *host)
+    {
+        setText(qobject_cast<PellorHost *>(host) ? QStringLiteral("has a host") : QStringLiteral("no host"));
+    }
+};
+
+// Makes one plug-in class, "IConnect", and two controls, "Label" and "HostedLabel".
 template <typename Plug>
 QObject *createTestComponent(const QString &className, QWidget *parent, const QString &name, bool withBreak, bool fails)
 {
@@ -51,5 +63,7 @@ QObject *createTestComponent(const QString &className, QWidget *parent, const QS
         return new Plug(name, withBreak, fails);
     if (className.compare(QLatin1String("Label"), Qt::CaseInsensitive) == 0)
         return new QLabel(QStringLiteral("test control"), parent);
+    if (className.compare(QLatin1String("HostedLabel"), Qt::CaseInsensitive) == 0)
+        return new TestHostedLabel(QStringLiteral("no PlugMain call"), parent);
     return nullptr;
 }

@@ -1,0 +1,162 @@
+#include "Diary.h"
+
+#include "platform/savefile/SaveFile.h"
+
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+namespace qvdiary {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+QRect twipsRect(int left, int top, int width, int height) { return {px(left), px(top), px(width), px(height)}; }
+
+// Blank means spaces only: a text of line breaks is a note.
+bool isBlank(const QString &text)
+{
+    for (QChar c : text)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+} // namespace
+
+Diary::Diary(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Diary"));
+    resize(px(4800), px(2250));
+
+    Cal = new QCalendarWidget(this);
+    Cal->setObjectName(QStringLiteral("Cal"));
+    Cal->setGeometry(twipsRect(15, 30, 2205, 2190));
+    Cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+
+    lblDiary = new QLabel(this);
+    lblDiary->setObjectName(QStringLiteral("lblDiary"));
+    lblDiary->setGeometry(twipsRect(2250, 75, 2370, 225));
+    QFont bold(QStringLiteral("Verdana"));
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    lblDiary->setFont(bold);
+    QPalette p = lblDiary->palette();
+    p.setColor(QPalette::Window, QColor(171, 171, 171)); // the application-workspace colour
+    p.setColor(QPalette::WindowText, Qt::white);
+    lblDiary->setPalette(p);
+    lblDiary->setAutoFillBackground(true);
+
+    txtMain = new QPlainTextEdit(this);
+    txtMain->setObjectName(QStringLiteral("txtMain"));
+    txtMain->setGeometry(twipsRect(2250, 345, 2385, 1830));
+    txtMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont notes(QStringLiteral("Comic Sans MS"));
+    notes.setPointSize(9);
+    txtMain->setFont(notes);
+    txtMain->installEventFilter(this);
+    setFocusProxy(txtMain);
+
+    const QDate today = QDate::currentDate();
+    Cal->setSelectedDate(today);
+    NotesDate = today;
+    Loading();
+    // The old day's text is saved under the old day before the new day loads.
+    connect(Cal, &QCalendarWidget::selectionChanged, this, [this] {
+        if (Cal->selectedDate() == NotesDate)
+            return;
+        SaveNotes();
+        Loading();
+    });
+    txtMain->setFocus();
+}
+
+Diary::~Diary() { SaveNotes(); }
+
+QString Diary::GetDateFile(const QDate &Dateval)
+{
+    return QStringLiteral("%1_%2_%3.dat")
+        .arg(Dateval.day(), 2, 10, QLatin1Char('0'))
+        .arg(Dateval.month(), 2, 10, QLatin1Char('0'))
+        .arg(Dateval.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString Diary::notesFolder()
+{
+    // The program's per-user data root, as the program itself names it.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pellor/Diarydata");
+}
+
+void Diary::Loading()
+{
+    myReadFile(notesFolder() + QLatin1Char('/') + GetDateFile(Cal->selectedDate()));
+    showDate();
+    NotesDate = Cal->selectedDate();
+}
+
+void Diary::myReadFile(const QString &Filename)
+{
+    txtMain->clear();
+    QFile file(Filename);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // a day without notes
+    const QByteArray bytes = file.readAll();
+    // UTF-8 as written; an older file in another encoding comes back as Latin-1.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // The line end written after the text is not part of it.
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    txtMain->setPlainText(text);
+}
+
+void Diary::SaveNotes()
+{
+    if (!NotesDate.isValid())
+        return;
+    const QString folder = notesFolder();
+    QDir().mkpath(folder);
+    const QString file = folder + QLatin1Char('/') + GetDateFile(NotesDate);
+    QString text = txtMain->toPlainText();
+    if (isBlank(text)) {
+        // An emptied day keeps no file, or its old text would come back.
+        QFile::remove(file);
+    } else {
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        // A failed write keeps the old file; the next save tries again.
+        pellor::platform::WriteWholeFile(file, text.toUtf8() + "\r\n");
+    }
+    showDate();
+}
+
+void Diary::showDate()
+{
+    lblDiary->setText(QStringLiteral(" Date: ") + QLocale().toString(Cal->selectedDate(), QStringLiteral("dd MMM yyyy")));
+}
+
+void Diary::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Cal->resize(Cal->width(), height());
+    txtMain->resize(qMax(0, width() - txtMain->x() - px(100)), qMax(0, height() - txtMain->y()));
+    lblDiary->resize(qMax(0, width() - lblDiary->x()), lblDiary->height());
+}
+
+bool Diary::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtMain && event->type() == QEvent::FocusOut)
+        SaveNotes();
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace qvdiary

@@ -1,0 +1,124 @@
+// The diary control: one note file per day in the data root's "Diarydata",
+// driven by typing into the notes box and picking days on the calendar.
+
+#include "Diary.h"
+
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qvdiary::Diary;
+
+QString noteFile(const QDate &day)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Pellor/Diarydata/")
+           + Diary::GetDateFile(day);
+}
+
+QByteArray fileBytes(const QDate &day)
+{
+    QFile file(noteFile(day));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+}
+
+class DiaryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // No day of the tests has a file yet, and no folder exists.
+        QDir(QFileInfo(noteFile(first)).absolutePath()).removeRecursively();
+        diary = std::make_unique<Diary>();
+        diary->show();
+        diary->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(diary.get()));
+    }
+    void pick(const QDate &day) { diary->Cal->setSelectedDate(day); }
+    void type(const QString &text)
+    {
+        diary->txtMain->setFocus();
+        diary->txtMain->moveCursor(QTextCursor::End);
+        for (QChar c : text) {
+            if (c == QLatin1Char('\n'))
+                QTest::keyClick(diary->txtMain, Qt::Key_Return);
+            else
+                QTest::keyClicks(diary->txtMain, QString(c));
+        }
+    }
+
+    const QDate first{2005, 2, 1};
+    const QDate second{2005, 2, 2};
+    std::unique_ptr<Diary> diary;
+};
+
+TEST(DiaryFileName, DayMonthYearWithLeadingZeros)
+{
+    const struct { QDate day; const char *name; } cases[] = {
+        {{2005, 2, 1}, "01_02_2005.dat"}, {{2004, 3, 8}, "08_03_2004.dat"}, {{1999, 12, 31}, "31_12_1999.dat"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Diary::GetDateFile(c.day), QString::fromLatin1(c.name));
+}
+
+TEST_F(DiaryTest, AManyLineNoteSurvivesEveryChangeOfDay)
+{
+    pick(first);
+    EXPECT_EQ(diary->lblDiary->text(), QStringLiteral(" Date: ") + QLocale().toString(first, QStringLiteral("dd MMM yyyy")));
+    type(QStringLiteral("Buy milk\nCall Ann\n  indented"));
+    pick(second);
+    // Saved under the day it was typed on, never under the day picked.
+    EXPECT_EQ(fileBytes(first), QByteArray("Buy milk\r\nCall Ann\r\n  indented\r\n"));
+    EXPECT_EQ(fileBytes(second), QByteArray("<no file>"));
+    EXPECT_EQ(diary->txtMain->toPlainText(), QString());
+    EXPECT_EQ(diary->lblDiary->text(), QStringLiteral(" Date: ") + QLocale().toString(second, QStringLiteral("dd MMM yyyy")));
+    for (int round = 0; round < 3; ++round) {
+        pick(first);
+        EXPECT_EQ(diary->txtMain->toPlainText(), QStringLiteral("Buy milk\nCall Ann\n  indented")) << round;
+        pick(second);
+    }
+    EXPECT_EQ(fileBytes(first), QByteArray("Buy milk\r\nCall Ann\r\n  indented\r\n"));
+}
+
+TEST_F(DiaryTest, OnlyABlankDayKeepsNoFile)
+{
+    const struct { const char *name; const char *typed; QByteArray file; } cases[] = {
+        {"spaces only", "   ", "<no file>"},
+        {"line breaks only", "\n\n", "\r\n\r\n\r\n"},
+        {"a word", "x", "x\r\n"},
+    };
+    for (const auto &c : cases) {
+        pick(first);
+        diary->txtMain->clear();
+        type(QString::fromLatin1(c.typed));
+        pick(second);
+        EXPECT_EQ(fileBytes(first), c.file) << c.name;
+    }
+    // Emptying a day that has a note removes its file: the old text stays gone.
+    pick(first);
+    diary->txtMain->selectAll();
+    QTest::keyClick(diary->txtMain, Qt::Key_Delete);
+    pick(second);
+    EXPECT_EQ(fileBytes(first), QByteArray("<no file>"));
+    pick(first);
+    EXPECT_EQ(diary->txtMain->toPlainText(), QString());
+}
+
+TEST_F(DiaryTest, TheNoteIsSavedWhenTheBoxLosesTheFocusAndWhenTheControlGoes)
+{
+    pick(first);
+    type(QStringLiteral("focus"));
+    diary->Cal->setFocus();
+    EXPECT_EQ(fileBytes(first), QByteArray("focus\r\n"));
+    type(QStringLiteral(" and close"));
+    diary.reset();
+    EXPECT_EQ(fileBytes(first), QByteArray("focus and close\r\n"));
+}
+
+} // namespace
