@@ -4,6 +4,7 @@
 // arrangement of the child windows and the help pages.
 
 #include "mainwindow/frmMain.h"
+#include "automation/frmConsole.h"
 
 #include "core/EditorSettings.h"
 #include "core/modMain.h"
@@ -304,6 +305,14 @@ void frmMain::registerEditCommands()
             return QString();
         defaults->rt->ExecuteCmd(pellor::platform::CmdProperties);
         SaveEditorSettings(defaults->rt);
+        return QString();
+    });
+
+    // Every choice is stored as it is made; closing the dialog applies them.
+    d.setBody(QStringLiteral("Console_Color"), [this] {
+        frmConsole options(this);
+        options.exec();
+        assistantPane->UpdateColors();
         return QString();
     });
 
