@@ -157,6 +157,19 @@ frmHTML::frmHTML(QObject *connector, QWidget *parent) : QDialog(parent), m_conne
     // Close and Escape alike.
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
 
+    // All seven tabs in view: at a larger font than the design's the window
+    // grows instead of hiding tabs behind scroll buttons.
+    const int extra = qMax(0, tbMain->sizeHint().width() - tbMain->width());
+    if (extra > 0) {
+        setFixedSize(width() + extra, height());
+        tbMain->resize(tbMain->width() + extra, tbMain->height());
+        border->resize(border->width() + extra, border->height());
+        for (QFrame *page : fr)
+            page->resize(page->width() + extra, page->height());
+        for (QPushButton *button : {cmdClose, cmdAbout})
+            button->move(button->x() + extra, button->y());
+    }
+
     cmbBreak->setCurrentIndex(0);
     tbMain_Click();
 }

@@ -40,10 +40,14 @@ Diary::Diary(QWidget *parent) : QWidget(parent)
     Cal->setObjectName(QStringLiteral("Cal"));
     Cal->setGeometry(twipsRect(15, 30, 2205, 2190));
     Cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    Cal->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    // The calendar takes the width its month needs; the notes move right.
+    const int extra = qMax(0, Cal->minimumSizeHint().width() - Cal->width());
+    Cal->resize(Cal->width() + extra, Cal->height());
 
     lblDiary = new QLabel(this);
     lblDiary->setObjectName(QStringLiteral("lblDiary"));
-    lblDiary->setGeometry(twipsRect(2250, 75, 2370, 225));
+    lblDiary->setGeometry(twipsRect(2250, 75, 2370, 225).translated(extra, 0));
     QFont bold(QStringLiteral("Verdana"));
     bold.setPointSizeF(8.25);
     bold.setBold(true);
@@ -56,7 +60,7 @@ Diary::Diary(QWidget *parent) : QWidget(parent)
 
     txtMain = new QPlainTextEdit(this);
     txtMain->setObjectName(QStringLiteral("txtMain"));
-    txtMain->setGeometry(twipsRect(2250, 345, 2385, 1830));
+    txtMain->setGeometry(twipsRect(2250, 345, 2385, 1830).translated(extra, 0));
     txtMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont notes(QStringLiteral("Comic Sans MS"));
     notes.setPointSize(9);
