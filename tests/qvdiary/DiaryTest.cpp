@@ -110,6 +110,17 @@ TEST_F(DiaryTest, OnlyABlankDayKeepsNoFile)
     EXPECT_EQ(diary->txtMain->toPlainText(), QString());
 }
 
+TEST_F(DiaryTest, ANoteInTheOlderCodePageIsRead)
+{
+    QDir().mkpath(QFileInfo(noteFile(second)).absolutePath());
+    QFile old(noteFile(second));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("Caf\xe9 \x80 5\r\n");
+    old.close();
+    pick(second);
+    EXPECT_EQ(diary->txtMain->toPlainText(), QStringLiteral("Caf\u00e9 \u20ac 5"));
+}
+
 TEST_F(DiaryTest, TheNoteIsSavedWhenTheBoxLosesTheFocusAndWhenTheControlGoes)
 {
     pick(first);

@@ -1,5 +1,6 @@
 #include "Diary.h"
 
+#include "platform/Cp1252.h"
 #include "platform/savefile/SaveFile.h"
 
 #include <QCalendarWidget>
@@ -112,11 +113,14 @@ void Diary::myReadFile(const QString &Filename)
     if (!file.open(QIODevice::ReadOnly))
         return; // a day without notes
     const QByteArray bytes = file.readAll();
-    // UTF-8 as written; an older file in another encoding comes back as Latin-1.
+    // UTF-8 as written; a note kept by an older diary is Windows-1252.
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
+    if (utf8.hasError()) {
+        text.clear();
+        for (char byte : bytes)
+            text += QChar(pellor::platform::cp1252ToUnicode(static_cast<unsigned char>(byte)));
+    }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     // The line end written after the text is not part of it.
     if (text.endsWith(QLatin1Char('\n')))
