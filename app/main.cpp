@@ -1,6 +1,6 @@
-#include "core/modMain.h"
+#include "app/ProgramStart.h"
 
 int main(int argc, char **argv)
 {
-    return pellor::Main(argc, argv);
+    return pellor::Main(argc, argv, pellor::app::program());
 }

@@ -1,7 +1,6 @@
 #include "automation/PluginMenu.h"
 
 #include "automation/IConnect.h"
-#include "mainwindow/MenuTree.h"
 #include "platform/components/ComponentFactory.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/script/MetaCall.h"
@@ -89,9 +88,8 @@ QList<PluginEntry> ListPlugins(const QString &folder)
     return entries;
 }
 
-void FillPluginMenu(QObject *root, const QList<PluginEntry> &entries, const std::function<void(int index)> &clicked)
+void FillPluginMenu(QAction *first, const QList<PluginEntry> &entries, const std::function<void(int index)> &clicked)
 {
-    QAction *first = pellor::mainwindow::findMenuItem(root, kArray, 0);
     if (!first)
         return;
     auto *owner = qobject_cast<QMenu *>(first->parent());

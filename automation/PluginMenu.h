@@ -14,7 +14,7 @@
 
 #include <functional>
 
-class QObject;
+class QAction;
 
 namespace pellor::automation {
 
@@ -35,10 +35,11 @@ QString PluginProgId(const QString &fileName);
 // message; a blank name gives no entry; PlugBreak true adds a separator.
 QList<PluginEntry> ListPlugins(const QString &folder);
 
-// Puts the entries into the "Plugin" items of the menu bar below root: the
-// first replaces "No Plugins Found", the others follow it; a separator that
-// would end the list is hidden. A new item's click calls clicked with its index.
-void FillPluginMenu(QObject *root, const QList<PluginEntry> &entries, const std::function<void(int index)> &clicked);
+// Puts the entries into the "Plugin" items: `first` is item 0 as the frame
+// built it (null: nothing to fill); it replaces "No Plugins Found", the
+// others follow it in its menu; a separator that would end the list is
+// hidden. A new item's click calls clicked with its index.
+void FillPluginMenu(QAction *first, const QList<PluginEntry> &entries, const std::function<void(int index)> &clicked);
 
 // Runs the plug-in of a tag: a new plug-in object and a new host object, and
 // its PlugMain. When either cannot be made or PlugMain fails, two message

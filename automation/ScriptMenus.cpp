@@ -3,7 +3,6 @@
 #include "automation/frmScript.h"
 #include "core/modFile.h"
 #include "core/modMain.h"
-#include "mainwindow/MenuTree.h"
 #include "platform/paths/AppPaths.h"
 
 #include <QAction>
@@ -49,18 +48,16 @@ QString ScriptsFolderPath()
     return ScriptsFolder.isEmpty() ? pellor::platform::AppPaths::scriptsFolder() : ScriptsFolder;
 }
 
-void FillScriptMenu(QObject *root, ScriptMenu menu, const std::function<void(int index)> &clicked)
+void FillScriptMenu(QAction *first, ScriptMenu menu, const std::function<void(int index)> &clicked)
 {
-    using pellor::mainwindow::findMenuItem;
     const ScriptMenuSpec &kind = scriptMenuSpec(menu);
-    QAction *first = findMenuItem(root, kind.arrayName, 0);
     if (!first)
         return; // a menu bar without the array: nothing to fill
     auto *owner = qobject_cast<QMenu *>(first->parent());
 
     // Back to the empty state. Items go out of the lookup at once and are
     // deleted later: the click that asked for the refresh may be one of them.
-    const auto items = root->findChildren<QAction *>(kind.arrayName);
+    const auto items = owner ? owner->findChildren<QAction *>(kind.arrayName) : QList<QAction *>();
     for (QAction *item : items) {
         if (item == first)
             continue;
@@ -102,9 +99,8 @@ void FillScriptMenu(QObject *root, ScriptMenu menu, const std::function<void(int
     }
 }
 
-void RunScriptItem(QObject *root, ScriptMenu menu, int index)
+void RunScriptItem(QAction *item, ScriptMenu menu)
 {
-    QAction *item = pellor::mainwindow::findMenuItem(root, scriptMenuSpec(menu).arrayName, index);
     if (!item || !item->isEnabled())
         return; // the empty state's item runs nothing, as it cannot be clicked
     const QString script = pellor::ReadTextFile(ScriptsFolderPath() + QLatin1Char('/') + item->data().toString());

@@ -43,13 +43,14 @@ QString ScriptDisplayName(ScriptMenu menu, const QString &caption);
 // The folder the menus list (the program's ScriptsFolder once set).
 QString ScriptsFolderPath();
 
-// Rebuilds the menu's items below `root` from the scripts folder. Give the
-// frame's menu bar, not the frame: the frame also holds every document's
-// controls. A new item's click calls `clicked` with its index.
-void FillScriptMenu(QObject *root, ScriptMenu menu, const std::function<void(int index)> &clicked);
+// Rebuilds the menu's items from the scripts folder. `first` is item 0 of
+// the menu's array, as the frame built it (null: nothing to fill); the
+// other items are made beside it in its menu. A new item's click calls
+// `clicked` with its index.
+void FillScriptMenu(QAction *first, ScriptMenu menu, const std::function<void(int index)> &clicked);
 
-// Reads the file of item `index` and runs it; an unreadable file runs as
-// the empty text, which the runner reports.
-void RunScriptItem(QObject *root, ScriptMenu menu, int index);
+// Reads the file of a chosen item and runs it; an unreadable file runs as
+// the empty text, which the runner reports. Null or disabled runs nothing.
+void RunScriptItem(QAction *item, ScriptMenu menu);
 
 } // namespace pellor::automation

@@ -1,7 +1,7 @@
 #include "automation/ScriptObjects.h"
 
 #include "core/modMain.h"
-#include "mainwindow/frmMain.h"
+#include "automation/HostFrame.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
@@ -192,7 +192,8 @@ QList<QObject *> ScriptForms::loadedWindows()
 {
     QList<QObject *> windows;
     QSet<QObject *> seen;
-    frmMain *frame = frmMain::instance();
+    const HostFrame &host = hostFrame();
+    QWidget *frame = host.window ? host.window() : nullptr;
     if (frame)
         addWindowTree(frame, windows, seen);
     const auto tops = QApplication::topLevelWidgets();

@@ -12,11 +12,3 @@ function(pellor_library target)
   add_library(${target} STATIC ${srcs})
   target_link_libraries(${target} PUBLIC pellor_common ${ARGN})
 endfunction()
-
-# pellor_app_library(target): a subsystem library of the main program. These
-# call each other the way the program's windows do, so every program and test
-# links them as one rescanned group (pellor_app).
-function(pellor_app_library target)
-  pellor_library(${target} ${ARGN})
-  set_property(GLOBAL APPEND PROPERTY PELLOR_APP_LIBS ${target})
-endfunction()

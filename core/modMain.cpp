@@ -4,24 +4,16 @@
 
 #include "core/modMain.h"
 
-#include "core/frmSplash.h"
 #include "core/IconCachingStyle.h"
+#include "core/ProgramFilters.h"
+#include "core/frmSplash.h"
 #include "core/modReg.h"
 #include "core/modShellTypes.h"
-#include "documents/DocumentSlots.h"
-#include "languages/frmLookup.h"
-#include "languages/ProgramFilters.h"
-#include "mainwindow/frmMain.h"
-#include "panes/frmOutput.h"
-#include "panes/frmWelcome.h"
-#include "panes/frmWork.h"
 #include "platform/dde/Dde.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
 
 #include <QApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
@@ -46,8 +38,6 @@ QString TaskCategoriesFile;
 QString PluginsFolder;
 QString ScriptsFolder;
 QString TemplatesFolder;
-
-extern bool SkipTabClick;
 
 namespace pellor {
 
@@ -114,7 +104,7 @@ int ShowCriticalError(const QString &description, int number)
     return 1;
 }
 
-int Main(int argc, char **argv)
+int Main(int argc, char **argv, const StartProgram &program)
 {
     QElapsedTimer clock;
     clock.start();
@@ -135,7 +125,6 @@ int Main(int argc, char **argv)
 
     phase("instance test");
     const StartAction action = ClassifyCommandLine(commandLine);
-    ClosingAllWindows = false;
     AppPaths::seedDataRoot(); // a failure leaves the folders to be made on first use
     phase("seeded");
     SetProgramFolders();
@@ -143,7 +132,6 @@ int Main(int argc, char **argv)
     SaveRunInfo(0);
     phase("run info");
     ResetProgramFilters();
-    SkipTabClick = false;
 
     phase("settings");
     auto splash = std::make_unique<frmSplash>(AppDataFolder);
@@ -151,25 +139,21 @@ int Main(int argc, char **argv)
     splash->repaint();
 
     phase("splash");
-    auto frame = std::make_unique<frmMain>();
+    std::unique_ptr<StartFrame> frame = program.makeFrame();
     phase("frame created");
-    frame->StartDdeServer(); // requests that arrive now are queued until start-up ends
+    frame->startDdeServer(); // requests that arrive now are queued until start-up ends
     try {
-        frame->Form_Load();
+        frame->load();
     } catch (const std::exception &error) {
         splash.reset();
         return ShowCriticalError(QString::fromLocal8Bit(error.what()), 1);
     }
 
     phase("frame loaded");
-    DocumentSlots::SlotHighWater = 0;
     splash->repaint();
     splash.reset();
 
-    DocumentSlots::FreeAll();
-    frame->workDesk->Form_Resize();
-    frame->lookupToolbox->Form_Resize();
-    frame->assistantPane->Form_Resize();
+    frame->settle();
 
     if (ReadFirstRunMarker() == QLatin1String("0")) {
         WriteFirstRunMarker(QStringLiteral("1"));
@@ -177,28 +161,28 @@ int Main(int argc, char **argv)
     }
 
     phase("registration");
-    frame->show();
+    frame->window()->show();
     phase("frame show");
     QTimer::singleShot(0, [&clock] { qCInfo(lcStartup, "frame shown at %lld ms", clock.elapsed()); });
     switch (action) {
     case StartAction::Welcome:
-        frmWelcome::ShowNewProj(false);
+        program.showWelcome();
         break;
     case StartAction::OpenFile:
-        OpenDocumentFile(CommandLineFileName(commandLine));
+        program.openFile(CommandLineFileName(commandLine));
         break;
     case StartAction::NoIntro:
         break;
     }
 
-    frame->activateWindow();
+    frame->window()->activateWindow();
     frame->focusActiveChild();
 
     StartupDone = true;
     for (const QString &file : std::as_const(PendingOpenFiles))
-        OpenDocumentFile(file);
+        program.openFile(file);
 
-    MainHost = new QObject(frame.get());
+    MainHost = new QObject(frame->window());
     MainHost->setObjectName(QStringLiteral("IConnect"));
 
     const int code = QApplication::exec();

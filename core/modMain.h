@@ -6,6 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class QWidget;
+
 // While false, files handed over by a second start are queued, not opened.
 extern bool StartupDone;
 // Files handed over while StartupDone was false, in arrival order.
@@ -57,7 +62,37 @@ void SetProgramFolders();
 // the process ends with.
 int ShowCriticalError(const QString &description, int number);
 
+// The frame window as the start procedure sees it. The program builds it
+// (app/) and hands it over; the start procedure knows no window above core.
+class StartFrame
+{
+public:
+    virtual ~StartFrame() = default;
+    // Starts answering other processes; their requests queue until start-up ends.
+    virtual void startDdeServer() = 0;
+    // Builds the interface while the splash shows; throws std::exception on
+    // a failure the program cannot start with.
+    virtual void load() = 0;
+    // Once the splash is gone: the document table is reset and the docked
+    // panes lay themselves out.
+    virtual void settle() = 0;
+    virtual QWidget *window() = 0;
+    // Gives the keyboard to the active child window.
+    virtual void focusActiveChild() = 0;
+};
+
+// What the start procedure is handed by the program.
+struct StartProgram
+{
+    // Makes the frame window (after the splash is shown).
+    std::function<std::unique_ptr<StartFrame>()> makeFrame;
+    // The welcome page, and opening one file (named on the command line or
+    // handed over during start-up).
+    std::function<void()> showWelcome;
+    std::function<void(const QString &file)> openFile;
+};
+
 // The program's entry; returns the process exit code.
-int Main(int argc, char **argv);
+int Main(int argc, char **argv, const StartProgram &program);
 
 } // namespace pellor

@@ -1,7 +1,7 @@
 #include "core/modShellTypes.h"
 
 #include "core/DesktopIntegration.h"
-#include "languages/ProgramFilters.h"
+#include "core/ProgramFilters.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/text/modUtils.h"

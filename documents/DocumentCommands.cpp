@@ -3,11 +3,11 @@
 // autosave timer and the document windows.
 
 #include "core/modMain.h"
+#include "documents/DocumentHost.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmAskSave.h"
 #include "documents/frmDoc.h"
-#include "languages/ProgramFilters.h"
-#include "mainwindow/frmMain.h"
+#include "core/ProgramFilters.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
@@ -22,13 +22,14 @@ namespace pellor::documents {
 // Connects the frame's MDI area and autosave timer to the document windows,
 // once per frame. Called when the commands are registered and again, to be
 // sure, whenever a document is shown.
-void HookFrame(frmMain &frame)
+void HookFrame(DocumentHost &frame)
 {
-    if (!frame.mdiArea || frame.mdiArea->property("documentsHooked").toBool())
+    QMdiArea *area = frame.documentArea();
+    if (!area || area->property("documentsHooked").toBool())
         return;
-    frame.mdiArea->setProperty("documentsHooked", true);
+    area->setProperty("documentsHooked", true);
     auto last = std::make_shared<QPointer<frmDoc>>();
-    QObject::connect(frame.mdiArea, &QMdiArea::subWindowActivated, frame.mdiArea, [last](QMdiSubWindow *child) {
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [last](QMdiSubWindow *child) {
         auto *doc = child ? qobject_cast<frmDoc *>(child->widget()) : nullptr;
         if (*last && *last != doc)
             (*last)->Form_Deactivate(); // a changed document is autosaved when another one comes forward
@@ -36,7 +37,7 @@ void HookFrame(frmMain &frame)
         if (doc)
             doc->Form_Activate();
     });
-    QObject::connect(&frame.timAutosave, &QTimer::timeout, frame.mdiArea, [] {
+    QObject::connect(frame.autosaveTimer(), &QTimer::timeout, area, [] {
         if (frmDoc *doc = ActiveDocument())
             doc->AutoSave();
     });
@@ -44,29 +45,30 @@ void HookFrame(frmMain &frame)
 
 } // namespace pellor::documents
 
-void RegisterDocumentCommands(frmMain &frame)
+void RegisterDocumentCommands(pellor::documents::DocumentHost &frame)
 {
     pellor::documents::HookFrame(frame);
-    frmMain *main = &frame;
-    auto &dispatcher = frame.dispatcher;
+    pellor::documents::DocumentHost *main = &frame;
 
     // The frame's hooks into the documents (its dispatcher host and its
     // toolbar's New drop-down call these).
-    frame.createNewDocument = [](const QString &type, const QString &fileName) { CreateNewDocument(type, fileName); };
-    frame.updateActiveText = [] {
+    pellor::documents::DocumentHooks hooks;
+    hooks.createNewDocument = [](const QString &type, const QString &fileName) { CreateNewDocument(type, fileName); };
+    hooks.updateActiveText = [] {
         if (frmDoc *doc = ActiveDocument())
             doc->UpdateText();
     };
-    frame.designExecCommand = [](int, int) {}; // the design view's commands come with the design view
+    hooks.designExecCommand = [](int, int) {}; // the design view's commands come with the design view
+    frame.setDocumentHooks(std::move(hooks));
 
-    dispatcher.setBody(QStringLiteral("New_Document"), [main] {
-        main->setEnabled(false);
+    frame.setCommandBody(QStringLiteral("New_Document"), [main] {
+        main->hostWindow()->setEnabled(false);
         CreateNewDocument(QStringLiteral("Txt"));
-        main->setEnabled(true);
+        main->hostWindow()->setEnabled(true);
         return QString();
     });
 
-    dispatcher.setBody(QStringLiteral("Open_Document"), [] {
+    frame.setCommandBody(QStringLiteral("Open_Document"), [] {
         const auto &services = documentServices();
         const QString project = services.projectFolder ? services.projectFolder() : QString();
         pellor::platform::FileDialogRequest request;
@@ -85,31 +87,31 @@ void RegisterDocumentCommands(frmMain &frame)
         return QString();
     });
 
-    dispatcher.setBody(QStringLiteral("Close_Document"), [main] {
-        if (QMdiSubWindow *child = main->mdiArea->activeSubWindow())
+    frame.setCommandBody(QStringLiteral("Close_Document"), [main] {
+        if (QMdiSubWindow *child = main->documentArea()->activeSubWindow())
             child->close();
         return QString();
     });
 
-    dispatcher.setBody(QStringLiteral("Save_Document"), [] {
+    frame.setCommandBody(QStringLiteral("Save_Document"), [] {
         if (const frmDoc *doc = ActiveDocument())
             SaveDocumentFile(doc->slot());
         return QString();
     });
 
-    dispatcher.setBody(QStringLiteral("Save_Document_As"), [] {
+    frame.setCommandBody(QStringLiteral("Save_Document_As"), [] {
         if (const frmDoc *doc = ActiveDocument())
             SaveDocumentFileAs(doc->slot());
         return QString();
     });
 
-    dispatcher.setBody(QStringLiteral("Save_All"), [] {
+    frame.setCommandBody(QStringLiteral("Save_All"), [] {
         AskSave();
         return QString();
     });
 
-    dispatcher.setBody(QStringLiteral("Close_All_Windows"), [main] {
-        main->Close_All_Windows();
+    frame.setCommandBody(QStringLiteral("Close_All_Windows"), [main] {
+        main->closeAllWindows();
         return QString();
     });
 }

@@ -9,7 +9,7 @@
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
 #include "languages/ExtensionMap.h"
-#include "languages/ProgramFilters.h"
+#include "core/ProgramFilters.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/prompt/Prompt.h"
 

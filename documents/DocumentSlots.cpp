@@ -1,12 +1,11 @@
 #include "documents/DocumentSlots.h"
 
+#include "core/FileIcon.h"
 #include "core/modFile.h"
+#include "documents/DocumentHost.h"
 #include "documents/DocumentRules.h"
 #include "documents/frmDoc.h"
 #include "languages/ExtensionMap.h"
-#include "mainwindow/FileIcon.h"
-#include "mainwindow/MenuTree.h"
-#include "mainwindow/frmMain.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
@@ -71,19 +70,19 @@ namespace {
 const QString kMaxWindows = QStringLiteral(
     "You already have the maximum number of windows opened in Pellor. Kindly close some Windows, and try again.");
 
-frmMain *frame() { return frmMain::instance(); }
+pellor::documents::DocumentHost *frame() { return pellor::documents::documentHost(); }
 
 // Puts a document window into the frame's MDI area as a maximised child.
 void showInFrame(frmDoc *doc)
 {
-    frmMain *main = frame();
-    if (!main || !main->mdiArea) {
+    pellor::documents::DocumentHost *main = frame();
+    if (!main || !main->documentArea()) {
         doc->setAttribute(Qt::WA_DeleteOnClose);
         doc->show();
         return;
     }
     pellor::documents::HookFrame(*main);
-    QMdiSubWindow *child = main->mdiArea->addSubWindow(doc);
+    QMdiSubWindow *child = main->documentArea()->addSubWindow(doc);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setWindowTitle(doc->Caption());
     QObject::connect(doc, &QWidget::windowTitleChanged, child, &QWidget::setWindowTitle);
@@ -329,8 +328,7 @@ const ViewMenu kViewMenus[] = {
 
 void EnableDocumentCommands(bool enabled)
 {
-    frmMain *main = frame();
-    if (!main)
+    if (!frame())
         return;
     for (const char *name : kDocumentMenuItems)
         if (QAction *item = docs::FrameMenuItem(QString::fromLatin1(name)))
@@ -342,10 +340,10 @@ void EnableDocumentCommands(bool enabled)
 
 void SetDocumentButtonsEnabled(bool enabled)
 {
-    frmMain *main = frame();
+    pellor::documents::DocumentHost *main = frame();
     if (!main)
         return;
-    const auto bars = main->findChildren<QToolBar *>(Qt::FindDirectChildrenOnly);
+    const auto bars = main->frameToolbars();
     for (QToolBar *bar : bars)
         for (QAction *button : bar->actions())
             if (button->property("tag").toString() == QLatin1String("w"))
@@ -359,8 +357,7 @@ void UpdateViewMenus(bool enabled, int viewMode)
         viewMode = active ? active->ViewMode : -1;
     }
     EnableDocumentCommands(enabled);
-    frmMain *main = frame();
-    if (!main)
+    if (!frame())
         return;
     const bool design = viewMode == 1;
     for (const ViewMenu &menu : kViewMenus)
@@ -465,12 +462,13 @@ void FillFilterCombo(QComboBox *combo, const QString &filter)
 
 frmDoc *ActiveDocument()
 {
-    frmMain *main = frame();
-    if (!main || !main->mdiArea)
+    pellor::documents::DocumentHost *main = frame();
+    QMdiArea *area = main ? main->documentArea() : nullptr;
+    if (!area)
         return nullptr;
-    QMdiSubWindow *child = main->mdiArea->activeSubWindow();
+    QMdiSubWindow *child = area->activeSubWindow();
     if (!child)
-        child = main->mdiArea->currentSubWindow();
+        child = area->currentSubWindow();
     auto *doc = child ? qobject_cast<frmDoc *>(child->widget()) : nullptr;
     return doc && IsDocumentForm(doc) ? doc : nullptr;
 }
@@ -487,14 +485,14 @@ void BringDocumentForward(frmDoc *doc)
 {
     if (!doc)
         return;
-    frmMain *main = frame();
-    if (main && !main->isEnabled()) {
+    pellor::documents::DocumentHost *main = frame();
+    if (main && !main->hostWindow()->isEnabled()) {
         pendingFront() = doc;
         return;
     }
     pendingFront() = nullptr;
-    if (main && main->mdiArea && doc->subWindow())
-        main->mdiArea->setActiveSubWindow(doc->subWindow());
+    if (main && main->documentArea() && doc->subWindow())
+        main->documentArea()->setActiveSubWindow(doc->subWindow());
     doc->setFocus(Qt::OtherFocusReason); // its focus proxy is the editor
 }
 
@@ -543,16 +541,19 @@ namespace pellor::documents {
 namespace {
 struct FrameCache
 {
-    QPointer<frmMain> frame;
+    DocumentHost *host = nullptr;
+    QPointer<QWidget> frame; // a later frame may be built where this one was
     QPointer<QToolBar> toolbar; // followed by pointer: documents may close while the frame goes
     QHash<QString, QPointer<QAction>> buttons;
 };
 FrameCache &frameCache()
 {
     static FrameCache cache;
-    if (cache.frame != frmMain::instance()) {
+    DocumentHost *host = documentHost();
+    if (cache.host != host || (host && cache.frame != host->hostWindow())) {
         cache = FrameCache();
-        cache.frame = frmMain::instance();
+        cache.host = host;
+        cache.frame = host ? host->hostWindow() : nullptr;
     }
     return cache;
 }
@@ -560,23 +561,23 @@ FrameCache &frameCache()
 
 QAction *FrameMenuItem(const QString &name, int index)
 {
-    const frmMain *main = frmMain::instance();
-    return main ? main->menuItem(name, index) : nullptr;
+    const DocumentHost *main = documentHost();
+    return main ? main->frameMenuItem(name, index) : nullptr;
 }
 
 QMenu *FrameMenu(const QString &name)
 {
-    const frmMain *main = frmMain::instance();
-    return main ? main->menu(name) : nullptr;
+    const DocumentHost *main = documentHost();
+    return main ? main->frameMenu(name) : nullptr;
 }
 
 QToolBar *FrameToolbar()
 {
     FrameCache &cache = frameCache();
-    if (!cache.frame)
+    if (!cache.host || !cache.frame)
         return nullptr;
     if (!cache.toolbar)
-        cache.toolbar = cache.frame->findChild<QToolBar *>(QStringLiteral("tBar"), Qt::FindDirectChildrenOnly);
+        cache.toolbar = cache.host->standardToolbarBand();
     return cache.toolbar;
 }
 
@@ -585,8 +586,7 @@ QAction *FrameToolbarButton(const QString &key)
     FrameCache &cache = frameCache();
     if (QAction *known = cache.buttons.value(key))
         return known;
-    QToolBar *bar = FrameToolbar();
-    QAction *button = bar ? bar->findChild<QAction *>(QStringLiteral("tBar_") + key) : nullptr;
+    QAction *button = FrameToolbar() ? cache.host->standardToolbarButton(key) : nullptr;
     if (button)
         cache.buttons.insert(key, button);
     return button;
@@ -594,7 +594,7 @@ QAction *FrameToolbarButton(const QString &key)
 
 QIcon DocumentIcon(const frmDoc *doc)
 {
-    using namespace pellor::mainwindow;
+
     // A desktop without that icon in its theme still gets a plain file picture.
     return QIcon::fromTheme(IsNewDocument(doc) ? QStringLiteral("text-x-generic")
                                                : fileIconThemeName(FileIcon(doc->Filename)),

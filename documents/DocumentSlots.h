@@ -23,7 +23,6 @@ class QMenu;
 class QToolBar;
 class QWidget;
 class frmDoc;
-class frmMain;
 
 namespace pellor::platform {
 class CodeEditor;
@@ -138,9 +137,10 @@ struct DocumentServices
 DocumentServices &documentServices();
 
 namespace pellor::documents {
+class DocumentHost;
 // Connects the frame's MDI area (activation, deactivation) and autosave timer
 // to the document windows; once per frame, whoever calls it first.
-void HookFrame(frmMain &frame);
+void HookFrame(DocumentHost &frame);
 // The frame's menu item (or menu) by control name, looked up in its menu bar
 // only and remembered: the frame holds every document's controls too, and a
 // search of all of them for each item would grow with every open document.
@@ -158,4 +158,4 @@ QIcon DocumentIcon(const frmDoc *doc);
 
 // Registers the document command bodies with the frame's dispatcher and
 // wires the frame's MDI area to the document windows.
-void RegisterDocumentCommands(frmMain &frame);
+void RegisterDocumentCommands(pellor::documents::DocumentHost &frame);

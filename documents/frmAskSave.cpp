@@ -4,7 +4,7 @@
 #include "documents/DocumentRules.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
-#include "mainwindow/frmMain.h"
+#include "documents/DocumentHost.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -130,7 +130,9 @@ void frmAskSave::closeEvent(QCloseEvent *event)
 int AskSave()
 {
     static QPointer<frmAskSave> window;
-    if (!window)
-        window = new frmAskSave(frmMain::instance());
+    if (!window) {
+        pellor::documents::DocumentHost *frame = pellor::documents::documentHost();
+        window = new frmAskSave(frame ? frame->hostWindow() : nullptr);
+    }
     return window->AskSave();
 }

@@ -3,11 +3,10 @@
 
 #include "core/modFile.h"
 #include "core/modMain.h"
+#include "documents/DocumentHost.h"
 #include "documents/DocumentRules.h"
 #include "documents/DocumentSlots.h"
 #include "languages/ExtensionMap.h"
-#include "mainwindow/MenuTree.h"
-#include "mainwindow/frmMain.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
@@ -37,7 +36,7 @@ namespace {
 
 using pellor::platform::kTwipsPerPixel;
 
-frmMain *frame() { return frmMain::instance(); }
+pellor::documents::DocumentHost *frame() { return pellor::documents::documentHost(); }
 
 bool isHtmlLike(const QString &language)
 {
@@ -48,8 +47,8 @@ bool isHtmlLike(const QString &language)
 
 QTabBar *windowTabs()
 {
-    frmMain *main = frame();
-    return main ? main->tbFiles : nullptr;
+    pellor::documents::DocumentHost *main = frame();
+    return main ? main->windowTabs() : nullptr;
 }
 
 int tabIndexOf(const QString &key)
@@ -77,8 +76,8 @@ void selectTabQuietly(int index)
 
 QLabel *statusPanel(int panel)
 {
-    frmMain *main = frame();
-    return main ? main->statusPanel(panel) : nullptr;
+    pellor::documents::DocumentHost *main = frame();
+    return main ? main->statusBarPanel(panel) : nullptr;
 }
 
 void setStatusText(int panel, const QString &text)
@@ -90,8 +89,8 @@ void setStatusText(int panel, const QString &text)
 // The frame's HTML toolbar band (not the document's own preview toolbar).
 QToolBar *htmlBand()
 {
-    frmMain *main = frame();
-    return main ? main->findChild<QToolBar *>(QStringLiteral("tbMain"), Qt::FindDirectChildrenOnly) : nullptr;
+    pellor::documents::DocumentHost *main = frame();
+    return main ? main->htmlToolbar() : nullptr;
 }
 
 QAction *menuItem(const QString &name, int index = -1) { return pellor::documents::FrameMenuItem(name, index); }
@@ -268,8 +267,8 @@ void frmDoc::Form_Activate()
     UpdateViewMenus(true, ViewMode);
 
     showViewControls(isHtmlLike(rt->language()));
-    if (frmMain *main = frame())
-        main->ms_ControlSize();
+    if (pellor::documents::DocumentHost *main = frame())
+        main->layoutFrame();
     Form_Resize();
     m_activating = false;
 }
@@ -280,8 +279,8 @@ void frmDoc::ShowStatus()
 {
     if (QLabel *panel = statusPanel(1))
         panel->setText(QStringLiteral("Editing ") + lastPart(Caption()));
-    if (frmMain *main = frame())
-        main->setStatusPicture(docs::DocumentIcon(this));
+    if (pellor::documents::DocumentHost *main = frame())
+        main->showStatusPicture(docs::DocumentIcon(this));
     setStatusText(3, rt->language());
 }
 
@@ -351,19 +350,20 @@ void frmDoc::closeEvent(QCloseEvent *event)
     }
     if (!Filename.isEmpty() && m_designCopyWritten)
         docs::OwnFiles::removeOwn(docs::DesignCopyPath(Filename));
-    frmMain *main = frame();
-    if (main && main->picFiles && tabs && tabs->count() == 0)
-        main->picFiles->hide();
+    pellor::documents::DocumentHost *main = frame();
+    QWidget *tabBand = main ? main->windowTabBand() : nullptr;
+    if (tabBand && tabs && tabs->count() == 0)
+        tabBand->hide();
     if (QLabel *panel = statusPanel(1))
         panel->setText(QStringLiteral("Ready"));
     if (main)
-        main->setStatusPicture(QIcon());
+        main->showStatusPicture(QIcon());
     setStatusText(2, QStringLiteral("Position"));
     setStatusText(3, rt->language());
     SetDocumentButtonsEnabled(false);
-    if (main && main->picFiles && main->picFiles->isVisible() && !ClosingAllWindows && tabIndex > 0) {
+    if (tabBand && tabBand->isVisible() && !ClosingAllWindows && tabIndex > 0) {
         selectTabQuietly(tabIndex - 1);
-        QMetaObject::invokeMethod(main, "tbFiles_Click"); // brings that tab's window forward, when the frame has it
+        main->showSelectedTab(); // brings that tab's window forward
     }
     ViewMode = 0;
     UpdateViewMenus(false, 0);
@@ -404,8 +404,7 @@ void frmDoc::rt_MouseDown(int button, int shift, int, int)
     SetSelChange();
     if (button != 2)
         return;
-    frmMain *main = frame();
-    if (!main)
+    if (!frame())
         return;
     QMenu *menu = pellor::documents::FrameMenu(shift == 1 ? QStringLiteral("mnuSearch") : QStringLiteral("mnuEdit"));
     if (menu)
@@ -492,8 +491,8 @@ void frmDoc::AddToList(int mIndex)
         const int index = tabs->addTab(docs::DocumentIcon(this), lastPart(Caption()));
         tabs->setTabData(index, QStringLiteral("key") + QString::number(mIndex));
         tabs->blockSignals(blocked);
-        if (frmMain *main = frame(); main && main->picFiles)
-            main->picFiles->show();
+        if (pellor::documents::DocumentHost *main = frame(); main && main->windowTabBand())
+            main->windowTabBand()->show();
     }
     gIndex = mIndex;
 }
@@ -530,14 +529,14 @@ void frmDoc::SetTab()
 
 void frmDoc::tbMain_ButtonClick(int index)
 {
-    frmMain *main = frame();
+    pellor::documents::DocumentHost *main = frame();
     if (!main)
         return;
     if (index == 1) {
-        main->ExecM(QStringLiteral("show_file_in_browser"));
+        main->runCommand(QStringLiteral("show_file_in_browser"));
     } else if (index == 3) {
-        main->ExecM(QStringLiteral("save_document"));
-        main->ExecM(QStringLiteral("show_file_in_browser"));
+        main->runCommand(QStringLiteral("save_document"));
+        main->runCommand(QStringLiteral("show_file_in_browser"));
     }
 }
 

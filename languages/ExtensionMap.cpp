@@ -1,6 +1,6 @@
 #include "languages/ExtensionMap.h"
 
-#include "languages/ProgramFilters.h"
+#include "core/ProgramFilters.h"
 
 #include "platform/text/modUtils.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The lookup toolbox pane, docked as "lookpanel".
 
-#include "panes/DockedPane.h"
+#include "core/DockedPane.h"
 
 class frmLookup : public pellor::DockedPane
 {

@@ -3,6 +3,7 @@
 // every document window as a child. This file declares the whole frame; its
 // members are implemented in frmMain_*.cpp by concern.
 
+#include "documents/DocumentHost.h"
 #include "mainwindow/CommandTable.h"
 #include "mainwindow/OutputServices.h"
 
@@ -39,7 +40,7 @@ class Panel;
 class PanelContainer;
 } // namespace pellor::platform
 
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public pellor::documents::DocumentHost
 {
     Q_OBJECT
 public:
@@ -264,6 +265,30 @@ public:
     Q_INVOKABLE void Plugin_Click(int Index);
     bool pluginMenuAction(const QString &name, int index);
     void wirePlugins();
+
+    // --- what the document windows ask of the frame (frmMain_documents.cpp) ---
+    QWidget *hostWindow() override { return this; }
+    QMdiArea *documentArea() const override { return mdiArea; }
+    QTimer *autosaveTimer() override { return &timAutosave; }
+    QTabBar *windowTabs() const override { return tbFiles; }
+    QWidget *windowTabBand() const override { return picFiles; }
+    void showSelectedTab() override { tbFiles_Click(); }
+    QLabel *statusBarPanel(int panel) const override { return statusPanel(panel); }
+    void showStatusPicture(const QIcon &icon) override { setStatusPicture(icon); }
+    void layoutFrame() override { ms_ControlSize(); }
+    QAction *frameMenuItem(const QString &name, int index = -1) const override { return menuItem(name, index); }
+    QMenu *frameMenu(const QString &name) const override { return menu(name); }
+    QToolBar *standardToolbarBand() const override { return tBar; }
+    QAction *standardToolbarButton(const QString &key) const override;
+    QList<QToolBar *> frameToolbars() const override;
+    QToolBar *htmlToolbar() const override { return tbMain; }
+    QString runCommand(const QString &command) override { return ExecM(command); }
+    void setCommandBody(const QString &bodyName, std::function<QString()> body) override
+    {
+        dispatcher.setBody(bodyName, std::move(body));
+    }
+    bool closeAllWindows() override { return Close_All_Windows(); }
+    void setDocumentHooks(pellor::documents::DocumentHooks hooks) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -7,7 +7,7 @@
 #include "core/modReg.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
-#include "mainwindow/FileIcon.h"
+#include "core/FileIcon.h"
 #include "mainwindow/LockKeys.h"
 #include "platform/editor/CodeEditor.h"
 #include "mainwindow/MenuTree.h"
@@ -535,7 +535,7 @@ void frmMain::stBar_PanelClick(int panel)
 
 QString frmMain::FileIcon(const QString &Filename, bool IfWindow) const
 {
-    return pellor::mainwindow::FileIcon(Filename, IfWindow);
+    return pellor::FileIcon(Filename, IfWindow);
 }
 
 int frmMain::activeViewMode() const

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QToolBar>
 
 bool frmMain::Close_All_Windows()
 {
@@ -32,6 +33,20 @@ bool frmMain::Close_All_Windows()
         if (QWidget *window = findChild<QWidget *>(QString::fromLatin1(name)))
             window->close();
     return true;
+}
+
+QAction *frmMain::standardToolbarButton(const QString &key) const
+{
+    return tBar ? tBar->findChild<QAction *>(QStringLiteral("tBar_") + key) : nullptr;
+}
+
+QList<QToolBar *> frmMain::frameToolbars() const { return findChildren<QToolBar *>(Qt::FindDirectChildrenOnly); }
+
+void frmMain::setDocumentHooks(pellor::documents::DocumentHooks hooks)
+{
+    createNewDocument = std::move(hooks.createNewDocument);
+    updateActiveText = std::move(hooks.updateActiveText);
+    designExecCommand = std::move(hooks.designExecCommand);
 }
 
 void frmMain::wireDocuments()

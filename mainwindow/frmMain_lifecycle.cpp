@@ -5,7 +5,7 @@
 #include "automation/AssistantHost.h"
 #include "automation/HostFrame.h"
 
-#include "automation/modPlugins.h"
+#include "mainwindow/modPlugins.h"
 #include "core/frmSplash.h"
 #include "core/modMain.h"
 #include "core/modReg.h"
@@ -67,6 +67,7 @@ QRect panelInsets(const PanelContainer *container, const QString &key)
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     s_frame = this;
+    pellor::documents::setDocumentHost(this);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(pellor::ProgramTitle);
     // The frame and every document window carry the program's own icon
@@ -93,6 +94,8 @@ frmMain::~frmMain()
         mdiArea->disconnect(this); // closing documents must not rebuild the Run menu
     if (s_frame == this)
         s_frame = nullptr;
+    if (pellor::documents::documentHost() == this)
+        pellor::documents::setDocumentHost(nullptr);
     pellor::automation::hostFrame() = {};
 }
 

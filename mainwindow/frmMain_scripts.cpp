@@ -5,7 +5,8 @@
 #include "mainwindow/frmMain.h"
 
 #include "automation/ScriptMenus.h"
-#include "automation/modPlugins.h"
+#include "mainwindow/MenuTree.h"
+#include "mainwindow/modPlugins.h"
 
 #include <QMenuBar>
 
@@ -25,9 +26,18 @@ bool frmMain::scriptMenuAction(const QString &name, int index)
     return true;
 }
 
-void frmMain::mnuScriptsSub_Click(int Index) { RunScriptItem(menuBar(), ScriptMenu::Plugins, Index); }
+namespace {
+// The item as it stands now: the script menus are rebuilt under the
+// remembered items, so they are looked up afresh.
+QAction *scriptItem(const QMenuBar *bar, ScriptMenu menu, int index)
+{
+    return pellor::mainwindow::findMenuItem(bar, pellor::automation::scriptMenuSpec(menu).arrayName, index);
+}
+} // namespace
 
-void frmMain::mnuEditScript_Click(int Index) { RunScriptItem(menuBar(), ScriptMenu::Edit, Index); }
+void frmMain::mnuScriptsSub_Click(int Index) { RunScriptItem(scriptItem(menuBar(), ScriptMenu::Plugins, Index), ScriptMenu::Plugins); }
+
+void frmMain::mnuEditScript_Click(int Index) { RunScriptItem(scriptItem(menuBar(), ScriptMenu::Edit, Index), ScriptMenu::Edit); }
 
 void frmMain::mnuRefreshScripts_Click()
 {

@@ -2,7 +2,7 @@
 // The work desk pane, docked as "workpanel": the project folder, the library
 // and the scripts.
 
-#include "panes/DockedPane.h"
+#include "core/DockedPane.h"
 
 class frmWork : public pellor::DockedPane
 {

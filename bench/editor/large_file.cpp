@@ -15,7 +15,7 @@
 // Output: "name: value unit" and "ratio name: value" lines.
 
 #include "languages/ExtensionMap.h"
-#include "languages/ProgramFilters.h"
+#include "core/ProgramFilters.h"
 #include "languages/modLang.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/editor/CodeEditorPrivate.h"

@@ -1,7 +1,7 @@
 #include "core/DesktopIntegration.h"
 #include "core/modShellTypes.h"
 #include "tests/support/TestEnvironment.h"
-#include "languages/ProgramFilters.h"
+#include "core/ProgramFilters.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/registry/RegistryStore.h"
 

@@ -1,7 +1,7 @@
 // Save, save-as and the save prompt, driving real documents in the frame.
 
 #include "documents/frmAskSave.h"
-#include "languages/ProgramFilters.h"
+#include "core/ProgramFilters.h"
 #include "tests/documents/DocumentFixture.h"
 
 #include <QApplication>

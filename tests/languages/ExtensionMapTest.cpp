@@ -1,6 +1,6 @@
 // The extension map and the filter texts built from it.
 #include "languages/ExtensionMap.h"
-#include "languages/ProgramFilters.h"
+#include "core/ProgramFilters.h"
 
 #include <gtest/gtest.h>
 

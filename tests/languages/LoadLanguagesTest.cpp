@@ -1,6 +1,6 @@
 // Loading the language folder: order, menu, registry, extension map.
 #include "languages/ExtensionMap.h"
-#include "languages/ProgramFilters.h"
+#include "core/ProgramFilters.h"
 #include "languages/modLang.h"
 #include "platform/editor/LanguageRegistry.h"
 #include "tests/support/TestEnvironment.h"

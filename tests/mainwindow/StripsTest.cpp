@@ -1,8 +1,9 @@
-#include "mainwindow/FileIcon.h"
+#include "core/FileIcon.h"
 #include "mainwindow/StatusPanels.h"
 
 #include <gtest/gtest.h>
 
+using namespace pellor;
 using namespace pellor::mainwindow;
 
 TEST(FileIcon, KeyByExtension)

@@ -1,4 +1,4 @@
-#include "languages/ProgramFilters.h"
+#include "core/ProgramFilters.h"
 
 QString OpenFilter;
 QString OpenFilterBase;

@@ -1,4 +1,4 @@
-#include "panes/DockedPane.h"
+#include "core/DockedPane.h"
 
 #include "platform/Twips.h"
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace pellor::mainwindow {
+namespace pellor {
 
 // Filename: a file name or path. IfWindow does not change the result.
 QString FileIcon(const QString &Filename, bool IfWindow = false);
@@ -13,4 +13,4 @@ QString FileIcon(const QString &Filename, bool IfWindow = false);
 // one; "h" (C headers) shares the picture of "c/c++".
 QString fileIconThemeName(const QString &key);
 
-} // namespace pellor::mainwindow
+} // namespace pellor

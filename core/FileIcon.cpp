@@ -1,8 +1,8 @@
-#include "mainwindow/FileIcon.h"
+#include "core/FileIcon.h"
 
 #include <QHash>
 
-namespace pellor::mainwindow {
+namespace pellor {
 
 QString FileIcon(const QString &Filename, bool IfWindow)
 {
@@ -44,4 +44,4 @@ QString fileIconThemeName(const QString &key)
     return names.value(key, QStringLiteral("text-x-generic"));
 }
 
-} // namespace pellor::mainwindow
+} // namespace pellor
