@@ -27,6 +27,7 @@ namespace pellor::documents {
 class frmPic;
 }
 class frmWork;
+class frmBrowser;
 struct WindowSettings;
 class frmLookup;
 class frmOutput;
@@ -290,6 +291,16 @@ public:
     bool closeAllWindows() override { return Close_All_Windows(); }
     void setDocumentHooks(pellor::documents::DocumentHooks hooks) override;
 
+    // --- preview browser (frmMain_browser.cpp) ---
+    // The preview window; null until it is first used and after it closed.
+    frmBrowser *browserWindow() const;
+    // The preview window, made (and shown, at "about:blank") when missing.
+    frmBrowser *useBrowser();
+    // Shows the address in the preview browser; "" previews the active
+    // document as stored on disk, through its project's preview address.
+    Q_INVOKABLE void Show_File_in_Browser(const QString &Url = QString());
+    void wireBrowser();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -317,6 +328,8 @@ private:
     bool runMenuAction(const QString &name, int index);
     void checkLanguageItems(const QString &language);
     void ownMenuAction(const QString &name, int index);
+    void browserActivated(bool active);
+    void cmbAddress_Click();
 
     int m_activations = 0;
     mutable QHash<QString, QPointer<QAction>> m_menuItems;
@@ -330,4 +343,6 @@ private:
     int m_droppedHeldFiles = 0;
     QTimer m_heldFilesTimer;
     std::unique_ptr<pellor::platform::DdeServer> m_dde;
+    QPointer<frmBrowser> m_browser;
+    bool m_browserActive = false;
 };

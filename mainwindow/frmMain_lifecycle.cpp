@@ -82,6 +82,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     wireRunCommands();
     wireRunMenu();
     wirePlugins();
+    wireBrowser();
 }
 
 frmMain::~frmMain()
