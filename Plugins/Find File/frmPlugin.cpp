@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <vector>
@@ -160,12 +161,14 @@ frmPlugin::frmPlugin(QWidget *parent)
     cmdFolder = new QPushButton(QStringLiteral(".."), frame1);
     cmdFolder->setObjectName(QStringLiteral("cmdFolder"));
     cmdFolder->setGeometry(twips(5130, 705, 270, 345));
-    cmdGo = new QPushButton(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)),
-                            kFind, frame1);
+    cmdGo = new QToolButton(frame1);
+    cmdGo->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    cmdGo->setIconSize(QSize(24, 24));
+    cmdGo->setText(kFind);
+    cmdGo->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     cmdGo->setObjectName(QStringLiteral("cmdGo"));
     cmdGo->setGeometry(twips(5790, 210, 1050, 945));
-    cmdGo->setStyleSheet(QStringLiteral("background-color: white"));
-    cmdGo->setDefault(true);
+    cmdGo->setStyleSheet(QStringLiteral("QToolButton { background-color: white; border: 1px solid palette(mid); }"));
 
     label(this, 2, "Files..", twips(135, 1845, 2325, 240));
     m_model = new ResultModel(this);
@@ -190,7 +193,7 @@ frmPlugin::frmPlugin(QWidget *parent)
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(twips(5940, 4365, 1125, 390));
     for (QPushButton *button : {cmdFolder, cmdOpen, cmdClose})
-        button->setAutoDefault(false); // Enter always starts the search
+        button->setAutoDefault(false); // Enter always presses "&Find Files"
 
     auto *frame2 = new QFrame(this);
     frame2->setObjectName(QStringLiteral("Frame2"));
@@ -206,7 +209,7 @@ frmPlugin::frmPlugin(QWidget *parent)
     m_search = new FileSearch(this);
     connect(m_search, &FileSearch::found, this, &frmPlugin::takeFound);
     connect(m_search, &FileSearch::finished, this, &frmPlugin::searchFinished);
-    connect(cmdGo, &QPushButton::clicked, this, &frmPlugin::cmdGo_Click);
+    connect(cmdGo, &QToolButton::clicked, this, &frmPlugin::cmdGo_Click);
     connect(cmdOpen, &QPushButton::clicked, this, &frmPlugin::cmdOpen_Click);
     connect(cmdFolder, &QPushButton::clicked, this, &frmPlugin::cmdFolder_Click);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
@@ -336,6 +339,10 @@ void frmPlugin::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape)
         return; // the window has no cancel button
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        cmdGo->click(); // the window's default button, wherever the focus is
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QTreeView;
 
 namespace filequest {
@@ -48,7 +49,7 @@ public:
     QLineEdit *txtCriteria = nullptr;
     QLineEdit *txtFrom = nullptr;
     QPushButton *cmdFolder = nullptr;
-    QPushButton *cmdGo = nullptr;
+    QToolButton *cmdGo = nullptr; // the picture above its caption
     QTreeView *lstMain = nullptr;
     QPushButton *cmdOpen = nullptr;
     QPushButton *cmdClose = nullptr;

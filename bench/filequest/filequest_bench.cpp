@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
+#include <QToolButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>

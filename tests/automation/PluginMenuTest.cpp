@@ -161,7 +161,7 @@ TEST_F(PluginMenuTest, FilequestOpensTheFilesItFindsAsDocuments)
     test::whenModalShows<QDialog>([tree](QDialog *form) {
         form->findChild<QLineEdit *>(QStringLiteral("txtCriteria"))->setText(QStringLiteral("*.txt;*.md"));
         form->findChild<QLineEdit *>(QStringLiteral("txtFrom"))->setText(tree);
-        auto *go = form->findChild<QPushButton *>(QStringLiteral("cmdGo"));
+        auto *go = form->findChild<QAbstractButton *>(QStringLiteral("cmdGo"));
         QTest::mouseClick(go, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([go] { return go->text() == QLatin1String("&Find Files"); }, 5000));
         auto *list = form->findChild<QAbstractItemView *>(QStringLiteral("lstMain"));

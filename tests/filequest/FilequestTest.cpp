@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -145,7 +146,11 @@ TEST_F(FilequestTest, TwoPatternsListBothKindsAndNameOrderIgnoresCase)
 {
     for (const char *file : {"b.TXT", "A.md", "c.txt", "d.htm", "sub/e.Md", "sub/f.txt~"})
         makeFile(root + QLatin1Char('/') + QLatin1String(file));
-    search(QStringLiteral("*.txt;*.md"), root);
+    // Enter in the pattern box presses "&Find Files".
+    form.txtFrom->setText(root);
+    form.txtCriteria->setText(QStringLiteral("*.txt;*.md"));
+    QTest::keyClick(form.txtCriteria, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.rowPaths().size() == 4 && !form.searching(); }, 10000));
     EXPECT_EQ(names(), (QStringList{"e.Md", "A.md", "b.TXT", "c.txt"}));
 }
 
