@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -340,6 +341,36 @@ TEST(FilequestPlugInTest, RunsKeepTheWindowUntilItIsClosed)
     plugin.PlugMain(&third, &plugin);
     EXPECT_TRUE(seenRows.isEmpty());
     EXPECT_EQ(seenPattern, QStringLiteral("*.*"));
+}
+
+// "&Open" while a search runs hides the window at once; the run ends with
+// the search, since the host object is only lent for the run.
+TEST(FilequestPlugInTest, OpenDuringASearchReturnsWhenTheSearchEnds)
+{
+    const QString root = test::TestEnvironment::instance()->makeDir(QStringLiteral("busy"));
+    for (int i = 0; i < 12; ++i)
+        makeFile(root + QStringLiteral("/f%1/x.txt").arg(i, 2, 10, QLatin1Char('0')));
+    filequest::FilequestPlugIn plugin;
+    RecordingHost host;
+    host.projectFolder = root;
+    bool hiddenWhileSearching = false;
+    test::whenModalShows<frmPlugin>([&](frmPlugin *form) {
+        form->search()->setEnterHook([](const QString &) { QThread::msleep(15); });
+        form->txtCriteria->setText(QStringLiteral("*.txt"));
+        QTest::mouseClick(form->cmdGo, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->FilesFound >= 1; }, 5000));
+        form->setChecked(0, true);
+        QTest::mouseClick(form->cmdOpen, Qt::LeftButton);
+        hiddenWhileSearching = !form->isVisible() && form->searching();
+    });
+    plugin.PlugMain(&host, &plugin);
+    EXPECT_TRUE(hiddenWhileSearching);
+    frmPlugin *form = filequest::FilequestPlugIn::window(false);
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(form->searching());
+    EXPECT_EQ(form->rowPaths().size(), 12);
+    EXPECT_EQ(host.calls.filter(QStringLiteral("execfileopen")).size(), 1);
+    form->close();
 }
 
 } // namespace
