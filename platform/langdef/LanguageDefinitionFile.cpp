@@ -2,6 +2,7 @@
 
 #include "platform/langdef/DefinitionText.h"
 
+#include "platform/editor/TextEncoding.h"
 #include "platform/savefile/SaveFile.h"
 #include "platform/text/modUtils.h"
 
@@ -197,7 +198,15 @@ QString LanguageDefinitionFile::ToText(const QString &dateTimeText)
           << QStringLiteral("File Extensions=") + TrimBlanks(replaceLineBreaks(extensions, blank));
     for (int i = 0; i < LanguagePropertyCount; ++i) {
         properties[i] = reduceBlanks(properties[i]);
-        lines << kProperties[i].name + QLatin1Char('=') + replaceLineBreaks(properties[i], blank);
+        // A final line feed is kept: only a carriage return ends a line of
+        // the file, and a comment-mark list needs it (its mark is the list
+        // without its last part, so "<!--" alone would give none).
+        QString value = properties[i];
+        const bool finalLf = value.endsWith(QLatin1Char('\n')) && !value.endsWith(QLatin1String("\r\n"));
+        if (finalLf)
+            value.chop(1);
+        lines << kProperties[i].name + QLatin1Char('=') + replaceLineBreaks(value, blank)
+                     + (finalLf ? QStringLiteral("\n") : QString());
     }
     for (const LanguageCommand &command : std::as_const(commands)) {
         lines << QStringLiteral("Command=") + replaceLineBreaks(command.menuName, blank)
@@ -213,7 +222,10 @@ bool LanguageDefinitionFile::SaveToFile(const QString &filename)
     const QLocale locale;
     const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(now.time(), QLocale::LongFormat);
-    const QByteArray bytes = ToText(stamp).toUtf8();
+    // In the older code page where every character fits, as the older
+    // editors wrote it; UTF-8 only for a character it cannot hold.
+    platform::TextEncoding encoding = platform::TextEncoding::Windows1252;
+    const QByteArray bytes = platform::EncodeForWrite(ToText(stamp).toUtf8(), encoding);
     return pellor::platform::WriteWholeFile(filename, bytes);
 }
 

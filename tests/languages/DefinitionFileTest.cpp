@@ -241,3 +241,46 @@ TEST(DefinitionFileReading, HeaderlessFileReadsAsWithHeader)
 }
 
 } // namespace
+
+namespace {
+
+// A definition is written in the older code page where every character fits,
+// in UTF-8 only where one does not, and reads back the same either way.
+TEST(DefinitionFileWriting, CodePageWhereItFitsUtf8WhereNot)
+{
+    const struct { const char *name; QString author; QByteArray authorBytes; } cases[] = {
+        {"latin", QStringLiteral("Jos\u00e9 \u20ac"), QByteArray("Jos\xe9 \x80")},
+        {"outside", QStringLiteral("Jos\u00e9 \u03a9"), QByteArray("Jos\xc3\xa9 \xce\xa9")},
+    };
+    for (const auto &c : cases) {
+        LanguageDefinitionFile def;
+        def.name = QStringLiteral("Enc");
+        def.author = c.author;
+        def.properties[PropKeywords] = QStringLiteral("caf\u00e9");
+        const QString path = folder() + QStringLiteral("/Enc.qvl2");
+        ASSERT_TRUE(def.SaveToFile(path)) << c.name;
+        const QByteArray bytes = readFile(path);
+        EXPECT_TRUE(bytes.contains("Author=" + c.authorBytes + "\r\n")) << c.name << " " << bytes.toHex().constData();
+        LanguageDefinitionFile back;
+        ASSERT_TRUE(back.LoadFromFile(path)) << c.name;
+        EXPECT_EQ(back.author, c.author) << c.name;
+        EXPECT_EQ(back.properties[PropKeywords], QStringLiteral("caf\u00e9")) << c.name;
+    }
+}
+
+// The shipped definitions' comment-mark lists end in a line feed (the mark is
+// the list without its last part); writing a definition again keeps it.
+TEST(DefinitionFileWriting, RewrittenShippedDefinitionKeepsItsCommentMarks)
+{
+    LanguageDefinitionFile def;
+    ASSERT_TRUE(def.LoadFromFile(pellor::test::sourceDir() + QStringLiteral("/data/language/HTML.qvl2")));
+    EXPECT_EQ(def.properties[PropMultiLineComments1], QStringLiteral("<!--\n"));
+    const QString path = folder() + QStringLiteral("/HTML.qvl2");
+    ASSERT_TRUE(def.SaveToFile(path));
+    LanguageRegistration back;
+    ASSERT_TRUE(ReadLanguageRegistration(path, back));
+    EXPECT_EQ(back.lists[PropMultiLineComments1], QStringLiteral("<!--\n"));
+    EXPECT_EQ(back.lists[PropMultiLineComments2], QStringLiteral("-->\n"));
+}
+
+} // namespace
