@@ -116,6 +116,11 @@ CommentResult CommentText(const QString &selection, const QString &single, const
     return result;
 }
 
+bool CanCommentText(const QString &single, const QString &starts, const QString &ends)
+{
+    return CommentText(QStringLiteral("x"), single, starts, ends).changed;
+}
+
 CommentResult UncommentText(const QString &selection, const QString &single, const QString &starts, const QString &ends)
 {
     CommentResult result;

@@ -61,6 +61,9 @@ struct CommentResult
     QString text;
 };
 CommentResult CommentText(const QString &selection, const QString &single, const QString &starts, const QString &ends);
+// True when the marks let CommentText wrap a selection at all: the two menu
+// items are offered only for such a language.
+bool CanCommentText(const QString &single, const QString &starts, const QString &ends);
 CommentResult UncommentText(const QString &selection, const QString &single, const QString &starts, const QString &ends);
 
 } // namespace pellor::documents

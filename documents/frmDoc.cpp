@@ -411,6 +411,24 @@ void frmDoc::rt_MouseDown(int button, int shift, int, int)
         menu->popup(QCursor::pos());
 }
 
+namespace {
+struct CommentMarks
+{
+    QString single, starts, ends;
+};
+std::optional<CommentMarks> commentMarks(const QString &language)
+{
+    if (language.isEmpty())
+        return std::nullopt;
+    const auto object = pellor::platform::LanguageRegistry::instance().language(language);
+    if (!object)
+        return std::nullopt;
+    return CommentMarks{object->lists[pellor::platform::ListSingleLineComments],
+                        object->lists[pellor::platform::ListMultiLineCommentStarts],
+                        object->lists[pellor::platform::ListMultiLineCommentEnds]};
+}
+} // namespace
+
 void frmDoc::SetSelChange()
 {
     if (ViewMode == 1)
@@ -419,7 +437,9 @@ void frmDoc::SetSelChange()
     for (const char *name : {"Cut", "Copy", "Delete", "mnuESel"})
         if (QAction *item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(!empty);
-    const bool commentable = !rt->language().isEmpty() && !empty;
+    // Only where the language has marks that comment: elsewhere the items would change nothing.
+    const auto marks = empty ? std::nullopt : commentMarks(rt->language());
+    const bool commentable = marks && docs::CanCommentText(marks->single, marks->starts, marks->ends);
     for (const char *name : {"mnuComment", "mnuUncomment"})
         if (QAction *item = menuItem(QString::fromLatin1(name)))
             item->setEnabled(commentable);
@@ -450,6 +470,7 @@ QString frmDoc::SetLang()
         mode = indent && indent->isChecked() ? 1 : 2;
     }
     rt->SetAutoIndentMode(mode);
+    SetSelChange(); // the comment items follow the language
     return QString();
 }
 
@@ -568,23 +589,6 @@ void frmDoc::DHRedo() {}
 
 // --- block comments ---
 
-namespace {
-struct CommentMarks
-{
-    QString single, starts, ends;
-};
-std::optional<CommentMarks> commentMarks(const QString &language)
-{
-    if (language.isEmpty())
-        return std::nullopt;
-    const auto object = pellor::platform::LanguageRegistry::instance().language(language);
-    if (!object)
-        return std::nullopt;
-    return CommentMarks{object->lists[pellor::platform::ListSingleLineComments],
-                        object->lists[pellor::platform::ListMultiLineCommentStarts],
-                        object->lists[pellor::platform::ListMultiLineCommentEnds]};
-}
-} // namespace
 
 void frmDoc::CommentBlock()
 {
