@@ -265,6 +265,7 @@ void frmDoc::Form_Activate()
         panel->setToolTip(QStringLiteral("Shows Status"));
     setStatusText(2, QStringLiteral("Position"));
     UpdateViewMenus(true, ViewMode);
+    SetSelChange(); // the commands that follow this document's selection and edits
 
     showViewControls(isHtmlLike(rt->language()));
     if (pellor::documents::DocumentHost *main = frame())
@@ -379,6 +380,8 @@ void frmDoc::rt_Change()
 {
     Changed = true;
     SetCaption(true);
+    if (ActiveDocument() == this)
+        SetSelChange(); // an edit, undone or redone, changes what Undo and Redo can do
 }
 
 void frmDoc::rt_SelChange()
@@ -446,6 +449,16 @@ void frmDoc::SetSelChange()
     for (const char *key : {"cut", "copy", "Delete"})
         if (QAction *button = docs::FrameToolbarButton(QString::fromLatin1(key)))
             button->setEnabled(!empty);
+    // Undo and Redo only where the editor has a step to take back or again.
+    const bool canUndo = rt->isUndoAvailable();
+    const bool canRedo = rt->isRedoAvailable();
+    for (const char *name : {"undo", "redo"}) {
+        const bool on = name[0] == 'u' ? canUndo : canRedo;
+        if (QAction *item = menuItem(QString::fromLatin1(name)))
+            item->setEnabled(on);
+        if (QAction *button = docs::FrameToolbarButton(QString::fromLatin1(name)))
+            button->setEnabled(on);
+    }
 }
 
 // --- language ---
@@ -500,7 +513,11 @@ void frmDoc::CheckLanguageMenu()
         items.first()->setChecked(true);
 }
 
-void frmDoc::VerifyMenus() { UpdateViewMenus(true, ViewMode); }
+void frmDoc::VerifyMenus()
+{
+    UpdateViewMenus(true, ViewMode);
+    SetSelChange();
+}
 
 // --- window tab ---
 
@@ -581,6 +598,7 @@ void frmDoc::tabMain_Click()
     ViewMode = 0;
     rt->show();
     UpdateViewMenus(true, ViewMode);
+    SetSelChange();
 }
 
 QString frmDoc::UpdateText() { return QString(); }

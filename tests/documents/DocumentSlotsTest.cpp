@@ -4,6 +4,7 @@
 
 #include "panes/frmWelcome.h"
 #include "tests/documents/DocumentFixture.h"
+#include "tests/support/UserActions.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -393,3 +394,60 @@ TEST_F(DocumentTest, StartWithoutAFileOpensANewTextDocument)
     frmWelcome::ShowNewProj(true); // the new-project page is not there: nothing opens
     EXPECT_EQ(AllDocuments().size(), 1);
 }
+
+namespace {
+
+// Undo, Redo, Cut, Copy and Delete on the menu and the toolbar follow the
+// document in front: off in a fresh, unchanged one and with no selection,
+// on once there is a step to take or a selection to act on.
+TEST_F(DocumentTest, EditItemsFollowTheDocumentInFront)
+{
+    using pellor::test::pressKeys;
+    using pellor::test::typeKeys;
+    auto state = [this](const char *menuName, const char *buttonKey) {
+        const QAction *item = frame->menuItem(QString::fromLatin1(menuName));
+        const QAction *button = pellor::documents::FrameToolbarButton(QString::fromLatin1(buttonKey));
+        const bool on = item && item->isEnabled();
+        return (button && button->isEnabled() != on) ? QStringLiteral("menu and button differ") : QString::number(on);
+    };
+    auto expectItems = [&](const char *where, bool undo, bool redo, bool selection) {
+        EXPECT_EQ(state("undo", "undo"), QString::number(undo)) << where << ": undo";
+        EXPECT_EQ(state("redo", "redo"), QString::number(redo)) << where << ": redo";
+        EXPECT_EQ(state("Cut", "cut"), QString::number(selection)) << where << ": cut";
+        EXPECT_EQ(state("Copy", "copy"), QString::number(selection)) << where << ": copy";
+        EXPECT_EQ(state("Delete", "Delete"), QString::number(selection)) << where << ": delete";
+    };
+    const struct { const char *name; QByteArray text; } files[] = {
+        {"plain.txt", "some text\n"}, {"page.html", "<p>x</p>\n"}, {"code.cpp", "int x;\n"}, {"", ""}, // untitled
+    };
+    QList<frmDoc *> docs;
+    for (const auto &f : files) {
+        frmDoc *doc = *f.name ? open(file(QString::fromLatin1(f.name), f.text)) : CreateNewDocument("Txt");
+        ASSERT_NE(doc, nullptr) << f.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == doc->rt; }, 2000)) << f.name;
+        docs.append(doc);
+        expectItems(f.name, false, false, false);
+        typeKeys("ab");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc->Changed; }, 2000)) << f.name;
+        expectItems(f.name, true, false, false);
+        pressKeys("Ctrl+Z");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->menuItem("redo")->isEnabled(); }, 2000)) << f.name;
+        expectItems(f.name, false, true, false);
+        pressKeys("Ctrl+Y");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->menuItem("undo")->isEnabled(); }, 2000)) << f.name;
+        pressKeys("Shift+Home");
+        // The editor reports a selection as it repaints.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->menuItem("Cut")->isEnabled(); }, 2000)) << f.name;
+        expectItems(f.name, true, false, true);
+    }
+    // A fresh document in front, then the first one again by its tab: each
+    // shows its own state, not the one before it.
+    frmDoc *fresh = CreateNewDocument("Txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == fresh->rt; }, 2000));
+    expectItems("fresh", false, false, false);
+    QTest::mouseClick(frame->tbFiles, Qt::LeftButton, {}, frame->tbFiles->tabRect(0).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == docs.first(); }));
+    expectItems("first again", true, false, true);
+}
+
+} // namespace
