@@ -132,6 +132,11 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_CHANGEFOLD));
     SendScintilla(SCI_SETIDLESTYLING, long(SC_IDLESTYLING_TOVISIBLE));
     SendScintilla(SCI_SETLAYOUTCACHE, long(SC_CACHE_PAGE));
+    // Each line is drawn off screen and copied into the text area: drawn
+    // straight onto the window, the marks that stand for control characters
+    // (a binary file's NUL bytes) spill over the margins when the text is
+    // scrolled sideways.
+    SendScintilla(SCI_SETBUFFEREDDRAW, 1L);
     setUtf8(true);
     setEolMode(EolWindows);
     setWrapMode(WrapNone);

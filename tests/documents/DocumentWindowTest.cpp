@@ -73,3 +73,35 @@ TEST_F(DocumentTest, EnterTypesTheFilesOwnLineEnd)
         EXPECT_EQ(readBytes(doc->Filename), c.saved);
     }
 }
+
+// A binary file opened as text: scrolled sideways to the end of a line of NUL
+// bytes, the margins beside the text look as they did at the start.
+TEST_F(DocumentTest, ControlCharactersStayOutOfTheMargins)
+{
+    QByteArray bytes = "hello\nworld\n";
+    for (int line = 0; line < 6; ++line)
+        bytes += QByteArray(400, '\0') + "\x01\x02 x\n";
+    frmDoc *doc = openDoc(QStringLiteral("bin.txt"), bytes);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == doc->rt; }, 2000));
+    auto *rt = doc->rt;
+    long textStart = rt->SendScintilla(QsciScintillaBase::SCI_GETMARGINLEFT);
+    const long margins = rt->SendScintilla(QsciScintillaBase::SCI_GETMARGINS);
+    for (long m = 0; m < margins; ++m)
+        textStart += rt->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, m);
+    const long numbers = rt->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0L);
+    ASSERT_GT(textStart, numbers + 2);
+    // The band between the line numbers and the text.
+    auto band = [&] {
+        QCoreApplication::processEvents();
+        const QImage shot = rt->viewport()->grab().toImage();
+        return shot.copy(int(numbers), 0, int(textStart - numbers), shot.height());
+    };
+    press(Qt::Key_Home, Qt::ControlModifier);
+    const QImage before = band();
+    press(Qt::Key_End, Qt::ControlModifier);
+    press(Qt::Key_Up);
+    press(Qt::Key_End);
+    ASSERT_GT(rt->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET), 0L);
+    EXPECT_EQ(band(), before);
+}
