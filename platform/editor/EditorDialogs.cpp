@@ -14,6 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -300,6 +302,7 @@ EditorOptionsDialog::EditorOptionsDialog(CodeEditor *editor) : QDialog(editor), 
         const Element &e = kElements[m_element->currentIndex()];
         if (e.back >= 0)
             m_colors[e.back] = -1;
+        showColors();
     });
     connect(m_fontStyle, &QComboBox::currentIndexChanged, this, [this](int code) {
         const Element &e = kElements[m_element->currentIndex()];
@@ -323,8 +326,32 @@ void EditorOptionsDialog::showElement(int row)
     m_fore->setEnabled(e.fore >= 0);
     m_back->setEnabled(e.back >= 0);
     m_fontStyle->setEnabled(e.fontStyle >= 0);
+    showColors();
     const QSignalBlocker block(m_fontStyle);
     m_fontStyle->setCurrentIndex(e.fontStyle >= 0 ? std::clamp(m_fontStyles[e.fontStyle], 0, 4) : 0);
+}
+
+namespace {
+// A square of the colour, framed so that white shows on a white button; no
+// picture where the element has no colour of its own.
+QIcon colorSwatch(int color)
+{
+    if (color < 0)
+        return QIcon();
+    QPixmap square(16, 16);
+    square.fill(CodeEditor::toQColor(color));
+    QPainter painter(&square);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, 15, 15);
+    return QIcon(square);
+}
+} // namespace
+
+void EditorOptionsDialog::showColors()
+{
+    const Element &e = kElements[m_element->currentIndex()];
+    m_fore->setIcon(e.fore >= 0 ? colorSwatch(m_colors[e.fore]) : QIcon());
+    m_back->setIcon(e.back >= 0 ? colorSwatch(m_colors[e.back]) : QIcon());
 }
 
 void EditorOptionsDialog::pickColor(bool background)
@@ -337,6 +364,7 @@ void EditorOptionsDialog::pickColor(bool background)
     if (const auto chosen = PromptService::instance().color(initial.isValid() ? initial : QColor(Qt::white),
                                                             QString::fromLatin1(e.caption)))
         m_colors[index] = CodeEditor::fromQColor(*chosen);
+    showColors();
 }
 
 void EditorOptionsDialog::accept()

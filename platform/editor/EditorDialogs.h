@@ -80,6 +80,8 @@ protected:
 private:
     void showElement(int row);
     void pickColor(bool background);
+    // The chosen element's colours, as swatches on their two buttons.
+    void showColors();
 
     CodeEditor *m_editor;
     QList<int> m_colors;
