@@ -1,11 +1,16 @@
 #include "core/DesktopIntegration.h"
 
+#include "core/ProgramIcon.h"
+
 #include "platform/paths/AppPaths.h"
 #include "platform/savefile/SaveFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
@@ -77,12 +82,26 @@ QString escapeValue(const QString &text)
     return out;
 }
 
+// The icon's theme name: the desktop finds it in the user's "hicolor" folders.
+constexpr char kIconName[] = "pellor";
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+QByteArray iconPng(int size)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pellor::ProgramIcon().pixmap(QSize(size, size), 1.0).toImage().save(&buffer, "PNG");
+    return png;
+}
+
 QByteArray desktopEntry(const Action &action, const QStringList &mimeTypes)
 {
     const QString program = AppPaths::programFolder() + QLatin1Char('/') + QLatin1String(action.program);
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2 %f\n"
-                                  "Terminal=false\nNoDisplay=true\nMimeType=%3;\n")
-                       .arg(QLatin1String(action.caption), DesktopExecArgument(program), mimeTypes.join(QLatin1Char(';')));
+                                  "Icon=%4\nTerminal=false\nNoDisplay=true\nMimeType=%3;\n")
+                       .arg(QLatin1String(action.caption), DesktopExecArgument(program), mimeTypes.join(QLatin1Char(';')),
+                            QLatin1String(kIconName));
     return text.toUtf8();
 }
 
@@ -147,6 +166,17 @@ bool RegisterDesktopActions(const QStringList &extensions)
     }
     if (!writeIfChanged(root + QStringLiteral("/mime/packages/pellor.xml"), mimePackage(), mimeChanged))
         ok = false;
+    // The icon is drawn, so it needs the GUI; without one the entries name
+    // an icon installed by an earlier start.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        bool iconsChanged = false;
+        for (int size : kIconSizes) {
+            const QString path = root + QStringLiteral("/icons/hicolor/%1x%1/apps/").arg(size)
+                + QLatin1String(kIconName) + QStringLiteral(".png");
+            if (!writeIfChanged(path, iconPng(size), iconsChanged))
+                ok = false;
+        }
+    }
 
     if (mimeChanged)
         startTool("update-mime-database", root + QStringLiteral("/mime"));

@@ -1,4 +1,5 @@
 #include "core/DesktopIntegration.h"
+#include "core/ProgramIcon.h"
 #include "core/modShellTypes.h"
 #include "tests/support/TestEnvironment.h"
 #include "core/ProgramFilters.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -206,6 +208,7 @@ TEST(DesktopActions, EntriesAndMimePackageInTheUserDataFolder)
         const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
         EXPECT_TRUE(lines.contains(QStringLiteral("Name=") + QLatin1String(e.name)));
         EXPECT_TRUE(lines.contains(QStringLiteral("NoDisplay=true")));
+        EXPECT_TRUE(lines.contains(QStringLiteral("Icon=pellor"))) << e.file;
         EXPECT_TRUE(lines.contains(QStringLiteral("Exec=\"") + execPath + QLatin1Char('/') + QLatin1String(e.program)
                                    + QStringLiteral("\" %f")))
             << lines.join(QLatin1Char('\n')).toStdString();
@@ -220,6 +223,15 @@ TEST(DesktopActions, EntriesAndMimePackageInTheUserDataFolder)
             EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
             EXPECT_EQ(check.readAllStandardOutput(), QByteArray()) << e.file;
         }
+    }
+
+    // The icon the entries name, in the user's icon folders at the usual sizes.
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage installed(env->dataHome() + QStringLiteral("/icons/hicolor/%1x%1/apps/pellor.png").arg(size));
+        ASSERT_EQ(installed.size(), QSize(size, size)) << size;
+        EXPECT_EQ(installed.convertToFormat(QImage::Format_ARGB32),
+                  pellor::ProgramIcon().pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32))
+            << size;
     }
 
     QFile package(env->dataHome() + QStringLiteral("/mime/packages/pellor.xml"));
