@@ -93,7 +93,12 @@ inline constexpr int EditorFontStyleCount = 12; // style 11 = line numbers
 enum EditorFontStyleCode { FontNormal = 0, FontBold = 1, FontItalic = 2, FontBoldItalic = 3, FontUnderline = 4 };
 
 // Print flags of PrintContents.
-enum EditorPrintFlag { PrintPromptDialog = 0x1, PrintColor = 0x10 };
+// PrintNow prints; PrintAsk asks first, through the print dialog when
+// printing and through the page set-up dialog otherwise (the choice is kept
+// for the next print); PrintColor prints the text colours as shown, else
+// black on white. The File menu passes 13 (ask, print in colour) and 12
+// (page set-up only).
+enum EditorPrintFlag { PrintNow = 0x1, PrintAsk = 0x4, PrintColor = 0x8 };
 
 struct EditorRange
 {
@@ -216,10 +221,11 @@ public:
     void ClearBookmarks();
 
     // --- printing ---
-    // Prints the text as shown (fonts and font styles always). Flags:
-    // PrintPromptDialog asks through the prompt service first, PrintColor
-    // prints colours (else black on white); the device context is not used.
-    // False when cancelled, when there is no printer, or when it fails.
+    // Prints the text as shown (fonts and font styles always), or only sets
+    // up the page, as the flags say (EditorPrintFlag); the device context is
+    // not used. Every editor shares one printer, so a page set-up holds for
+    // the next print. False when cancelled, when there is no printer, or
+    // when it fails.
     Q_INVOKABLE bool PrintContents(int deviceContext, int flags);
     // When set, printing writes a PDF to this path instead of a printer.
     static QString &printOutputFile();

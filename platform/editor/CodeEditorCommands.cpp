@@ -221,14 +221,26 @@ QString &CodeEditor::printOutputFile()
 
 bool CodeEditor::PrintContents(int, int flags)
 {
-    QsciPrinter printer(QPrinter::HighResolution);
+    // One printer for every editor: the page set-up chosen once holds for
+    // every later print in this run.
+    // Never destroyed: a printer must not outlive the application object
+    // at exit.
+    static QsciPrinter &printer = *new QsciPrinter(QPrinter::HighResolution);
+    if (!(flags & PrintNow)) {
+        if (!(flags & PrintAsk))
+            return false;
+        return PromptService::instance().pageSetup(printer, QStringLiteral("Printer Setup"));
+    }
     if (!printOutputFile().isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printOutputFile());
-    } else if (QPrinterInfo::availablePrinters().isEmpty() && !(flags & PrintPromptDialog)) {
-        return false; // nowhere to print to
+    } else {
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            printer.setOutputFileName(QString());
+        if (QPrinterInfo::availablePrinters().isEmpty() && !(flags & PrintAsk))
+            return false; // nowhere to print to
     }
-    if ((flags & PrintPromptDialog) && !PromptService::instance().printSetup(printer, QStringLiteral("Print")))
+    if ((flags & PrintAsk) && !PromptService::instance().printSetup(printer, QStringLiteral("Print")))
         return false;
     const long colourMode = (flags & PrintColor) ? SC_PRINT_COLOURONWHITE : SC_PRINT_BLACKONWHITE;
     SendScintilla(SCI_SETPRINTCOLOURMODE, colourMode);

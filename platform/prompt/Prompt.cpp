@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -249,6 +250,14 @@ bool QtPrompts::printSetup(QPrinter &printer, const QString &title)
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool QtPrompts::pageSetup(QPrinter &printer, const QString &title)
+{
+    QPageSetupDialog dialog(&printer, dialogParent());
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 // ---- ScriptedPrompts ----
 
 ScriptedPrompts &ScriptedPrompts::installNew()
@@ -281,7 +290,7 @@ QList<ScriptedPrompts::Asked> ScriptedPrompts::askedOf(const QString &kind) cons
 int ScriptedPrompts::pendingAnswers() const
 {
     return int(m_codes.size() + m_texts.size() + m_files.size() + m_saveNames.size() + m_colors.size()
-               + m_fonts.size() + m_folders.size() + m_prints.size());
+               + m_fonts.size() + m_folders.size() + m_prints.size() + m_pageSetups.size());
 }
 
 namespace {
@@ -371,6 +380,22 @@ bool ScriptedPrompts::printSetup(QPrinter &, const QString &title)
 {
     asked << question("printSetup", QString(), title);
     return nextOr(m_prints, false);
+}
+
+void ScriptedPrompts::answerPageSetup(bool accepted, std::function<void(QPrinter &)> choose)
+{
+    m_pageSetups.enqueue({accepted, std::move(choose)});
+}
+
+bool ScriptedPrompts::pageSetup(QPrinter &printer, const QString &title)
+{
+    asked << question("pageSetup", QString(), title);
+    if (m_pageSetups.isEmpty())
+        return false;
+    auto [accepted, choose] = m_pageSetups.dequeue();
+    if (accepted && choose)
+        choose(printer);
+    return accepted;
 }
 
 } // namespace pellor::platform

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -58,6 +59,7 @@ public:
     virtual std::optional<QFont> font(const QFont &initial, const QString &title) = 0;
     virtual QString folder(const QString &title, const QString &initialDir) = 0; // empty = cancelled
     virtual bool printSetup(QPrinter &printer, const QString &title) = 0;       // false = cancelled
+    virtual bool pageSetup(QPrinter &printer, const QString &title) = 0;        // false = cancelled
 
     // The installed service; the real one (Qt dialogs) unless a double is installed.
     static PromptService &instance();
@@ -86,6 +88,7 @@ public:
     std::optional<QFont> font(const QFont &initial, const QString &title) override;
     QString folder(const QString &title, const QString &initialDir) override;
     bool printSetup(QPrinter &printer, const QString &title) override;
+    bool pageSetup(QPrinter &printer, const QString &title) override;
 };
 
 // The scripted double. Answers are queued per kind and used in order; every
@@ -93,14 +96,14 @@ public:
 //   messageBox -> vbCancel when the box has a Cancel button, vbNo for Yes/No,
 //                 vbOK otherwise (Abort/Retry/Ignore answers vbAbort);
 //   inputText, color, font -> cancelled; file and folder dialogs -> cancelled
-//   (empty); printSetup -> false.
+//   (empty); printSetup, pageSetup -> false.
 class ScriptedPrompts : public PromptService
 {
 public:
     struct Asked
     {
         QString kind;   // "messageBox", "inputText", "openFileNames", "saveFileName",
-                        // "color", "font", "folder", "printSetup"
+                        // "color", "font", "folder", "printSetup", "pageSetup"
         QString text;   // message, input prompt, or the dialog's initial file/folder
         QString title;
         int style = 0;  // message-box style
@@ -120,6 +123,9 @@ public:
     void answerFont(std::optional<QFont> font);
     void answerFolder(QString folder);
     void answerPrint(bool accepted);
+    // Next page set-up: accepted or not; `choose` changes the printer as a
+    // user would in the dialog.
+    void answerPageSetup(bool accepted, std::function<void(QPrinter &)> choose = {});
 
     // What was asked of the given kind, in order.
     QList<Asked> askedOf(const QString &kind) const;
@@ -137,6 +143,7 @@ public:
     std::optional<QFont> font(const QFont &initial, const QString &title) override;
     QString folder(const QString &title, const QString &initialDir) override;
     bool printSetup(QPrinter &printer, const QString &title) override;
+    bool pageSetup(QPrinter &printer, const QString &title) override;
 
 private:
     QQueue<int> m_codes;
@@ -147,6 +154,7 @@ private:
     QQueue<std::optional<QFont>> m_fonts;
     QQueue<QString> m_folders;
     QQueue<bool> m_prints;
+    QQueue<std::pair<bool, std::function<void(QPrinter &)>>> m_pageSetups;
 };
 
 } // namespace pellor::platform

@@ -10,8 +10,12 @@
 #include "platform/paths/AppPaths.h"
 #include "tests/commands/CommandsFixture.h"
 #include "tests/commands/PdfText.h"
+#include "languages/ExtensionMap.h"
+#include "platform/editor/LanguageRegistry.h"
 
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 
 using pellor::platform::EditorRange;
@@ -306,7 +310,7 @@ TEST_F(CommandsTest, PrintWritesTheDocumentsTextToAPdfFile)
     EXPECT_TRUE(text.contains("Wombat")) << text.toStdString();
 }
 
-TEST_F(CommandsTest, PrintCancelledWritesNothingAndPrinterSetupPrintsWithoutAsking)
+TEST_F(CommandsTest, PrinterSetupIsKeptForTheNextPrint)
 {
     ASSERT_TRUE(openDoc("p.txt", "Platypus\r\n"));
     const QString pdf = dir + "/out.pdf";
@@ -315,10 +319,43 @@ TEST_F(CommandsTest, PrintCancelledWritesNothingAndPrinterSetupPrintsWithoutAski
     exec("print");
     EXPECT_FALSE(QFileInfo::exists(pdf));
 
+    // The user turns the page in the set-up dialog; that prints nothing...
+    prompts->answerPageSetup(true, [](QPrinter &printer) { printer.setPageOrientation(QPageLayout::Landscape); });
     exec("Printer Se&tup");
+    EXPECT_EQ(prompts->askedOf("pageSetup").size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+
+    // ...and the next print comes out on a landscape page.
+    prompts->answerPrint(true);
+    exec("&Print");
     pellor::platform::CodeEditor::printOutputFile().clear();
-    EXPECT_EQ(prompts->askedOf("printSetup").size(), 1);
-    EXPECT_TRUE(pellor::test::pdfText(fileBytes(pdf)).contains("Platypus"));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QByteArray bytes = fileBytes(pdf);
+    EXPECT_TRUE(pellor::test::pdfText(bytes).contains("Platypus"));
+    const auto box = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")).match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(box.hasMatch());
+    EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());
+}
+
+TEST_F(CommandsTest, PrintUsesTheColoursShown)
+{
+    // A file whose comment is coloured on screen.
+    pellor::platform::CodeLanguage language;
+    language.lists[pellor::platform::ListSingleLineComments] = QStringLiteral("//");
+    pellor::platform::LanguageRegistry::instance().registerLanguage(QStringLiteral("Shaded"), language);
+    pellor::languages::lstSub().add(QStringLiteral("shd"), QStringLiteral("Shaded"));
+    ASSERT_TRUE(openDoc("c.shd", "// a note\r\nplain\r\n"));
+    const QString pdf = dir + "/colour.pdf";
+    pellor::platform::CodeEditor::printOutputFile() = pdf;
+    prompts->answerPrint(true);
+    exec("&Print");
+    pellor::platform::CodeEditor::printOutputFile().clear();
+    const QSet<QString> colours = pellor::test::pdfFillColours(fileBytes(pdf));
+    QStringList coloured;
+    for (const QString &c : colours)
+        if (c != "0 0 0" && c != "1 1 1")
+            coloured << c;
+    EXPECT_FALSE(coloured.isEmpty()) << QStringList(colours.values()).join(" | ").toStdString();
 }
 
 TEST_F(CommandsTest, PrintWithoutADocumentDoesNothing)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QtEndian>
 
@@ -125,6 +126,23 @@ inline QString pdfText(const QByteArray &pdf)
         decodings << text;
     }
     return decodings.join(u'\n');
+}
+
+// The fill colours ("r g b scn" or "r g b rg") that the page contents set,
+// as "r g b" texts.
+inline QSet<QString> pdfFillColours(const QByteArray &pdf)
+{
+    QSet<QString> colours;
+    static const QRegularExpression fill(QStringLiteral("([0-9.]+) ([0-9.]+) ([0-9.]+) (?:scn|rg)\\b"));
+    for (const QByteArray &stream : pdfStreams(pdf)) {
+        if (!stream.contains("BT"))
+            continue;
+        for (auto m = fill.globalMatch(QString::fromLatin1(stream)); m.hasNext();) {
+            const auto c = m.next();
+            colours << QStringLiteral("%1 %2 %3").arg(c.captured(1).toDouble()).arg(c.captured(2).toDouble()).arg(c.captured(3).toDouble());
+        }
+    }
+    return colours;
 }
 
 } // namespace pellor::test

@@ -561,7 +561,17 @@ TEST(CodeEditorPrinting, PrintsToFileAndHonoursACancelledDialog)
     EXPECT_FALSE(editor.PrintContents(0, 13)); // the dialog is cancelled
     EXPECT_EQ(prompts.askedOf(QStringLiteral("printSetup")).size(), 1);
     EXPECT_FALSE(QFile::exists(pdf));
+
+    // Page set-up alone prints nothing, cancelled or not.
+    EXPECT_FALSE(editor.PrintContents(0, 12));
+    prompts.answerPageSetup(true);
     EXPECT_TRUE(editor.PrintContents(0, 12));
+    EXPECT_EQ(prompts.askedOf(QStringLiteral("pageSetup")).size(), 2);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    prompts.answerPrint(true);
+    EXPECT_TRUE(editor.PrintContents(0, 13));
+    CodeEditor::printOutputFile().clear();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
