@@ -102,6 +102,29 @@ frmMain::~frmMain()
 
 frmMain *frmMain::instance() { return s_frame; }
 
+namespace {
+// Calls back when the watched widget gets an event of one type, before the
+// widget handles it.
+class EventWatcher : public QObject
+{
+public:
+    EventWatcher(QEvent::Type type, std::function<void()> onEvent, QObject *parent)
+        : QObject(parent), m_type(type), m_onEvent(std::move(onEvent)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_onEvent();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_onEvent;
+};
+} // namespace
+
 void frmMain::buildControls()
 {
     // Restored bounds until the stored window settings are applied.
@@ -119,6 +142,17 @@ void frmMain::buildControls()
     tbFiles->setObjectName(QStringLiteral("tbFiles"));
     tbFiles->setDocumentMode(true);
     tbFiles->setExpanding(false);
+    tbFiles->setUsesScrollButtons(true);
+    tbFiles->setElideMode(Qt::ElideNone);
+    // The band's width changes with the docked panes, not only with the frame.
+    picFiles->installEventFilter(new EventWatcher(QEvent::Resize, [this] { ms_ControlSize(); }, picFiles));
+    // The wheel moves the strip's current tab; its document follows, as on a click.
+    tbFiles->installEventFilter(new EventWatcher(QEvent::Wheel, [this] {
+        QTimer::singleShot(0, this, [this, before = tbFiles->currentIndex()] {
+            if (tbFiles->currentIndex() != before)
+                tbFiles_Click();
+        });
+    }, tbFiles));
     setTabStripTwips(360);
     column->addWidget(picFiles);
     mdiArea = new QMdiArea(central);

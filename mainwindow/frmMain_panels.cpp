@@ -32,7 +32,11 @@ constexpr PanelMenuItem kPanelItems[] = {
 
 void frmMain::ms_ControlSize()
 {
-    tbFiles->setGeometry(0, 0, qMax(0, width() - 200 / kTwipsPerPixel), picFiles->height());
+    // The strip's room is the band above the documents, which docked panes
+    // make narrower than the frame; a strip wider than its band would hide
+    // its own scroll buttons and the tabs beyond the band's edge.
+    const int room = qMin(width() - 200 / kTwipsPerPixel, picFiles->width());
+    tbFiles->setGeometry(0, 0, qMax(0, room), picFiles->height());
 }
 
 void frmMain::SetMenuChecks()

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using pellor::test::chooseMenuItem;
 using pellor::test::DocumentTest;
@@ -150,4 +151,41 @@ TEST_F(ActivationTest, KeysGoBackToTheEditorAfterADialogCloses)
     pellor::test::whenModalShows<QDialog>([](QDialog *box) { box->accept(); });
     ASSERT_TRUE(chooseMenuItem(*frame, "mgoto"));
     expectKeysReach(doc, "e");
+}
+
+TEST_F(ActivationTest, ManyTabsStayInTheirBandAndTheWheelBringsTheNextDocument)
+{
+    // The work desk docked beside the documents narrows the band of the tabs.
+    ASSERT_TRUE(chooseMenuItem(*frame, "manager"));
+    frame->resize(700, 500);
+    QList<frmDoc *> docs;
+    for (int i = 0; i < 30; ++i)
+        docs << openDoc(QStringLiteral("document-with-a-long-name-%1.txt").arg(i), "x\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->tbFiles->count() == 30; }));
+    QWidget *band = frame->tbFiles->parentWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->tbFiles->geometry().right() < band->width(); }))
+        << frame->tbFiles->width() << " in a band of " << band->width();
+
+    // The active tab is in view, with the strip's scroll buttons beside it.
+    const int current = frame->tbFiles->currentIndex();
+    EXPECT_EQ(frame->tbFiles->tabData(current).toString(), "key" + docs.last()->Tag());
+    const auto inView = [&](int tab) {
+        const QRect r = frame->tbFiles->tabRect(tab);
+        return r.left() >= 0 && r.right() < frame->tbFiles->width();
+    };
+    EXPECT_TRUE(inView(current)) << frame->tbFiles->tabRect(current).left() << ".." << frame->tbFiles->tabRect(current).right()
+                                 << " of " << frame->tbFiles->width();
+    int arrows = 0;
+    for (auto *button : frame->tbFiles->findChildren<QToolButton *>())
+        arrows += button->isVisible() ? 1 : 0;
+    EXPECT_EQ(arrows, 2);
+
+    // The wheel over the strip moves to the neighbouring tab and its document.
+    const QPoint at = frame->tbFiles->tabRect(current).center();
+    QWheelEvent wheel(at, frame->tbFiles->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(frame->tbFiles, &wheel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == docs[28]; }));
+    expectKeysReach(docs[28], "w");
+    EXPECT_TRUE(inView(frame->tbFiles->currentIndex()));
 }
