@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -42,17 +43,10 @@ Diary::Diary(QWidget *parent) : QWidget(parent)
     Cal->setGeometry(twipsRect(15, 30, 2205, 2190));
     Cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     Cal->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    // The calendar takes the width its month needs; the notes move right.
-    const int extra = qMax(0, Cal->minimumSizeHint().width() - Cal->width());
-    Cal->resize(Cal->width() + extra, Cal->height());
 
     lblDiary = new QLabel(this);
     lblDiary->setObjectName(QStringLiteral("lblDiary"));
-    lblDiary->setGeometry(twipsRect(2250, 75, 2370, 225).translated(extra, 0));
-    QFont bold(QStringLiteral("Verdana"));
-    bold.setPointSizeF(8.25);
-    bold.setBold(true);
-    lblDiary->setFont(bold);
+    lblDiary->setGeometry(twipsRect(2250, 75, 2370, 225));
     QPalette p = lblDiary->palette();
     p.setColor(QPalette::Window, QColor(171, 171, 171)); // the application-workspace colour
     p.setColor(QPalette::WindowText, Qt::white);
@@ -61,11 +55,8 @@ Diary::Diary(QWidget *parent) : QWidget(parent)
 
     txtMain = new QPlainTextEdit(this);
     txtMain->setObjectName(QStringLiteral("txtMain"));
-    txtMain->setGeometry(twipsRect(2250, 345, 2385, 1830).translated(extra, 0));
+    txtMain->setGeometry(twipsRect(2250, 345, 2385, 1830));
     txtMain->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont notes(QStringLiteral("Comic Sans MS"));
-    notes.setPointSize(9);
-    txtMain->setFont(notes);
     txtMain->installEventFilter(this);
     setFocusProxy(txtMain);
 
@@ -152,9 +143,35 @@ void Diary::showDate()
     lblDiary->setText(QStringLiteral(" Date: ") + QLocale().toString(Cal->selectedDate(), QStringLiteral("dd MMM yyyy")));
 }
 
+// The faces and the calendar's width matter only on screen. The host builds
+// every assistant control at start but shows one, and matching these faces
+// (a missing one sends the font matcher through every installed family) and
+// measuring the month cost more than the rest of the start of the pane.
+void Diary::showEvent(QShowEvent *event)
+{
+    if (!m_dressed) {
+        m_dressed = true;
+        QFont bold(QStringLiteral("Verdana"));
+        bold.setPointSizeF(8.25);
+        bold.setBold(true);
+        lblDiary->setFont(bold);
+        QFont notes(QStringLiteral("Comic Sans MS"));
+        notes.setPointSize(9);
+        txtMain->setFont(notes);
+        // The calendar takes the width its month needs; the notes move right.
+        const int extra = qMax(0, Cal->minimumSizeHint().width() - Cal->width());
+        Cal->resize(Cal->width() + extra, Cal->height());
+        lblDiary->move(lblDiary->pos() + QPoint(extra, 0));
+        txtMain->move(txtMain->pos() + QPoint(extra, 0));
+        resizeEvent(nullptr);
+    }
+    QWidget::showEvent(event);
+}
+
 void Diary::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    if (event)
+        QWidget::resizeEvent(event);
     Cal->resize(Cal->width(), height());
     txtMain->resize(qMax(0, width() - txtMain->x() - px(100)), qMax(0, height() - txtMain->y()));
     lblDiary->resize(qMax(0, width() - lblDiary->x()), lblDiary->height());

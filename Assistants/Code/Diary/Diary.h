@@ -37,6 +37,7 @@ public:
     QPlainTextEdit *txtMain = nullptr;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -44,6 +45,8 @@ private:
     void Loading();
     void myReadFile(const QString &Filename);
     void showDate();
+
+    bool m_dressed = false; // faces and calendar width set at the first show
 };
 
 } // namespace qvdiary
