@@ -67,6 +67,24 @@ TEST(DiaryFileName, DayMonthYearWithLeadingZeros)
         EXPECT_EQ(Diary::GetDateFile(c.day), QString::fromLatin1(c.name));
 }
 
+// The calendar is made when the control is first shown: before that the box
+// holds today's notes; after it the calendar is on screen left of the notes.
+TEST(DiaryFirstShow, TheCalendarComesOnScreenBesideTheNotes)
+{
+    Diary diary;
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(diary.NotesDate, today);
+    EXPECT_EQ(diary.lblDiary->text(), QStringLiteral(" Date: ") + QLocale().toString(today, QStringLiteral("dd MMM yyyy")));
+    diary.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&diary));
+    ASSERT_NE(diary.Cal, nullptr);
+    EXPECT_TRUE(diary.Cal->isVisible());
+    EXPECT_EQ(diary.Cal->selectedDate(), today);
+    EXPECT_GT(diary.txtMain->x(), diary.Cal->geometry().right());
+    EXPECT_GT(diary.lblDiary->x(), diary.Cal->geometry().right());
+    EXPECT_GT(diary.txtMain->width(), 0);
+}
+
 TEST_F(DiaryTest, AManyLineNoteSurvivesEveryChangeOfDay)
 {
     pick(first);

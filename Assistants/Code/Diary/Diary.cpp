@@ -38,12 +38,6 @@ Diary::Diary(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Diary"));
     resize(px(4800), px(2250));
 
-    Cal = new QCalendarWidget(this);
-    Cal->setObjectName(QStringLiteral("Cal"));
-    Cal->setGeometry(twipsRect(15, 30, 2205, 2190));
-    Cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    Cal->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-
     lblDiary = new QLabel(this);
     lblDiary->setObjectName(QStringLiteral("lblDiary"));
     lblDiary->setGeometry(twipsRect(2250, 75, 2370, 225));
@@ -60,19 +54,14 @@ Diary::Diary(QWidget *parent) : QWidget(parent)
     txtMain->installEventFilter(this);
     setFocusProxy(txtMain);
 
-    const QDate today = QDate::currentDate();
-    Cal->setSelectedDate(today);
-    NotesDate = today;
+    // Today's notes load now; the calendar that picks other days comes with
+    // the first show.
+    NotesDate = QDate::currentDate();
     Loading();
-    // The old day's text is saved under the old day before the new day loads.
-    connect(Cal, &QCalendarWidget::selectionChanged, this, [this] {
-        if (Cal->selectedDate() == NotesDate)
-            return;
-        SaveNotes();
-        Loading();
-    });
     txtMain->setFocus();
 }
+
+QDate Diary::selectedDay() const { return Cal ? Cal->selectedDate() : NotesDate; }
 
 Diary::~Diary() { SaveNotes(); }
 
@@ -92,9 +81,10 @@ QString Diary::notesFolder()
 
 void Diary::Loading()
 {
-    myReadFile(notesFolder() + QLatin1Char('/') + GetDateFile(Cal->selectedDate()));
+    const QDate day = selectedDay();
+    myReadFile(notesFolder() + QLatin1Char('/') + GetDateFile(day));
+    NotesDate = day;
     showDate();
-    NotesDate = Cal->selectedDate();
 }
 
 void Diary::myReadFile(const QString &Filename)
@@ -140,17 +130,32 @@ void Diary::SaveNotes()
 
 void Diary::showDate()
 {
-    lblDiary->setText(QStringLiteral(" Date: ") + QLocale().toString(Cal->selectedDate(), QStringLiteral("dd MMM yyyy")));
+    lblDiary->setText(QStringLiteral(" Date: ") + QLocale().toString(selectedDay(), QStringLiteral("dd MMM yyyy")));
 }
 
-// The faces and the calendar's width matter only on screen. The host builds
-// every assistant control at start but shows one, and matching these faces
-// (a missing one sends the font matcher through every installed family) and
-// measuring the month cost more than the rest of the start of the pane.
+// The calendar and the faces matter only on screen. The host builds every
+// assistant control at start but shows one, and building the calendar,
+// matching these faces (a missing one sends the font matcher through every
+// installed family) and measuring the month cost more than the rest of the
+// start of the pane.
 void Diary::showEvent(QShowEvent *event)
 {
-    if (!m_dressed) {
-        m_dressed = true;
+    if (!Cal) {
+        Cal = new QCalendarWidget(this);
+        Cal->setObjectName(QStringLiteral("Cal"));
+        Cal->setGeometry(twipsRect(15, 30, 2205, 2190));
+        Cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        Cal->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+        Cal->setSelectedDate(NotesDate);
+        Cal->show(); // made after the children were shown
+        setTabOrder(Cal, txtMain);
+        // The old day's text is saved under the old day before the new day loads.
+        connect(Cal, &QCalendarWidget::selectionChanged, this, [this] {
+            if (Cal->selectedDate() == NotesDate)
+                return;
+            SaveNotes();
+            Loading();
+        });
         QFont bold(QStringLiteral("Verdana"));
         bold.setPointSizeF(8.25);
         bold.setBold(true);
@@ -172,7 +177,8 @@ void Diary::resizeEvent(QResizeEvent *event)
 {
     if (event)
         QWidget::resizeEvent(event);
-    Cal->resize(Cal->width(), height());
+    if (Cal)
+        Cal->resize(Cal->width(), height());
     txtMain->resize(qMax(0, width() - txtMain->x() - px(100)), qMax(0, height() - txtMain->y()));
     lblDiary->resize(qMax(0, width() - lblDiary->x()), lblDiary->height());
 }

@@ -32,7 +32,7 @@ public:
 
     QDate NotesDate; // the day whose notes txtMain holds
 
-    QCalendarWidget *Cal = nullptr;
+    QCalendarWidget *Cal = nullptr; // made at the first show
     QLabel *lblDiary = nullptr;
     QPlainTextEdit *txtMain = nullptr;
 
@@ -42,11 +42,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QDate selectedDay() const; // the calendar's day, today until it exists
     void Loading();
     void myReadFile(const QString &Filename);
     void showDate();
-
-    bool m_dressed = false; // faces and calendar width set at the first show
 };
 
 } // namespace qvdiary
