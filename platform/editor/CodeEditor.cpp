@@ -71,7 +71,6 @@ QString caseFoldedKey(const QString &word)
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(ucs4.constData()), ucs4.size());
 }
 
-const QList<int> kMappedCommands = {CmdCut, CmdPaste, CmdCopy, CmdLineCut, CmdUndo, CmdRedo, CmdLineDelete, CmdSelectAll};
 
 } // namespace
 
@@ -80,18 +79,20 @@ const QList<int> kMappedCommands = {CmdCut, CmdPaste, CmdCopy, CmdLineCut, CmdUn
 
 EditorKeyMap::EditorKeyMap()
 {
-    // The defaults are QScintilla's own; read once from a throw-away command set.
-    QsciScintilla probe;
-    for (int command : kMappedCommands) {
-        QList<int> keys;
-        if (QsciCommand *c = probe.standardCommands()->find(qsciCommandOf(command))) {
-            if (c->key())
-                keys << c->key();
-            if (c->alternateKey())
-                keys << c->alternateKey();
-        }
-        m_bindings.insert(command, keys);
-    }
+    // QScintilla's own defaults (key, then alternate key), written out: a
+    // throw-away editor to read them from cost a noticeable part of a start.
+    // A test holds this table to what the editor itself binds.
+    const int ctrl = int(Qt::CTRL), shift = int(Qt::SHIFT), alt = int(Qt::ALT);
+    m_bindings = {
+        {CmdCut, {ctrl | Qt::Key_X, shift | Qt::Key_Delete}},
+        {CmdPaste, {ctrl | Qt::Key_V, shift | Qt::Key_Insert}},
+        {CmdCopy, {ctrl | Qt::Key_C, ctrl | Qt::Key_Insert}},
+        {CmdLineCut, {ctrl | Qt::Key_L}},
+        {CmdUndo, {ctrl | Qt::Key_Z, alt | Qt::Key_Backspace}},
+        {CmdRedo, {ctrl | Qt::Key_Y}},
+        {CmdLineDelete, {ctrl | shift | Qt::Key_L}},
+        {CmdSelectAll, {ctrl | Qt::Key_A}},
+    };
 }
 
 EditorKeyMap &EditorKeyMap::instance()

@@ -575,6 +575,31 @@ TEST(CodeEditorPrinting, PrintsToFileAndHonoursACancelledDialog)
     EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
+// The map starts from the editor component's own bindings, command by command.
+TEST(EditorKeyMapTest, StartsWithTheEditorsOwnBindings)
+{
+    QsciScintilla plain;
+    const struct { int command; QsciCommand::Command qsci; } cases[] = {
+        {CmdCut, QsciCommand::SelectionCut}, {CmdPaste, QsciCommand::Paste},     {CmdCopy, QsciCommand::SelectionCopy},
+        {CmdLineCut, QsciCommand::LineCut},  {CmdUndo, QsciCommand::Undo},       {CmdRedo, QsciCommand::Redo},
+        {CmdLineDelete, QsciCommand::LineDelete}, {CmdSelectAll, QsciCommand::SelectAll},
+    };
+    auto &map = EditorKeyMap::instance();
+    EXPECT_EQ(map.commands().size(), int(std::size(cases)));
+    for (const auto &c : cases) {
+        const QsciCommand *own = plain.standardCommands()->find(c.qsci);
+        ASSERT_NE(own, nullptr) << c.command;
+        QList<int> expected;
+        for (int key : {own->key(), own->alternateKey()})
+            if (key)
+                expected << key;
+        QList<int> mapped;
+        for (int i = 0; i < map.count(c.command); ++i)
+            mapped << map.binding(c.command, i);
+        EXPECT_EQ(mapped, expected) << c.command;
+    }
+}
+
 TEST(EditorKeyMapTest, RemovedBindingsReachEveryEditor)
 {
     CodeEditor before;
