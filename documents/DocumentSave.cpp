@@ -5,6 +5,7 @@
 
 #include "core/modFile.h"
 #include "core/modMain.h"
+#include "documents/DocumentFile.h"
 #include "documents/DocumentRules.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
@@ -50,15 +51,22 @@ bool SaveDocumentFile(int slot)
     if (doc->Ftp) {
         QString error = QStringLiteral("The FTP upload is not available.");
         const auto &upload = documentServices().ftpUpload;
-        const bool uploaded = upload && upload(doc->FTPAccount, doc->FTPDir, doc->FTPFileName, doc->rt->Text(), &error);
+        // The bytes the local copy holds after a save: the server gets the same.
+        pellor::platform::TextEncoding encoding = doc->rt->encoding();
+        const QByteArray bytes = docs::EncodeForWrite(doc->rt->Text().toUtf8(), encoding);
+        if (upload)
+            error.clear();
+        const bool uploaded = upload && upload(doc->FTPAccount, doc->FTPDir, doc->FTPFileName, bytes, &error);
         if (!uploaded) {
             // The text is on no server yet: it stays marked as changed.
-            MsgBox(QStringLiteral("An error occurred while trying to upload the file"), pellor::platform::vbInformation,
-                   QStringLiteral("FTP Error"));
+            if (!error.isEmpty())
+                MsgBox(QStringLiteral("An error occurred while trying to upload the file"),
+                       pellor::platform::vbInformation, QStringLiteral("FTP Error"));
             return false;
         }
         markSaved(doc);
         doc->rt->SaveFile(doc->Filename, true); // the local copy only mirrors the server
+        doc->rememberDiskState();
         doc->SetTabCaption();
         return true;
     }

@@ -274,16 +274,15 @@ bool OpenDocumentFile(const QString &fileName, bool pictureOnly, bool isFtp, con
     return OpenDocumentFile(name, pictureOnly, isFtp, file, dir, ftpAccount);
 }
 
-bool OpenFtpDownload(const QString &text, const QString &ftpFileName, const QString &ftpDir, const QString &ftpAccount)
+bool OpenFtpDownload(const QByteArray &bytes, const QString &ftpFileName, const QString &ftpDir, const QString &ftpAccount)
 {
-    if (text.isEmpty())
-        return false;
     const QString remoteName = pellor::GetLastPart(ftpFileName, QStringLiteral("\\"));
     const std::optional<QString> local = docs::FtpLocalPath(ftpAccount, ftpDir, remoteName);
     QString error = QStringLiteral("The file name given by the server cannot be used.");
     if (local) {
         QDir().mkpath(QFileInfo(*local).absolutePath());
-        if (docs::WriteWholeFile(*local, (text + QStringLiteral("\r\n")).toUtf8(), &error)) {
+        // Exactly the server's bytes: the next save uploads them unchanged.
+        if (docs::WriteWholeFile(*local, bytes, &error)) {
             QString name = *local, file = ftpFileName, dir = ftpDir;
             return OpenDocumentFile(name, false, true, file, dir, ftpAccount);
         }

@@ -65,9 +65,10 @@ bool OpenDocumentFile(const QString &fileName, bool pictureOnly = false, bool is
                       const QString &ftpAccount = QString());
 
 // A downloaded FTP file becomes a document tied to its account. The local
-// copy lives in a folder per account and remote folder; a remote name that
-// is not a plain base name is refused.
-bool OpenFtpDownload(const QString &text, const QString &ftpFileName, const QString &ftpDir, const QString &ftpAccount);
+// copy holds exactly the bytes downloaded (an empty file too), in a folder
+// per account and remote folder; a remote name that is not a plain base name
+// is refused.
+bool OpenFtpDownload(const QByteArray &bytes, const QString &ftpFileName, const QString &ftpDir, const QString &ftpAccount);
 
 // Puts text in place of the editor's selection in the code view (the design
 // view's insertion comes with the design view); nothing without a document.
@@ -124,9 +125,10 @@ struct DocumentServices
     std::function<QString()> projectFolder;
     std::function<void(const QString &folder)> loadProjectFolder;
     std::function<void()> refreshProjectTree;
-    // The FTP upload of a document's text; false (with the reason) when it failed.
+    // The FTP upload of a document's bytes; false when it failed. The upload
+    // tells the user why itself; a reason left in *error is still to be told.
     std::function<bool(const QString &account, const QString &remoteDir, const QString &remoteFile,
-                       const QString &text, QString *error)> ftpUpload;
+                       const QByteArray &bytes, QString *error)> ftpUpload;
     // Hides the FTP browser before an opened document is shown.
     std::function<void()> hideFtpBrowser;
     // The lookup pane follows a document's language.

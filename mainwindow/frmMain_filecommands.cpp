@@ -10,6 +10,10 @@
 #include "core/modReg.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
+#include "internet/FtpConnection.h"
+#include "internet/frmFTP.h"
+#include "internet/frmUpload.h"
+#include "mainwindow/FileIcon.h"
 #include "panes/frmWork.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/editor/TextEncoding.h"
@@ -18,6 +22,10 @@
 #include "platform/savefile/SaveFile.h"
 
 #include <QFile>
+#include <QIcon>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QPointer>
 #include <QProcess>
 #include <QTabBar>
@@ -29,6 +37,16 @@ namespace prompt = pellor::platform;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The FTP browser: made on first use, gone once the user closes it.
+QPointer<pellor::internet::frmFTP> ftpBrowser;
+
+pellor::internet::frmFTP *ftpBrowserFor(QWidget *frame)
+{
+    if (!ftpBrowser || ftpBrowser->isUnloaded() || ftpBrowser->parentWidget() != frame)
+        ftpBrowser = new pellor::internet::frmFTP(frame);
+    return ftpBrowser;
+}
 
 // An export name is a plain file name: it may not lead out of the chosen
 // folder nor carry characters no one can type back.
@@ -83,9 +101,54 @@ void frmMain::registerFileAndEditCommands()
         return QString();
     });
 
-    // The FTP browser fills these two when it is built; until then they show nothing.
-    d.setBody(QStringLiteral("Open_From_FTP"), [] { return QString(); });
-    d.setBody(QStringLiteral("Save_To_FTP"), [] { return QString(); });
+    // The FTP windows report into the output box and show the file pictures
+    // of the frame; saving an FTP document uploads it.
+    auto &internet = pellor::internet::internetServices();
+    internet.putStatus = [this](const QString &line, bool ifBreak, bool ifPrompt) { PutStatus(line, ifBreak, ifPrompt); };
+    internet.fileIcon = [](const QString &name) {
+        return QIcon::fromTheme(pellor::mainwindow::fileIconThemeName(pellor::mainwindow::FileIcon(name, false)));
+    };
+    documentServices().ftpUpload = [this](const QString &account, const QString &dir, const QString &file,
+                                          const QByteArray &bytes, QString *) {
+        return pellor::internet::UploadDocument(account, dir, file, bytes, this);
+    };
+    documentServices().hideFtpBrowser = [] {
+        if (ftpBrowser && ftpBrowser->isVisible())
+            ftpBrowser->hide();
+    };
+
+    d.setBody(QStringLiteral("Open_From_FTP"), [this] {
+        pellor::internet::frmFTP *browser = ftpBrowserFor(this);
+        browser->setWindowTitle(QStringLiteral("Open From FTP"));
+        browser->PB->setValue(0);
+        browser->txtFile->clear();
+        browser->cmdOpen->setText(QStringLiteral("&Open"));
+        browser->applyMode();
+        browser->show();
+        browser->raise();
+        browser->activateWindow();
+        return QString();
+    });
+    d.setBody(QStringLiteral("Save_To_FTP"), [this] {
+        frmDoc *doc = ActiveDocument();
+        if (!doc)
+            return QString();
+        QPointer<pellor::internet::frmFTP> browser = ftpBrowserFor(this);
+        // A browser shown in open mode cannot become modal: it is hidden first.
+        browser->hide();
+        browser->setWindowTitle(QStringLiteral("Save Document"));
+        browser->cmdOpen->setText(QStringLiteral("&Save"));
+        browser->applyMode();
+        browser->SaveString = doc->rt->Text();
+        DocumentSlots::ActiveDocumentSlot = doc->slot();
+        browser->SaveSlot = doc->slot();
+        browser->exec();
+        if (browser) {
+            browser->SaveString.clear();
+            browser->SaveSlot = -1;
+        }
+        return QString();
+    });
 
     // The print flags are the editor's: 13 asks for the printer first, 12 does not.
     d.setBody(QStringLiteral("PrintFile"), [] {

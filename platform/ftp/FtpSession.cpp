@@ -1,0 +1,426 @@
+#include "platform/ftp/FtpSession.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace pellor::platform {
+
+namespace {
+
+// A request that waits on the server longer than this has lost it.
+constexpr long kConnectSeconds = 20;
+constexpr long kReplySeconds = 30;
+constexpr long kStalledSeconds = 30;
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A host name or address, nothing that could change the URL around it.
+bool isPlainHost(const QString &host)
+{
+    if (host.isEmpty())
+        return false;
+    for (QChar c : host)
+        if (!(c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u':' || c == u'[' || c == u']'))
+            return false;
+    return true;
+}
+
+QString hostOf(QString url)
+{
+    url = url.trimmed();
+    if (url.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
+        url = url.mid(6);
+    while (url.endsWith(u'/'))
+        url.chop(1);
+    return url;
+}
+
+// The server's reply lines, grouped into whole replies ("230-" .. "230 ").
+struct ReplyCollector
+{
+    QStringList replies;
+    QString open;
+    bool multi = false;
+
+    void add(const QString &line)
+    {
+        const bool coded = line.size() >= 4 && line[0].isDigit() && line[1].isDigit() && line[2].isDigit();
+        if (multi) {
+            open += u'\n' + line;
+            if (coded && line[3] == u' ' && line.left(3) == open.left(3)) {
+                replies << open;
+                multi = false;
+            }
+            return;
+        }
+        if (coded && line[3] == u'-') {
+            open = line;
+            multi = true;
+            return;
+        }
+        replies << line;
+    }
+};
+
+size_t onHeader(char *data, size_t size, size_t count, void *user)
+{
+    QString line = QString::fromUtf8(data, qsizetype(size * count));
+    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+        line.chop(1);
+    static_cast<ReplyCollector *>(user)->add(line);
+    return size * count;
+}
+
+// The folder of a "257" reply: between the first quote and its partner,
+// doubled quotes standing for one.
+QString folderOfReply(const QString &reply)
+{
+    const qsizetype first = reply.indexOf(u'"');
+    if (!reply.startsWith(QLatin1String("257")) || first < 0)
+        return {};
+    QString folder;
+    for (qsizetype i = first + 1; i < reply.size(); ++i) {
+        if (reply[i] == u'"') {
+            if (i + 1 < reply.size() && reply[i + 1] == u'"') {
+                folder += u'"';
+                ++i;
+                continue;
+            }
+            return folder;
+        }
+        folder += reply[i];
+    }
+    return {};
+}
+
+QByteArray encodedPath(const QString &name)
+{
+    return QUrl::toPercentEncoding(name, "/");
+}
+
+struct Slist
+{
+    curl_slist *list = nullptr;
+    ~Slist() { curl_slist_free_all(list); }
+    void add(const QString &text) { list = curl_slist_append(list, text.toUtf8().constData()); }
+};
+
+} // namespace
+
+struct FtpSession::Request
+{
+    QByteArray path;           // after the host's "/", percent-encoded
+    QStringList quote;         // after the change to the current folder
+    bool noBody = false;
+    bool upload = false;
+    bool opening = false;      // only open() may reach a server while closed
+    const QByteArray *source = nullptr; // upload
+    QByteArray *sink = nullptr;         // download or listing
+    const FtpProgress *progress = nullptr;
+    std::atomic<bool> *abort = nullptr;
+
+    // Worker side.
+    qint64 sent = 0;
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    ReplyCollector replies;
+    QString entryPath;
+};
+
+namespace {
+
+size_t onWrite(char *data, size_t size, size_t count, void *user)
+{
+    auto *sink = static_cast<QByteArray *>(user);
+    sink->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t onRead(char *buffer, size_t size, size_t count, void *user)
+{
+    auto *request = static_cast<FtpSession::Request *>(user);
+    const qint64 left = request->source->size() - request->sent;
+    const qint64 n = std::min<qint64>(left, qint64(size * count));
+    memcpy(buffer, request->source->constData() + request->sent, size_t(n));
+    request->sent += n;
+    return size_t(n);
+}
+
+} // namespace
+
+FtpSession::FtpSession() { initialiseCurl(); }
+
+FtpSession::~FtpSession() { releaseHandle(); }
+
+FtpSession &FtpSession::shared()
+{
+    static FtpSession session;
+    return session;
+}
+
+bool FtpSession::IsSafeCommandText(const QString &text)
+{
+    return !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(QChar(0));
+}
+
+void FtpSession::releaseHandle()
+{
+    if (m_curl)
+        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+    m_curl = nullptr;
+}
+
+void FtpSession::close()
+{
+    m_open = false;
+    m_dir.clear();
+    m_site.password.clear(); // kept no longer than the session needs it
+    if (m_busy) {
+        // The running request stops at its next turn and frees the handle.
+        m_abort = true;
+        m_closeWhenDone = true;
+        return;
+    }
+    releaseHandle();
+}
+
+FtpOutcome FtpSession::perform(Request &request)
+{
+    // One request at a time on the one handle: a second one asked for from
+    // the event loop of the first waits for it.
+    while (m_busy) {
+        QEventLoop pause;
+        QTimer::singleShot(5, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    FtpOutcome outcome;
+    if (!m_open && !request.opening) {
+        outcome.code = CURLE_COULDNT_CONNECT;
+        outcome.errorText = QStringLiteral("Not connected");
+        return outcome;
+    }
+    if (!isPlainHost(m_site.host)) {
+        outcome.code = CURLE_URL_MALFORMAT;
+        outcome.errorText = QString::fromUtf8(curl_easy_strerror(CURLE_URL_MALFORMAT));
+        return outcome;
+    }
+    for (const QString &command : std::as_const(request.quote))
+        if (!IsSafeCommandText(command)) {
+            outcome.code = CURLE_BAD_FUNCTION_ARGUMENT;
+            outcome.errorText = QStringLiteral("A name holds a line break.");
+            return outcome;
+        }
+    if (!m_curl)
+        m_curl = curl_easy_init();
+    auto *curl = static_cast<CURL *>(m_curl);
+    if (!curl) {
+        outcome.code = CURLE_FAILED_INIT;
+        outcome.errorText = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
+        return outcome;
+    }
+    m_busy = true;
+    m_abort = false;
+    request.abort = &m_abort;
+
+    // Options go back to their defaults; the live connection stays.
+    curl_easy_reset(curl);
+    const QByteArray url = "ftp://" + m_site.host.toUtf8() + ':' + QByteArray::number(m_site.port) + '/' + request.path;
+    const QByteArray user = m_site.user.toUtf8();
+    const QByteArray password = m_site.password.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplySeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, 2L * 1024 * 1024);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &request.replies);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
+                     +[](void *user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) -> int {
+                         auto *r = static_cast<Request *>(user);
+                         r->done = r->upload ? qint64(ulnow) : qint64(dlnow);
+                         r->total = r->upload ? qint64(ultotal) : qint64(dltotal);
+                         return r->abort->load() ? 1 : 0;
+                     });
+
+    // The server's folder first, so a connection made again starts where the user was.
+    Slist quote;
+    if (!m_dir.isEmpty())
+        quote.add(QStringLiteral("CWD ") + m_dir);
+    for (const QString &command : std::as_const(request.quote))
+        quote.add(command);
+    if (quote.list)
+        curl_easy_setopt(curl, CURLOPT_QUOTE, quote.list);
+
+    if (request.noBody)
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    if (request.sink) {
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, request.sink);
+    }
+    if (request.upload) {
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, onRead);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &request);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.source->size()));
+    }
+
+    // The transfer runs on a worker; this thread's event loop goes on meanwhile.
+    std::atomic<bool> finished{false};
+    CURLcode code = CURLE_OK;
+    QEventLoop waiting;
+    std::thread worker([&] {
+        code = curl_easy_perform(curl);
+        finished = true;
+        QMetaObject::invokeMethod(&waiting, "quit", Qt::QueuedConnection);
+    });
+    QTimer ticker;
+    if (request.progress && *request.progress) {
+        QObject::connect(&ticker, &QTimer::timeout, [&request] { (*request.progress)(request.done, request.total); });
+        ticker.start(50);
+    }
+    if (QCoreApplication::instance()) {
+        while (!finished)
+            waiting.exec();
+    }
+    worker.join();
+    ticker.stop();
+
+    outcome.code = int(code);
+    outcome.errorText = QString::fromUtf8(curl_easy_strerror(code));
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.reply);
+    outcome.transferred = request.upload ? request.sent : (request.sink ? request.sink->size() : 0);
+    if (!request.replies.replies.isEmpty())
+        outcome.replyText = request.replies.replies.constLast();
+    if (request.replies.multi)
+        outcome.replyText = request.replies.open;
+    if (!outcome.replyText.isEmpty())
+        m_lastReply = outcome.replyText;
+    if (request.noBody && !m_dir.size()) {
+        char *entry = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
+            request.entryPath = QString::fromUtf8(entry);
+    }
+    // A PWD among the commands tells where the server now is.
+    for (const QString &reply : std::as_const(request.replies.replies))
+        if (const QString folder = folderOfReply(reply); !folder.isEmpty())
+            request.entryPath = folder;
+    if (outcome.ok() && request.progress && *request.progress)
+        (*request.progress)(outcome.transferred, outcome.transferred);
+
+    m_busy = false;
+    if (m_closeWhenDone) {
+        m_closeWhenDone = false;
+        releaseHandle();
+        if (outcome.ok()) {
+            outcome.code = CURLE_ABORTED_BY_CALLBACK;
+            outcome.errorText = QString::fromUtf8(curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK));
+        }
+    }
+    return outcome;
+}
+
+FtpOutcome FtpSession::open(const FtpSite &site)
+{
+    close();
+    m_site = site;
+    m_site.host = hostOf(site.host);
+    Request request;
+    request.noBody = true;
+    request.opening = true;
+    FtpOutcome outcome = perform(request);
+    if (!outcome.ok()) {
+        m_site.password.clear();
+        releaseHandle();
+        return outcome;
+    }
+    m_open = true;
+    m_dir = request.entryPath;
+    return outcome;
+}
+
+FtpOutcome FtpSession::changeDir(const QString &path)
+{
+    Request request;
+    request.noBody = true;
+    request.quote = {QStringLiteral("CWD ") + path, QStringLiteral("PWD")};
+    FtpOutcome outcome = perform(request);
+    if (outcome.ok() && !request.entryPath.isEmpty() && m_open)
+        m_dir = request.entryPath;
+    return outcome;
+}
+
+FtpOutcome FtpSession::list(std::vector<FtpEntry> &entries)
+{
+    entries.clear();
+    QByteArray listing;
+    Request request;
+    request.sink = &listing;
+    FtpOutcome outcome = perform(request);
+    if (outcome.ok())
+        entries = ParseFtpListing(listing);
+    return outcome;
+}
+
+FtpOutcome FtpSession::command(const QStringList &commands)
+{
+    Request request;
+    request.noBody = true;
+    request.quote = commands;
+    return perform(request);
+}
+
+FtpOutcome FtpSession::download(const QString &name, QByteArray &data, const FtpProgress &progress)
+{
+    data.clear();
+    if (!IsSafeCommandText(name) || name.isEmpty() || name.endsWith(u'/')) {
+        FtpOutcome outcome;
+        outcome.code = CURLE_REMOTE_FILE_NOT_FOUND;
+        outcome.errorText = QString::fromUtf8(curl_easy_strerror(CURLE_REMOTE_FILE_NOT_FOUND));
+        return outcome;
+    }
+    Request request;
+    request.path = encodedPath(name);
+    request.sink = &data;
+    request.progress = &progress;
+    return perform(request);
+}
+
+FtpOutcome FtpSession::upload(const QString &name, const QByteArray &data, const FtpProgress &progress)
+{
+    if (!IsSafeCommandText(name) || name.isEmpty() || name.endsWith(u'/')) {
+        FtpOutcome outcome;
+        outcome.code = CURLE_UPLOAD_FAILED;
+        outcome.errorText = QString::fromUtf8(curl_easy_strerror(CURLE_UPLOAD_FAILED));
+        return outcome;
+    }
+    Request request;
+    request.path = encodedPath(name);
+    request.upload = true;
+    request.source = &data;
+    request.progress = &progress;
+    return perform(request);
+}
+
+} // namespace pellor::platform

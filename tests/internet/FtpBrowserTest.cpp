@@ -1,0 +1,403 @@
+// The FTP browser, the upload of FTP documents and the connection services,
+// against a real FTP server on 127.0.0.1.
+
+#include "internet/FtpAccount.h"
+#include "internet/FtpConnection.h"
+#include "internet/FtpPassword.h"
+#include "internet/frmFTP.h"
+#include "internet/frmUpload.h"
+#include "panes/frmOutput.h"
+#include "platform/editor/CodeEditor.h"
+#include "tests/support/FrameFixture.h"
+#include "tests/support/FtpServer.h"
+#include "tests/support/ModalWait.h"
+#include "tests/support/UserActions.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+using namespace pellor::internet;
+using pellor::platform::vbNo;
+using pellor::platform::vbYes;
+using pellor::test::FtpServer;
+using pellor::test::readBytes;
+
+TEST(QuotedNames, NextQuotedItemAndQuoteName)
+{
+    struct Case
+    {
+        QString text;
+        QString item;
+        QString rest; // "<kept>" when rest stays as it was
+    } cases[] = {
+        {"x\"ab\"c", "ab", "c"},
+        {"\"ab\"", "ab", ""},
+        {"ab", "", "<kept>"},
+        {"\"ab", "", "<kept>"},
+        {"\"a b.txt\"\"c.txt\"", "a b.txt", "\"c.txt\""},
+    };
+    for (const Case &c : cases) {
+        QString rest = "<kept>";
+        EXPECT_EQ(NextQuotedItem(c.text, rest), c.item) << c.text.toStdString();
+        EXPECT_EQ(rest, c.rest) << c.text.toStdString();
+    }
+    // Walking a selection hands rest back in as the text.
+    QString walk = "\"a\" \"b c\"";
+    EXPECT_EQ(NextQuotedItem(walk, walk), "a");
+    EXPECT_EQ(NextQuotedItem(walk, walk), "b c");
+    EXPECT_EQ(walk, "");
+    EXPECT_EQ(QuoteName(""), "\"\"");
+    EXPECT_EQ(QuoteName("a b"), "\"a b\"");
+}
+
+TEST(InternetErrors, TheServersReplyOrTheCode)
+{
+    pellor::platform::FtpOutcome refused;
+    refused.code = 9;
+    refused.reply = 530;
+    refused.replyText = "530 Authentication failed.";
+    EXPECT_EQ(InternetErrorDetail(refused, "Error While Uploading"), "530 Authentication failed.");
+    pellor::platform::FtpOutcome lost;
+    lost.code = 55;
+    lost.reply = 150;
+    lost.replyText = "150 File status okay.";
+    lost.errorText = "Failed sending data to the peer";
+    EXPECT_EQ(InternetErrorDetail(lost, "Error While Uploading"),
+              "Error While Uploading error code: 55 Message: Failed sending data to the peer");
+}
+
+namespace {
+
+class FtpBrowserTest : public pellor::test::FrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        FrameFixture::SetUp();
+        root = pellor::test::TestEnvironment::instance()->makeDir("served");
+        ASSERT_TRUE(server.start(root));
+        addAccount("web", FtpServer::Password);
+    }
+    void TearDown() override
+    {
+        CloseFtpConnection();
+        FrameFixture::TearDown();
+    }
+
+    void addAccount(const QString &name, const QString &password)
+    {
+        FtpAccountRecord record;
+        record.Name = name;
+        record.Url = "127.0.0.1";
+        record.UserName = FtpServer::User;
+        record.Password = ProtectPassword(password);
+        record.Port = server.port();
+        ASSERT_TRUE(WriteFtpAccount(record));
+    }
+
+    // The browser as "Open From FTP" shows it.
+    frmFTP *openBrowser()
+    {
+        if (!pellor::test::chooseMenuItem(*frame, "openftp"))
+            return nullptr;
+        for (frmFTP *browser : frame->findChildren<frmFTP *>())
+            if (browser->isVisible() && !browser->isUnloaded())
+                return browser;
+        return nullptr;
+    }
+    frmFTP *connectedBrowser()
+    {
+        frmFTP *browser = openBrowser();
+        if (!browser)
+            return nullptr;
+        QTest::mouseClick(browser->cmdConnect, Qt::LeftButton);
+        return FtpConnected() ? browser : nullptr;
+    }
+
+    static QStringList rows(const QTreeWidget *list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out << list->topLevelItem(i)->text(0) + "|" + list->topLevelItem(i)->text(1);
+        return out;
+    }
+    static QTreeWidgetItem *row(const QTreeWidget *list, const QString &name)
+    {
+        const auto found = list->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    static void click(QTreeWidget *tree, QTreeWidgetItem *item, Qt::KeyboardModifiers modifiers = {})
+    {
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, tree->visualItemRect(item).center());
+    }
+    static QStringList children(const QTreeWidgetItem *node)
+    {
+        QStringList out;
+        for (int i = 0; i < node->childCount(); ++i)
+            out << node->child(i)->text(0) + "=" + node->child(i)->data(0, Qt::UserRole).toString();
+        return out;
+    }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const auto &asked : prompts->askedOf("messageBox"))
+            out << asked.text;
+        return out;
+    }
+
+    QString root;
+    FtpServer server;
+};
+
+} // namespace
+
+TEST_F(FtpBrowserTest, ConnectListsNavigatesAndFilters)
+{
+    server.put("index.htm", "<p>home</p>");
+    server.put("style.css", "p{}");
+    server.put("docs/inner.txt", "inside");
+    QDir().mkpath(server.path("docs/deep"));
+
+    frmFTP *browser = connectedBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->windowTitle(), "Open From FTP");
+    EXPECT_EQ(browser->cboAccount->currentText(), "web");
+    EXPECT_TRUE(browser->toolButton("create")->isEnabled());
+    ASSERT_EQ(browser->tvMain->topLevelItemCount(), 1);
+    QTreeWidgetItem *top = browser->tvMain->topLevelItem(0);
+    EXPECT_EQ(top->text(0), "..");
+    EXPECT_EQ(children(top), QStringList({"docs=//docs"}));
+    EXPECT_EQ(rows(browser->lstMain), QStringList({"index.htm|11", "style.css|3"}));
+    EXPECT_EQ(browser->lblDir->text(), "web : /");
+
+    // Into a folder, twice: its sub-folders are listed once.
+    for (int i = 0; i < 2; ++i) {
+        click(browser->tvMain, row(browser->tvMain, "docs"));
+        EXPECT_EQ(browser->lblDir->text(), "web : /docs");
+        EXPECT_EQ(rows(browser->lstMain), QStringList({"inner.txt|6"}));
+        EXPECT_EQ(children(row(browser->tvMain, "docs")), QStringList({"deep=//docs/deep"}));
+    }
+    // Back to the start folder by its root node.
+    click(browser->tvMain, top);
+    EXPECT_EQ(browser->lblDir->text(), "web : /");
+    EXPECT_EQ(rows(browser->lstMain).size(), 2);
+
+    // The filter applies to folders as well.
+    browser->txtFilter->setText("*.htm");
+    browser->toolButton("refresh")->trigger();
+    EXPECT_EQ(rows(browser->lstMain), QStringList({"index.htm|11"}));
+    EXPECT_EQ(children(browser->tvMain->topLevelItem(0)), QStringList());
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(FtpBrowserTest, OpensSeveralFilesAtOnceAsFtpDocuments)
+{
+    const QByteArray kilo = QByteArray(1023, 'k') + '\n';
+    server.put("a b.txt", kilo);
+    server.put("empty.txt", "");
+    server.put("other.txt", "not chosen");
+    frmFTP *browser = connectedBrowser();
+    ASSERT_NE(browser, nullptr);
+    click(browser->lstMain, row(browser->lstMain, "a b.txt"));
+    click(browser->lstMain, row(browser->lstMain, "empty.txt"), Qt::ControlModifier);
+    EXPECT_EQ(browser->txtFile->text(), "\"a b.txt\" \"empty.txt\"");
+    QPointer<frmFTP> watched = browser;
+    QTest::mouseClick(browser->cmdOpen, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); })); // "Close when complete"
+    EXPECT_FALSE(FtpConnected());
+
+    const QList<frmDoc *> docs = AllDocuments();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(docs[0]->Caption(), "FTP - web\\a b.txt");
+    EXPECT_EQ(readBytes(docs[0]->Filename), kilo);
+    EXPECT_EQ(docs[0]->rt->Text(), QString::fromLatin1(kilo));
+    EXPECT_EQ(docs[1]->Caption(), "FTP - web\\empty.txt");
+    EXPECT_EQ(docs[1]->rt->Text(), "");
+    for (frmDoc *doc : docs) {
+        EXPECT_TRUE(doc->Ftp);
+        EXPECT_EQ(doc->FTPAccount, "web");
+        EXPECT_EQ(doc->FTPDir, "/");
+        EXPECT_FALSE(doc->Changed);
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(FtpBrowserTest, SavingAnFtpDocumentUploadsItWithProgress)
+{
+    server.put("site/page.htm", "old");
+    frmFTP *browser = connectedBrowser();
+    ASSERT_NE(browser, nullptr);
+    click(browser->tvMain, row(browser->tvMain, "site"));
+    click(browser->lstMain, row(browser->lstMain, "page.htm"));
+    QTest::mouseClick(browser->cmdOpen, Qt::LeftButton);
+    frmDoc *doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Caption(), "FTP - web\\site\\page.htm");
+    EXPECT_EQ(doc->FTPDir, "/site");
+
+    // The upload goes to the document's own folder, whatever the server's folder is now.
+    doc->rt->SetText(QString(5000, 'n') + "\r\nnew");
+    doc->Changed = true;
+    QStringList captions;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *upload = qobject_cast<frmUpload *>(w); upload && !upload->property("watched").toBool()) {
+                upload->setProperty("watched", true);
+                QObject::connect(upload, &QWidget::windowTitleChanged, [&](const QString &t) { captions << t; });
+            }
+    });
+    watch.start(0);
+    ASSERT_TRUE(SaveDocumentFile(doc->slot()));
+    watch.stop();
+    EXPECT_EQ(server.get("site/page.htm"), QByteArray(5000, 'n') + "\r\nnew");
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_EQ(captions.first(), "Uploading - Wait..");
+    EXPECT_EQ(captions.last(), "Uploading - 100%");
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(readBytes(doc->Filename), server.get("site/page.htm"));
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(FtpBrowserTest, SaveToFtpAsksBeforeOverwriting)
+{
+    server.put("page.htm", "remote");
+    frmDoc *doc = openDoc("page.htm", "local text");
+    ASSERT_NE(doc, nullptr);
+    doc->rt->SetText("changed text");
+    doc->Changed = true;
+
+    for (const int answer : {vbNo, vbYes}) {
+        prompts->answer(answer);
+        pellor::test::whenModalShows<frmFTP>([](frmFTP *browser) {
+            EXPECT_EQ(browser->windowTitle(), "Save Document");
+            EXPECT_EQ(browser->cmdOpen->text(), "&Save");
+            QTest::mouseClick(browser->cmdConnect, Qt::LeftButton);
+            QTest::mouseClick(browser->lstMain->viewport(), Qt::LeftButton, {},
+                              browser->lstMain->visualItemRect(browser->lstMain->topLevelItem(0)).center());
+            EXPECT_EQ(browser->txtFile->text(), "\"page.htm\"");
+            QTest::mouseClick(browser->cmdOpen, Qt::LeftButton);
+        });
+        ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "saveto"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+        EXPECT_EQ(prompts->askedOf("messageBox").last().text, "This file already exists.\nDo you wish to overwrite?");
+        if (answer == vbNo) {
+            // No: nothing written, the document as it was.
+            EXPECT_EQ(server.get("page.htm"), "remote");
+            ASSERT_EQ(AllDocuments().size(), 1);
+            EXPECT_EQ(AllDocuments().first(), doc);
+            EXPECT_TRUE(doc->Changed);
+        }
+    }
+    // Yes: uploaded, and the document goes on as an FTP document of that folder.
+    EXPECT_EQ(server.get("page.htm"), "changed text");
+    ASSERT_EQ(AllDocuments().size(), 1);
+    frmDoc *now = AllDocuments().first();
+    EXPECT_EQ(now->Caption(), "FTP - web\\page.htm");
+    EXPECT_EQ(now->rt->Text(), "changed text");
+    EXPECT_FALSE(now->Changed);
+    EXPECT_EQ(prompts->askedOf("messageBox").size(), 2);
+}
+
+TEST_F(FtpBrowserTest, NewFolderRenameAndDelete)
+{
+    server.put("old.txt", "o");
+    server.put("gone.txt", "g");
+    frmFTP *browser = connectedBrowser();
+    ASSERT_NE(browser, nullptr);
+
+    browser->toolButton("create")->trigger(); // Cancel: nothing
+    prompts->answerText(QString("made"));
+    browser->mnuNewdir->trigger();
+    EXPECT_TRUE(QFileInfo(server.path("made")).isDir());
+    EXPECT_EQ(children(browser->tvMain->topLevelItem(0)), QStringList({"made=//made"}));
+
+    click(browser->lstMain, row(browser->lstMain, "old.txt"));
+    prompts->answerText(QString("new.txt"));
+    browser->toolButton("rename")->trigger();
+    EXPECT_EQ(prompts->askedOf("inputText").last().initial, "old.txt");
+    EXPECT_EQ(server.get("new.txt"), "o");
+    EXPECT_EQ(rows(browser->lstMain), QStringList({"gone.txt|1", "new.txt|1"}));
+
+    // Delete asks first, then removes what the server removed; a file gone
+    // meanwhile is reported.
+    click(browser->lstMain, row(browser->lstMain, "gone.txt"));
+    click(browser->lstMain, row(browser->lstMain, "new.txt"), Qt::ControlModifier);
+    browser->toolButton("delete")->trigger(); // no answer: No
+    EXPECT_EQ(rows(browser->lstMain).size(), 2);
+    QFile::remove(server.path("gone.txt"));
+    prompts->answer(vbYes);
+    browser->toolButton("delete")->trigger();
+    EXPECT_FALSE(QFileInfo::exists(server.path("new.txt")));
+    EXPECT_EQ(rows(browser->lstMain), QStringList());
+    EXPECT_EQ(messages().last(),
+              "An error has occurred while trying to upload the file. Kindly see the output window for details");
+    EXPECT_TRUE(frame->assistantPane->outputText().contains("550"));
+
+    // The folder, chosen in the tree.
+    click(browser->tvMain, row(browser->tvMain, "made"));
+    prompts->answer(vbYes);
+    browser->mnuDelete->trigger();
+    EXPECT_FALSE(QFileInfo::exists(server.path("made")));
+    EXPECT_EQ(children(browser->tvMain->topLevelItem(0)), QStringList());
+}
+
+TEST_F(FtpBrowserTest, ARefusedLoginConnectsNothing)
+{
+    addAccount("bad", "not-the-password");
+    frmFTP *browser = openBrowser();
+    ASSERT_NE(browser, nullptr);
+    browser->cboAccount->setCurrentText("bad");
+    QTest::mouseClick(browser->cmdConnect, Qt::LeftButton);
+    EXPECT_FALSE(FtpConnected());
+    EXPECT_EQ(messages(), QStringList({"Unable to connect. Make sure that you are connected to the Internet, and you "
+                                       "provided a valid FTP destination, username and password. Use the 'Accounts' "
+                                       "button to manage FTP accounts"}));
+    EXPECT_FALSE(browser->toolButton("delete")->isEnabled());
+    EXPECT_FALSE(frame->assistantPane->outputText().contains("not-the-password"));
+}
+
+TEST_F(FtpBrowserTest, AServerThatStopsDuringAnUploadLeavesTheDocumentChanged)
+{
+    QByteArray big;
+    for (int i = 0; i < 200000; ++i)
+        big += QByteArray::number(i).rightJustified(99, '.') + '\n';
+    ASSERT_TRUE(OpenFtpDownload(big, "big.txt", "/", "web"));
+    frmDoc *doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->rt->SetSelText("x");
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(doc->Changed);
+
+    // The server goes as soon as the upload has started sending.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *upload = qobject_cast<frmUpload *>(w); upload && upload->PB->value() > 0)
+                server.stop();
+    });
+    watch.start(0);
+    EXPECT_FALSE(SaveDocumentFile(doc->slot()));
+    watch.stop();
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(messages().last(),
+              "An error has occurred while trying to upload the file. Kindly see the output window for details");
+    EXPECT_TRUE(frame->assistantPane->outputText().contains("Error While Uploading"));
+    EXPECT_FALSE(FtpConnected());
+
+    // The next save connects again.
+    ASSERT_TRUE(server.start(root, server.port()));
+    EXPECT_TRUE(SaveDocumentFile(doc->slot()));
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(server.get("big.txt"), "x" + big);
+}
