@@ -11,7 +11,6 @@
 
 #include "platform/ftp/FtpSession.h"
 
-#include <QIcon>
 #include <QString>
 
 #include <functional>
@@ -56,8 +55,6 @@ struct InternetServices
 {
     // The assistant pane's output box.
     std::function<void(const QString &line, bool ifBreak, bool ifPrompt)> putStatus;
-    // The picture of a file name in the browser's list.
-    std::function<QIcon(const QString &fileName)> fileIcon;
 };
 InternetServices &internetServices();
 

@@ -1,5 +1,6 @@
 #include "internet/frmFTP.h"
 
+#include "core/FileIcon.h"
 #include "core/modMain.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
@@ -19,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -390,8 +392,8 @@ void frmFTP::ListFtpDirectory(const QString &path)
         auto *row = new QTreeWidgetItem(lstMain, {entry.name, QString::number(entry.size),
                                                   locale.toString(entry.created, QLocale::ShortFormat),
                                                   locale.toString(entry.modified, QLocale::ShortFormat)});
-        if (const auto &icon = internetServices().fileIcon)
-            row->setIcon(0, icon(entry.name));
+        // A key without a picture leaves the row without one.
+        row->setIcon(0, QIcon::fromTheme(pellor::fileIconThemeName(pellor::FileIcon(entry.name, false))));
     }
     showFolder();
 }

@@ -13,7 +13,6 @@
 #include "internet/FtpConnection.h"
 #include "internet/frmFTP.h"
 #include "internet/frmUpload.h"
-#include "mainwindow/FileIcon.h"
 #include "panes/frmWork.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/editor/TextEncoding.h"
@@ -101,13 +100,9 @@ void frmMain::registerFileAndEditCommands()
         return QString();
     });
 
-    // The FTP windows report into the output box and show the file pictures
-    // of the frame; saving an FTP document uploads it.
+    // The FTP windows report into the output box; saving an FTP document uploads it.
     auto &internet = pellor::internet::internetServices();
     internet.putStatus = [this](const QString &line, bool ifBreak, bool ifPrompt) { PutStatus(line, ifBreak, ifPrompt); };
-    internet.fileIcon = [](const QString &name) {
-        return QIcon::fromTheme(pellor::mainwindow::fileIconThemeName(pellor::mainwindow::FileIcon(name, false)));
-    };
     documentServices().ftpUpload = [this](const QString &account, const QString &dir, const QString &file,
                                           const QByteArray &bytes, QString *) {
         return pellor::internet::UploadDocument(account, dir, file, bytes, this);
