@@ -2,7 +2,7 @@
 # fails when it passes a wrong-way include or stops a permitted one.
 # cmake -DCHECK=<CheckLayers.cmake> -DWORK_DIR=<scratch folder> -P CheckLayersTest.cmake
 set(cases
-  # file | include | expected (ok / fault)
+  # file | include (SEND: a message sent to the editor) | expected (ok / fault)
   "core/a.cpp|mainwindow/frmMain.h|fault"
   "documents/a.cpp|mainwindow/MenuTree.h|fault"
   "languages/a.h|panes/DockedPane.h|fault"
@@ -17,7 +17,9 @@ set(cases
   "Explorer Controls/a.cpp|platform/prompt/Prompt.h|ok"
   "pad/a.cpp|platform/editor/CodeEditor.h|ok"
   "core/a.cpp|core/modReg.h|ok"
-  "core/a.cpp|QString|ok")
+  "core/a.cpp|QString|ok"
+  "documents/a.cpp|SEND|fault"
+  "platform/editor/a.cpp|SEND|ok")
 
 set(failures "")
 set(n 0)
@@ -29,7 +31,11 @@ foreach(entry ${cases})
   math(EXPR n "${n} + 1")
   set(root "${WORK_DIR}/case${n}")
   file(REMOVE_RECURSE "${root}")
-  file(WRITE "${root}/${file}" "#include \"${include}\"\n")
+  if(include STREQUAL "SEND")
+    file(WRITE "${root}/${file}" "long n = rt->SendScintilla(1);\n") # a message to the editor
+  else()
+    file(WRITE "${root}/${file}" "#include \"${include}\"\n")
+  endif()
   execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${root} -P ${CHECK}
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
   if(rc EQUAL 0)

@@ -97,46 +97,6 @@ QAction *menuItem(const QString &name, int index = -1) { return pellor::document
 
 QString lastPart(const QString &caption) { return pellor::GetLastPart(caption, QStringLiteral("\\")); }
 
-// Whether the editor's bytes from `from` to `to` hold a character that
-// QString::trimmed() would keep. Read in place, around the editor's gap
-// without moving it: the caret handler asks at every keystroke, and a copy
-// of the text would cost its whole length each time.
-bool hasNonBlankText(const CodeEditor *rt, long from, long to)
-{
-    using Sci = QsciScintillaBase;
-    const long length = rt->SendScintilla(Sci::SCI_GETLENGTH);
-    to = qBound(0L, to, length);
-    long gap = qBound(0L, long(rt->SendScintilla(Sci::SCI_GETGAPPOSITION)), length);
-    auto *before = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETRANGEPOINTER, 0UL, gap));
-    const auto *after = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETRANGEPOINTER, gap, length - gap));
-    if ((gap > 0 && !before) || (length - gap > 0 && !after)) {
-        before = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
-        gap = length;
-    }
-    const auto byteAt = [&](long i) { return i < gap ? before[i] : after[i - gap]; };
-    for (long i = qMax(0L, from); i < to;) {
-        const auto lead = static_cast<unsigned char>(byteAt(i));
-        if (lead < 0x80) {
-            if (!QChar::isSpace(char32_t(lead)))
-                return true;
-            ++i;
-            continue;
-        }
-        // A sequence decodes as it would in the whole text; a broken one
-        // gives a replacement character, which is no white space.
-        char sequence[4];
-        const long wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        long n = 0;
-        for (; n < wanted && i + n < to; ++n)
-            sequence[n] = byteAt(i + n);
-        const QString decoded = QString::fromUtf8(sequence, n);
-        if (decoded.size() != 1 || !decoded.at(0).isSpace())
-            return true;
-        i += n;
-    }
-    return false;
-}
-
 } // namespace
 
 frmDoc::frmDoc(QWidget *parent)
@@ -395,10 +355,9 @@ void frmDoc::rt_SelChange()
     // Outside the design view SetSelChange decides this item by the selection's extent.
     if (ViewMode == 1)
         if (QAction *item = menuItem(QStringLiteral("mnuESel")))
-            item->setEnabled(hasNonBlankText(rt, rt->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART),
-                                             rt->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND)));
+            item->setEnabled(rt->selectionHasNonBlank());
     if (QAction *item = menuItem(QStringLiteral("mnuExportFile")))
-        item->setEnabled(hasNonBlankText(rt, 0, rt->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)));
+        item->setEnabled(rt->hasNonBlank());
     SetSelChange();
 }
 
@@ -681,24 +640,9 @@ void frmDoc::autosaveFinished(bool ok, const QString &error)
 
 QByteArray frmDoc::textSnapshot()
 {
-    // The text is copied in its two parts around the editor's gap, so the
-    // gap is not moved (a move of up to the whole text while the user
-    // types). The buffer is reused once the writer has let go of it, so a
-    // large document does not fault in fresh pages at every tick.
-    using Sci = QsciScintillaBase;
-    const long length = rt->SendScintilla(Sci::SCI_GETLENGTH);
-    const long gap = qBound(0L, long(rt->SendScintilla(Sci::SCI_GETGAPPOSITION)), length);
-    const auto *before = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETRANGEPOINTER, 0UL, gap));
-    const auto *after = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETRANGEPOINTER, gap, length - gap));
-    if ((gap > 0 && !before) || (length - gap > 0 && !after))
-        return rt->utf8Bytes();
-    m_snapshot.resize(length);
-    char *out = m_snapshot.data(); // detaches only while the writer still holds the last copy
-    if (gap > 0)
-        std::memcpy(out, before, size_t(gap));
-    if (length - gap > 0)
-        std::memcpy(out + gap, after, size_t(length - gap));
-    return m_snapshot;
+    // The buffer is reused once the writer has let go of it, so a large
+    // document does not fault in fresh pages at every tick.
+    return rt->copyBytes(m_snapshot);
 }
 
 QString frmDoc::CheckAutoSave()

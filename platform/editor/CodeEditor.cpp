@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <cstring>
 #include <functional>
 
 namespace pellor::platform {
@@ -218,6 +219,73 @@ QByteArray CodeEditor::utf8Bytes() const
     const auto *data = reinterpret_cast<const char *>(SendScintilla(SCI_GETCHARACTERPOINTER));
     return QByteArray(data, length);
 }
+
+namespace {
+
+// Whether the editor's bytes from `from` to `to` hold a character that
+// QString::trimmed() would keep. Read in place, around the editor's gap
+// without moving it.
+bool hasNonBlankText(const CodeEditor *rt, long from, long to)
+{
+    using Sci = QsciScintillaBase;
+    const long length = rt->SendScintilla(Sci::SCI_GETLENGTH);
+    to = qBound(0L, to, length);
+    long gap = qBound(0L, long(rt->SendScintilla(Sci::SCI_GETGAPPOSITION)), length);
+    auto *before = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETRANGEPOINTER, 0UL, gap));
+    const auto *after = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETRANGEPOINTER, gap, length - gap));
+    if ((gap > 0 && !before) || (length - gap > 0 && !after)) {
+        before = reinterpret_cast<const char *>(rt->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+        gap = length;
+    }
+    const auto byteAt = [&](long i) { return i < gap ? before[i] : after[i - gap]; };
+    for (long i = qMax(0L, from); i < to;) {
+        const auto lead = static_cast<unsigned char>(byteAt(i));
+        if (lead < 0x80) {
+            if (!QChar::isSpace(char32_t(lead)))
+                return true;
+            ++i;
+            continue;
+        }
+        // A sequence decodes as it would in the whole text; a broken one
+        // gives a replacement character, which is no white space.
+        char sequence[4];
+        const long wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        long n = 0;
+        for (; n < wanted && i + n < to; ++n)
+            sequence[n] = byteAt(i + n);
+        const QString decoded = QString::fromUtf8(sequence, n);
+        if (decoded.size() != 1 || !decoded.at(0).isSpace())
+            return true;
+        i += n;
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray CodeEditor::copyBytes(QByteArray &buffer) const
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long gap = qBound(0L, long(SendScintilla(SCI_GETGAPPOSITION)), length);
+    const auto *before = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0UL, gap));
+    const auto *after = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, gap, length - gap));
+    if ((gap > 0 && !before) || (length - gap > 0 && !after))
+        return utf8Bytes();
+    buffer.resize(length);
+    char *out = buffer.data(); // detaches only while another holder still has the last copy
+    if (gap > 0)
+        std::memcpy(out, before, size_t(gap));
+    if (length - gap > 0)
+        std::memcpy(out + gap, after, size_t(length - gap));
+    return buffer;
+}
+
+bool CodeEditor::selectionHasNonBlank() const
+{
+    return hasNonBlankText(this, SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND));
+}
+
+bool CodeEditor::hasNonBlank() const { return hasNonBlankText(this, 0, SendScintilla(SCI_GETLENGTH)); }
 
 QString CodeEditor::Text() const
 {

@@ -158,6 +158,16 @@ public:
     int LineCount() const;
     // The document's bytes as held (UTF-8).
     QByteArray utf8Bytes() const;
+    // The same bytes copied into `buffer` in their two parts around the
+    // editor's gap, which stays where it is (a move costs up to the whole
+    // text while the user types); returns the buffer. The buffer is reused,
+    // so a caller that keeps it between copies faults in no fresh pages.
+    QByteArray copyBytes(QByteArray &buffer) const;
+    // Whether the selection, or the whole text, holds a character that
+    // QString::trimmed() would keep. Read in place, without a copy: the
+    // caret handler asks at every keystroke.
+    bool selectionHasNonBlank() const;
+    bool hasNonBlank() const;
 
     // --- language ---
     QString language() const { return m_language; }
