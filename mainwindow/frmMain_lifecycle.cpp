@@ -175,9 +175,14 @@ void frmMain::buildControls()
     buildStatusBar();
     connect(tbFiles, &QTabBar::tabBarClicked, this, [this](int) { QTimer::singleShot(0, this, &frmMain::tbFiles_Click); });
 
+    // The panes are windows of their own until Form_Load docks them; owned
+    // by the frame from the start, so a frame never loaded still frees them.
     workDesk = new frmWork;
+    workDesk->setParent(this, Qt::Window);
     lookupToolbox = new frmLookup;
+    lookupToolbox->setParent(this, Qt::Window);
     assistantPane = new frmOutput(nullptr, pellor::automation::OfferAssistantHost);
+    assistantPane->setParent(this, Qt::Window);
     assistantPane->execM = [this](const QString &command) { return ExecM(command); };
     output.setHooks({
         [this] { return assistantPane; },

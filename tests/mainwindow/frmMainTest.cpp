@@ -7,7 +7,9 @@
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
 #include "mainwindow/frmMain.h"
+#include "languages/frmLookup.h"
 #include "panes/frmOutput.h"
+#include "panes/frmWork.h"
 #include "platform/panels/PanelContainer.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
@@ -99,6 +101,21 @@ TEST_F(FrameTest, PanesAreDockedUnderTheirKeysOnTheirSides)
     EXPECT_EQ(frame->dockWidgetArea(frame->ttMain->Panels(2)->dock()), Qt::LeftDockWidgetArea);
     EXPECT_EQ(frame->dockWidgetArea(frame->ttMain->Panels(3)->dock()), Qt::BottomDockWidgetArea);
     EXPECT_EQ(frame->ttMain->PanelGap, 10);
+}
+
+TEST_F(FrameTest, AFrameNeverLoadedFreesItsPanesAndShowsNoneOfThem)
+{
+    auto frame = std::make_unique<frmMain>();
+    const QList<QPointer<QWidget>> panes = {frame->workDesk, frame->lookupToolbox, frame->assistantPane};
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    for (const QPointer<QWidget> &pane : panes) {
+        ASSERT_TRUE(pane);
+        EXPECT_FALSE(pane->isVisible()) << pane->metaObject()->className();
+    }
+    frame.reset();
+    for (const QPointer<QWidget> &pane : panes)
+        EXPECT_TRUE(pane.isNull());
 }
 
 TEST_F(FrameTest, FirstStartSizesTheAssistantPaneOnce)
