@@ -74,6 +74,9 @@ public:
     bool viewMenuAction(const QString &name, int index);
     // Shows the assistant pane on its Recent tab, the keyboard in the list.
     Q_INVOKABLE void mnuRecent_Click();
+    // Tools > Tasks or Notes item Index (0 add, 1 open, 2 delete): the pane
+    // on its Tasks or Notes tab, then the list's own action.
+    void ToolsListItem_Click(bool tasks, int Index);
     // Shows the desktop's view of a program subfolder (0 Library ... 6 Console).
     Q_INVOKABLE void mnuViewF_Click(int Index);
     // Turns Auto Change Lookup on or off; documents read its check mark.
@@ -266,6 +269,8 @@ public:
     Q_INVOKABLE void Plugin_Click(int Index);
     bool pluginMenuAction(const QString &name, int index);
     void wirePlugins();
+    // The welcome page's services and the "new_project" command (frmMain_welcome.cpp).
+    void wireWelcomePage();
 
     // --- what the document windows ask of the frame (frmMain_documents.cpp) ---
     QWidget *hostWindow() override { return this; }

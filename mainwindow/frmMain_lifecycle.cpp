@@ -79,6 +79,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     buildControls();
     wireDocuments();
     registerFileAndEditCommands();
+    wireWelcomePage();
     wireRunCommands();
     wireRunMenu();
     wirePlugins();
@@ -184,6 +185,11 @@ void frmMain::buildControls()
     assistantPane = new frmOutput(nullptr, pellor::automation::OfferAssistantHost);
     assistantPane->setParent(this, Qt::Window);
     assistantPane->execM = [this](const QString &command) { return ExecM(command); };
+    // Opened and saved files go to the pane's Recent list.
+    documentServices().addRecentFile = [pane = QPointer<frmOutput>(assistantPane)](const QString &file) {
+        if (pane)
+            pane->AddRecentFile(file);
+    };
     output.setHooks({
         [this] { return assistantPane; },
         [this] { return ttMain && ttMain->Panels(QStringLiteral("outpanel")) && ttMain->Panels(QStringLiteral("outpanel"))->Visible(); },

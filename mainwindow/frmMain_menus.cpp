@@ -1,5 +1,6 @@
 // Menu items of the File, View and Window menus that act by themselves:
-// Open Recent, the Folders submenu, Auto Change Lookup and the window list.
+// Open Recent, the Folders submenu, Auto Change Lookup, the window list and
+// the Tools menu's task and note items.
 
 #include "mainwindow/frmMain.h"
 
@@ -37,6 +38,10 @@ bool frmMain::viewMenuAction(const QString &name, int index)
         mnuAutoLookup_Click();
         return true;
     }
+    if (name == QLatin1String("task") || name == QLatin1String("note")) {
+        ToolsListItem_Click(name == QLatin1String("task"), index);
+        return true;
+    }
     return false;
 }
 
@@ -51,6 +56,17 @@ void frmMain::mnuRecent_Click()
     assistantPane->setFocus(Qt::ShortcutFocusReason);
     if (assistantPane->lstRec)
         assistantPane->lstRec->setFocus(Qt::ShortcutFocusReason);
+}
+
+void frmMain::ToolsListItem_Click(bool tasks, int Index)
+{
+    if (ttMain)
+        ttMain->ShowPanel(QStringLiteral("outpanel"));
+    SetMenuChecks();
+    if (!assistantPane)
+        return;
+    assistantPane->selectTab(tasks ? frmOutput::TabTasks : frmOutput::TabNotes);
+    tasks ? assistantPane->mnuT_Click(Index) : assistantPane->mnuN_Click(Index);
 }
 
 void frmMain::mnuViewF_Click(int Index)

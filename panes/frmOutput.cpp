@@ -72,25 +72,33 @@ QTreeWidget *makeList(QWidget *parent, const char *name, const QStringList &colu
     return list;
 }
 
-QToolBar *makeToolbar(QWidget *parent, const char *name,
-                      const std::vector<std::pair<const char *, const char *>> &buttons)
+struct ToolbarButton
+{
+    const char *key; // "" for a separator
+    const char *tip;
+    QStyle::StandardPixmap picture;
+};
+
+QToolBar *makeToolbar(QWidget *parent, const char *name, const std::vector<ToolbarButton> &buttons)
 {
     auto *bar = new QToolBar(parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setOrientation(Qt::Vertical);
     bar->setIconSize(QSize(16, 16));
-    bar->setFixedWidth(toPixels(kToolbarWidthTwips));
-    // Keys and tool tips only: what each button does belongs to its list's owner,
-    // who finds a button by its key (objectName).
-    for (const auto &[key, tip] : buttons) {
-        if (!*key) {
+    // The column is a picture wide: the buttons show their pictures, their
+    // names go to the tool tips.
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const ToolbarButton &b : buttons) {
+        if (!*b.key) {
             bar->addSeparator();
             continue;
         }
-        QAction *a = bar->addAction(QString::fromLatin1(key));
-        a->setObjectName(QString::fromLatin1(key));
-        a->setToolTip(QString::fromLatin1(tip));
+        QAction *a = bar->addAction(bar->style()->standardIcon(b.picture), QString::fromLatin1(b.key));
+        a->setObjectName(QString::fromLatin1(b.key));
+        a->setToolTip(QString::fromLatin1(b.tip));
     }
+    // At least the design's width, wider where the style's buttons need it.
+    bar->setFixedWidth(qMax(toPixels(kToolbarWidthTwips), bar->sizeHint().width()));
     return bar;
 }
 
@@ -102,6 +110,7 @@ frmOutput::frmOutput(QWidget *parent, AssistantHostOffer offerHost) : QWidget(pa
     setWindowTitle(QStringLiteral("Assistant Pane"));
     buildControls();
     buildMenu();
+    wireLists();
     Form_Load();
 }
 
@@ -185,13 +194,20 @@ void frmOutput::buildControls()
                       {QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")},
                       QStringLiteral(" Double Click A File To Open."));
 
+    using SP = QStyle::StandardPixmap;
+    const ToolbarButton separator{"", "", SP::SP_CustomBase};
     tbTasks = makeToolbar(this, "tbTasks",
-                          {{"new", "New Task"}, {"", ""}, {"edit", "Open Task"}, {"", ""}, {"del", "Delete Task"}});
+                          {{"new", "New Task", SP::SP_FileIcon}, separator,
+                           {"edit", "Open Task", SP::SP_FileDialogDetailedView}, separator,
+                           {"del", "Delete Task", SP::SP_TrashIcon}});
     tbNotes = makeToolbar(this, "tbNotes",
-                          {{"new", "New Note"}, {"", ""}, {"edit", "Open Note"}, {"", ""}, {"del", "Delete Note"}});
+                          {{"new", "New Note", SP::SP_FileIcon}, separator,
+                           {"edit", "Open Note", SP::SP_FileDialogDetailedView}, separator,
+                           {"del", "Delete Note", SP::SP_TrashIcon}});
     tbRec = makeToolbar(this, "tbRec",
-                        {{"open", "Open Selected File"}, {"rem", "Remove Selected File"},
-                         {"remall", "Remove All Entries"}});
+                        {{"open", "Open Selected File", SP::SP_DialogOpenButton},
+                         {"rem", "Remove Selected File", SP::SP_DialogDiscardButton},
+                         {"remall", "Remove All Entries", SP::SP_DialogResetButton}});
 
     picFocus = new QWidget(this);
     picFocus->setObjectName(QStringLiteral("picFocus"));
@@ -254,6 +270,10 @@ void frmOutput::Form_Load()
     tbMain->setCurrentIndex(0);
     tbMain_Click();
 
+    loadLists();
+    // The task list comes sorted on "Modified At", as a click on that header sorts it.
+    listColumnClick(lstTodo, 5);
+
     mLastAssistant = 0;
     LoadAssistantPlugs();
 
@@ -262,8 +282,10 @@ void frmOutput::Form_Load()
     if (start >= 1 && start <= tabCount())
         selectTab(start);
 
-    lstNotes->header()->setSortIndicator(lstNotes->header()->sortIndicatorSection(), Qt::DescendingOrder);
-    lstTodo->header()->setSortIndicator(lstTodo->header()->sortIndicatorSection(), Qt::DescendingOrder);
+    // Both lists stand descending; the note list sorts at its first header click.
+    lstNotes->setProperty("listSortOrder", int(Qt::DescendingOrder));
+    lstTodo->setProperty("listSortOrder", int(Qt::DescendingOrder));
+    lstTodo->sortByColumn(lstTodo->sortColumn(), Qt::DescendingOrder);
 
     Form_Resize();
 }
@@ -314,6 +336,7 @@ void frmOutput::Form_Unload()
     m_unloaded = true;
     if (execM)
         execM(QStringLiteral("assistant_pane"));
+    saveLists();
     saveStartTabSetting(selectedTab());
     for (QObject *host : m_assistantHosts)
         delete host;
@@ -403,7 +426,7 @@ void frmOutput::Form_Resize()
     in.W = qint16(insets.width());
     in.H = qint16(insets.height());
     in.listToolbarShown = !tbNotes->isHidden() || !tbTasks->isHidden() || !tbRec->isHidden();
-    in.toolbarWidth = kToolbarWidthTwips;
+    in.toolbarWidth = tbNotes->width() * kTwipsPerPixel;
     in.outputTop = m_outputTopTwips;
     in.commandHeight = txtCom->height() * kTwipsPerPixel;
     in.runWidth = kRunWidthTwips;
@@ -607,6 +630,15 @@ bool frmOutput::event(QEvent *event)
 
 bool frmOutput::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (QTreeWidget *list : {lstTodo, lstNotes, lstRec}) {
+            if (watched == list->viewport()) {
+                // After the view has selected the row under the pointer.
+                QTimer::singleShot(0, this, [this, list] { listDoubleClick(list); });
+                break;
+            }
+        }
+    }
     if (watched == picFocus && event->type() == QEvent::FocusIn)
         picFocus_GotFocus();
     else if (watched == tbMain && event->type() == QEvent::MouseButtonPress) {

@@ -7,9 +7,11 @@
 
 #include "platform/Twips.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -197,6 +199,31 @@ public:
     // A right press on the tab strip: the view entries only, at the pointer.
     void tbMain_MouseDown(Qt::MouseButton button, const QPoint &globalPos);
 
+    // --- the task, note and recent lists (frmOutput_lists.cpp) ---
+    // Records a file at the top of the recent list (once per path, letters'
+    // case ignored) and writes the list.
+    Q_INVOKABLE void AddRecentFile(const QString &mFilename);
+    // 0: drops the recent rows whose file is gone and gives the others their
+    // pictures; n >= 1: the picture of row n only.
+    Q_INVOKABLE void SetIcons(int Index);
+    // The pane's task and note menu items (0 add, 1 open, 2 delete): the
+    // toolbar buttons "new", "edit" and "del" of the list.
+    Q_INVOKABLE void mnuT_Click(int Index);
+    Q_INVOKABLE void mnuN_Click(int Index);
+    // A click on a column header of the task or note list: sorts on that
+    // column, always reversing the direction.
+    void listColumnClick(QTreeWidget *list, int column);
+    // The buttons of the list toolbars, by key.
+    void tbTasks_ButtonClick(const QString &key);
+    void tbNotes_ButtonClick(const QString &key);
+    void tbRec_ButtonClick(const QString &key);
+    // A double click on a list, on a row or on its empty part.
+    void listDoubleClick(QTreeWidget *list);
+    // Writes the three lists to their files in the data folder.
+    void saveLists();
+    // A list's file: the data folder's "tasks.dat", "notes.dat" or "recent.dat".
+    static QString listFile(const QString &name);
+
     // The start tab kept between runs (setting "Pane" of section "outpanel");
     // 0 when the stored value is not a number.
     static int readStartTabSetting();
@@ -214,6 +241,12 @@ private:
     void Form_Load();
     void place(QWidget *w, const pellor::panes::TwipsRect &r);
     void setListDetails(QTreeWidget *list, bool details);
+    void wireLists();
+    void loadLists();
+    bool saveList(QTreeWidget *list);
+    void showListMenu(QTreeWidget *list, const QPoint &pos);
+    void openSelectedRecent();
+    QIcon recentIcon(const QVariant &key) const;
 
     AssistantHostOffer m_offerHost;
     // By entry number; a control its owner deleted drops out.
@@ -225,4 +258,6 @@ private:
     int m_outputTopTwips = 120; // the design top of txtOp until the first layout
     bool m_unloaded = false;
     bool m_inTabClick = false;
+    QHash<QString, QIcon> m_recentIcons; // file pictures by icon key
+    QStringList m_unsavedLists;          // lists whose last write failed (told once)
 };

@@ -2,7 +2,6 @@
 // slot reuse, numbering, templates, files already open, binary files, the
 // window tabs and the close question.
 
-#include "panes/frmWelcome.h"
 #include "tests/documents/DocumentFixture.h"
 #include "tests/support/UserActions.h"
 
@@ -384,15 +383,6 @@ TEST_F(DocumentTest, TheHiddenDefaultWindowEnablesNoDocumentMenu)
     EXPECT_FALSE(IsDocumentForm(defaults));
     EXPECT_FALSE(frame->menuItem("save")->isEnabled());
     EXPECT_TRUE(AllDocuments().isEmpty());
-}
-
-TEST_F(DocumentTest, StartWithoutAFileOpensANewTextDocument)
-{
-    frmWelcome::ShowNewProj(false);
-    ASSERT_EQ(AllDocuments().size(), 1);
-    EXPECT_EQ(ActiveDocument()->Caption(), "> New Document (Txt) 1");
-    frmWelcome::ShowNewProj(true); // the new-project page is not there: nothing opens
-    EXPECT_EQ(AllDocuments().size(), 1);
 }
 
 namespace {

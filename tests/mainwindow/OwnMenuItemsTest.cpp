@@ -40,8 +40,6 @@ const QHash<QString, QString> kPending = {
     {"lang", "the Language menu"},
     {"LangCommand", "the Run menu's language commands"},
     {"mnuViewIndentation", "the language indentation toggle"},
-    {"task", "the task editor"},
-    {"note", "the note editor"},
     {"Insert", "the design view"},
     {"InsertSub", "the design view"},
     {"InsertHTML", "the design view"},

@@ -1,0 +1,2 @@
+@echo Compiling Main.java ..
+javac Main.java && java Main

@@ -1,0 +1,360 @@
+// The assistant pane's task, note and recent lists, and their editors, used
+// as a user does: toolbar buttons, the Tools menu, double clicks, ticks and
+// the dialogs' own boxes.
+#include "core/ListViewFile.h"
+#include "panes/frmOutput.h"
+#include "panes/frmTask.h"
+#include "platform/paths/AppPaths.h"
+#include "platform/panels/PanelContainer.h"
+#include "tests/support/FrameFixture.h"
+#include "tests/support/ModalWait.h"
+#include "tests/support/UserActions.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace pellor::test;
+using namespace pellor::panes;
+using pellor::platform::AppPaths;
+
+namespace {
+
+const QChar E(4);
+
+QString listFile(const char *name) { return AppPaths::appDataFolder() + QString::fromLatin1(name); }
+
+QStringList texts(const QTreeWidget *list, int column = 0)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(column);
+    return out;
+}
+
+void pressButton(QToolBar *bar, const char *key)
+{
+    for (QAction *a : bar->actions()) {
+        if (a->objectName() == QLatin1String(key)) {
+            a->trigger();
+            return;
+        }
+    }
+    FAIL() << "no button " << key;
+}
+
+class AssistantLists : public FrameFixture
+{
+protected:
+    frmOutput *pane() const { return frame->assistantPane; }
+    QTreeWidget *tasks() const { return pane()->lstTodo; }
+    void showPaneOn(int tab)
+    {
+        if (!frame->ttMain->Panels(QStringLiteral("outpanel"))->Visible())
+            frame->ExecM(QStringLiteral("assistant_pane"));
+        pane()->selectTab(tab);
+    }
+
+    // Chooses Tools > Tasks or Notes item `index`, acting on the dialog it shows.
+    template <typename Dialog>
+    void chooseWithDialog(const char *item, int index, std::function<void(Dialog *)> act)
+    {
+        bool shown = false;
+        whenModalShows<Dialog>([&](Dialog *d) {
+            shown = true;
+            QTest::qWaitFor([d] { return QApplication::activeWindow() == d; });
+            act(d);
+        });
+        ASSERT_TRUE(chooseMenuItem(*frame, QString::fromLatin1(item), index));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !QApplication::activeModalWidget(); }, 5000));
+    }
+
+    void addTask(const QString &name, const QString &status, int slider = -1)
+    {
+        chooseWithDialog<frmTask>("task", 0, [&](frmTask *d) {
+            d->txtTask->setFocus();
+            typeKeys(name);
+            d->cmbMain->setCurrentIndex(d->cmbMain->findText(status));
+            if (slider >= 0)
+                d->sldMain->setValue(slider);
+            QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(AssistantLists, ToolsMenuAddsATaskThePaneShowsAndKeeps)
+{
+    addTask("Write the report", kTaskOpen, 4);
+    EXPECT_EQ(pane()->selectedTab(), frmOutput::TabTasks);
+    ASSERT_EQ(tasks()->topLevelItemCount(), 1);
+    const QTreeWidgetItem *row = tasks()->topLevelItem(0);
+    EXPECT_EQ(row->text(TaskProgress), "40% Completed");
+    EXPECT_EQ(row->text(TaskStatus), kTaskOpen);
+    EXPECT_FALSE(pellor::ListRowChecked(row));
+    EXPECT_TRUE(pellor::ParseListTimeStamp(row->text(TaskModified)).isValid());
+    // Written at once, not only at exit.
+    EXPECT_TRUE(readBytes(listFile("tasks.dat")).startsWith("Write the report"));
+
+    addTask("Ship it", kTaskDone);
+    ASSERT_EQ(tasks()->topLevelItemCount(), 2);
+    const auto done = tasks()->findItems("Ship it", Qt::MatchExactly);
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_EQ(done[0]->text(TaskProgress), "100% Completed");
+    EXPECT_TRUE(pellor::ListRowChecked(done[0]));
+    EXPECT_TRUE(done[0]->data(0, pellor::ListGhostedRole).toBool());
+
+    // Delete Selected Task removes the selected row at once, without asking.
+    tasks()->setCurrentItem(done[0]);
+    const int asked = prompts->asked.size();
+    ASSERT_TRUE(chooseMenuItem(*frame, "task", 2));
+    EXPECT_EQ(texts(tasks()), QStringList{"Write the report"});
+    EXPECT_EQ(prompts->asked.size(), asked);
+    EXPECT_FALSE(readBytes(listFile("tasks.dat")).contains("Ship it"));
+}
+
+TEST_F(AssistantLists, ABlankTaskNameIsRefusedAndTheDialogStaysOpen)
+{
+    bool stillOpen = false;
+    chooseWithDialog<frmTask>("task", 0, [&](frmTask *d) {
+        d->txtTask->setText("   ");
+        d->sldMain->setValue(3);
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        stillOpen = d->isVisible() && d->sldMain->value() == 3;
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    });
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].text, "Kindly enter a valid name, before trying to save this task");
+    EXPECT_EQ(tasks()->topLevelItemCount(), 0);
+}
+
+TEST_F(AssistantLists, EditingARowOpensWithTheProgressHavingTheLastWord)
+{
+    struct Case { const char *status; const char *progress; const char *category; QString shownStatus; int slider; QString shownCategory; };
+    pellor::test::writeBytes(AppPaths::taskCategoriesFile(), "General\r\n  Work  \r\n\r\nHome\r\n");
+    const Case cases[] = {
+        {"Task Completed", "100% Completed", "home", kTaskDone, 10, "Home"},
+        // The slider is set after the status: below 100% the row opens as open, slider at 0.
+        {"Task Completed", "50% Completed", "Work", kTaskOpen, 0, "Work"},
+        {"Not Completed", "30% Completed", "nothing like it", kTaskOpen, 3, "General"},
+        {"rubbish", "no number", "", kTaskOpen, 0, "General"},
+    };
+    for (const Case &c : cases) {
+        tasks()->clear();
+        auto *row = new pellor::ListRowItem(tasks(), {"Job", c.status, c.progress, "line 1\r\nline 2", c.category, "x"});
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        SetTaskRowState(row, false);
+        tasks()->setCurrentItem(row);
+        QString status, category, details, caption;
+        int slider = -1;
+        chooseWithDialog<frmTask>("task", 1, [&](frmTask *d) {
+            status = d->cmbMain->currentText();
+            slider = d->sldMain->value();
+            category = d->cmbCats->currentText();
+            details = d->txtNote->toPlainText();
+            caption = d->windowTitle();
+            QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+        });
+        EXPECT_EQ(status, c.shownStatus) << c.progress;
+        EXPECT_EQ(slider, c.slider) << c.progress;
+        EXPECT_EQ(category, c.shownCategory) << c.category;
+        EXPECT_EQ(details, "line 1\nline 2");
+        EXPECT_EQ(caption, "Taskpad - Job");
+    }
+}
+
+TEST_F(AssistantLists, StatusAndProgressFollowEachOther)
+{
+    frmTask dialog(tasks(), frame.get());
+    struct Step { const char *what; std::function<void()> act; QString status; int slider; };
+    const Step steps[] = {
+        {"choose completed", [&] { dialog.cmbMain->setCurrentIndex(1); }, kTaskDone, 10},
+        {"slider down from 10", [&] { dialog.sldMain->setValue(7); }, kTaskOpen, 0},
+        {"slider up to 6", [&] { dialog.sldMain->setValue(6); }, kTaskOpen, 6},
+        {"slider to 10", [&] { dialog.sldMain->setValue(10); }, kTaskDone, 10},
+        {"choose open", [&] { dialog.cmbMain->setCurrentIndex(0); }, kTaskOpen, 0},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        EXPECT_EQ(dialog.cmbMain->currentText(), s.status) << s.what;
+        EXPECT_EQ(dialog.sldMain->value(), s.slider) << s.what;
+    }
+    dialog.txtTask->setText("Plan");
+    EXPECT_EQ(dialog.windowTitle(), "Taskpad - Plan");
+
+    struct Progress { const char *text; int slider; };
+    for (const Progress &p : {Progress{"100% Completed", 10}, {"40% Completed", 4}, {"45% Completed", 4},
+                              {"55% Completed", 6}, {"", 0}, {"lots", 0}, {"250% Completed", 10}})
+        EXPECT_EQ(TaskSliderFromProgress(QString::fromLatin1(p.text)), p.slider) << p.text;
+    EXPECT_EQ(TaskProgressText(4), "40% Completed");
+}
+
+TEST_F(AssistantLists, TickingATaskInTheListCompletesItWithoutTouchingItsTime)
+{
+    addTask("Tick me", kTaskOpen, 2);
+    QTreeWidgetItem *row = tasks()->topLevelItem(0);
+    const QString stamp = row->text(TaskModified);
+    const QRect box = tasks()->visualItemRect(row);
+    // The user clicks the row's box.
+    row->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(row->text(TaskStatus), kTaskDone);
+    EXPECT_EQ(row->text(TaskProgress), "100% Completed");
+    EXPECT_TRUE(row->data(0, pellor::ListGhostedRole).toBool());
+    EXPECT_EQ(row->data(0, pellor::ListIconRole).toInt(), kPictureTaskDone);
+    EXPECT_EQ(row->text(TaskModified), stamp);
+    EXPECT_TRUE(readBytes(listFile("tasks.dat")).contains("100% Completed"));
+
+    row->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(row->text(TaskStatus), kTaskOpen);
+    EXPECT_EQ(row->text(TaskProgress), "0% Completed");
+    EXPECT_FALSE(row->data(0, pellor::ListGhostedRole).toBool());
+    EXPECT_EQ(row->data(0, pellor::ListIconRole).toInt(), kPictureTaskOpen);
+    EXPECT_FALSE(box.isEmpty());
+}
+
+TEST_F(AssistantLists, DoubleClicksAndTheEditButtonOnAnEmptyList)
+{
+    showPaneOn(frmOutput::TabTasks);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tasks()->isVisible(); }));
+
+    // The edit button on an empty list does nothing.
+    pressButton(pane()->tbTasks, "edit");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // A double click on the empty list opens the new-task dialog.
+    bool shown = false;
+    whenModalShows<frmTask>([&](frmTask *d) {
+        shown = d->windowTitle() == "Taskpad";
+        d->txtTask->setText("From a double click");
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    QTest::mouseDClick(tasks()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tasks()->topLevelItemCount() == 1; }, 5000));
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(AssistantLists, NotesOfferTheirBuiltInCategoriesWhenTheFileIsMissing)
+{
+    QFile::remove(AppPaths::noteCategoriesFile());
+    QStringList offered;
+    chooseWithDialog<frmNotes>("note", 0, [&](frmNotes *d) {
+        for (int i = 0; i < d->cmbMain->count(); ++i)
+            offered << d->cmbMain->itemText(i);
+        d->txtTask->setText("Idea");
+        d->txtNote->setPlainText("first\nsecond");
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(offered, frmNotes::builtInCategories());
+    EXPECT_EQ(offered.value(0), "General");
+    EXPECT_EQ(pane()->selectedTab(), frmOutput::TabNotes);
+    ASSERT_EQ(pane()->lstNotes->topLevelItemCount(), 1);
+    EXPECT_EQ(pane()->lstNotes->topLevelItem(0)->text(NoteText), "first\r\nsecond");
+    EXPECT_TRUE(readBytes(listFile("notes.dat")).contains("first%/%/second"));
+
+    // A blank subject is refused.
+    pane()->lstNotes->setCurrentItem(pane()->lstNotes->topLevelItem(0));
+    chooseWithDialog<frmNotes>("note", 1, [&](frmNotes *d) {
+        EXPECT_EQ(d->windowTitle(), "Notes - Idea");
+        d->txtTask->clear();
+        QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(d->isVisible());
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(prompts->askedOf("messageBox").value(0).text,
+              "Kindly enter a valid subject, before trying to save this note");
+    EXPECT_EQ(pane()->lstNotes->topLevelItem(0)->text(0), "Idea");
+}
+
+TEST_F(AssistantLists, EveryHeaderClickReversesTheOrder)
+{
+    auto *notes = pane()->lstNotes;
+    for (const char *s : {"b", "c", "a"})
+        new pellor::ListRowItem(notes, {s, "", "", ""});
+    // The lists stand descending after the load: the first click sorts ascending.
+    struct Click { int column; QStringList order; };
+    const Click clicks[] = {
+        {0, {"a", "b", "c"}},
+        {0, {"c", "b", "a"}},
+        {1, {"a", "b", "c"}}, // another header reverses too (equal texts keep the order by row text)
+        {0, {"c", "b", "a"}},
+    };
+    for (const Click &c : clicks) {
+        notes->header()->sectionClicked(c.column);
+        if (c.column == 0)
+            EXPECT_EQ(texts(notes), c.order);
+        EXPECT_EQ(notes->sortColumn(), c.column);
+    }
+}
+
+TEST_F(AssistantLists, RecentKeepsOnePathOnceAtTheTopAndDropsMissingFilesAtLoad)
+{
+    const QString a = dir + "/a.txt";
+    writeBytes(a, "a");
+    writeBytes(dir + "/sub/a.txt", "a");
+    pane()->AddRecentFile(a);
+    pane()->AddRecentFile(dir + "/sub/a.txt");
+    pane()->AddRecentFile(dir.toUpper() + "/A.TXT"); // the same path in other letters
+    ASSERT_EQ(pane()->lstRec->topLevelItemCount(), 2);
+    EXPECT_EQ(pane()->lstRec->topLevelItem(0)->text(0), "A.TXT");
+    EXPECT_EQ(pane()->lstRec->topLevelItem(1)->text(1), dir + "/sub");
+    EXPECT_TRUE(readBytes(listFile("recent.dat")).startsWith("A.TXT"));
+
+    // Remove All asks first; No keeps the list.
+    prompts->answer(pellor::platform::vbNo);
+    pressButton(pane()->tbRec, "remall");
+    EXPECT_EQ(pane()->lstRec->topLevelItemCount(), 2);
+    EXPECT_EQ(prompts->askedOf("messageBox").value(0).title, "Confirm Clearence");
+
+    // At the next start a row whose file is gone is dropped.
+    const QByteArray line = QStringLiteral("gone.txt%1%2%1%1\r\nb.txt%1%2%1%1\r\n").arg(E, dir).toUtf8();
+    writeBytes(dir + "/b.txt", "b");
+    writeBytes(listFile("recent.dat"), line);
+    frmOutput fresh;
+    EXPECT_EQ(texts(fresh.lstRec), QStringList{"b.txt"});
+    EXPECT_FALSE(fresh.lstRec->topLevelItem(0)->icon(0).isNull());
+}
+
+TEST_F(AssistantLists, OpenedAndSavedDocumentsAppearInRecent)
+{
+    const QString file = dir + "/opened.txt";
+    writeBytes(file, "text");
+    ASSERT_TRUE(OpenDocumentFile(file));
+    EXPECT_EQ(texts(pane()->lstRec), QStringList{"opened.txt"});
+
+    // Opening a row whose file is gone tells the user and drops the row.
+    QFile::remove(file);
+    pane()->lstRec->setCurrentItem(pane()->lstRec->topLevelItem(0));
+    pressButton(pane()->tbRec, "open");
+    EXPECT_EQ(pane()->lstRec->topLevelItemCount(), 0);
+    EXPECT_FALSE(prompts->askedOf("messageBox").isEmpty());
+}
+
+TEST_F(AssistantLists, ListButtonsShowPicturesInTheirNarrowColumn)
+{
+    showPaneOn(frmOutput::TabRecent);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pane()->tbRec->isVisible(); }));
+    for (QToolBar *bar : {pane()->tbTasks, pane()->tbNotes, pane()->tbRec}) {
+        for (QAction *a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a));
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(a->icon().isNull()) << a->objectName().toStdString();
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            EXPECT_FALSE(a->toolTip().isEmpty());
+            if (bar->isVisible())
+                EXPECT_LE(button->sizeHint().width(), bar->width()) << a->objectName().toStdString();
+        }
+    }
+}
