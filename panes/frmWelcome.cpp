@@ -203,6 +203,8 @@ void frmWelcome::buildControls()
         link->setCaption(QString::fromLatin1(kLinkCaptions[i]));
         link->setBackStyle(0);
         link->setForeColor(pellor::vbBlue);
+        // A link is the size of its text; the layouts keep it so.
+        link->setFixedSize(link->size());
         link->setCursor(Qt::PointingHandCursor);
         link->setMouseTracking(true);
         link->installEventFilter(this);
@@ -297,6 +299,7 @@ void frmWelcome::ShowNewProj(bool Explicit)
     page.txtFolder->setText(folder);
     page.txtName->setText(QStringLiteral("NewProject"));
     page.adjustSize();
+    page.setFixedSize(page.size().expandedTo(page.minimumSize()));
     if (const QScreen *screen = page.screen())
         page.move(screen->availableGeometry().center() - page.rect().center());
     page.exec();

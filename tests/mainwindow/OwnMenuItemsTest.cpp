@@ -100,6 +100,9 @@ protected:
         parts << QStringLiteral("opened ") + opened.join(u' ');
         parts << QStringLiteral("windows ") + shownWindows.join(u' ');
         parts << QStringLiteral("pane tab %1").arg(frame->assistantPane->selectedTab());
+        parts << QStringLiteral("rows %1 %2 %3").arg(frame->assistantPane->lstTodo->topLevelItemCount())
+                     .arg(frame->assistantPane->lstNotes->topLevelItemCount())
+                     .arg(frame->assistantPane->lstRec->topLevelItemCount());
         if (const QWidget *focus = QApplication::focusWidget())
             parts << QStringLiteral("focus ") + focus->objectName();
         if (const auto *viewer = frame->findChild<pellor::documents::frmPic *>(QStringLiteral("frmPic")))
@@ -190,6 +193,13 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
             ASSERT_TRUE(picture.save(dir + QStringLiteral("/zoom.png")));
             ASSERT_TRUE(OpenDocumentFile(dir + QStringLiteral("/zoom.png")));
         }
+        if (item.name == QLatin1String("task") || item.name == QLatin1String("note")) {
+            // A selected row to open or delete.
+            QTreeWidget *list = item.name == QLatin1String("task") ? frame->assistantPane->lstTodo
+                                                                   : frame->assistantPane->lstNotes;
+            auto *row = new QTreeWidgetItem(list, {QStringLiteral("Row")});
+            list->setCurrentItem(row);
+        }
         if (item.name == QLatin1String("mnuViewF"))
             QDir().mkpath(pellor::mainwindow::viewFolderPath(item.index));
         if (const QString page = pellor::mainwindow::helpPagePath(item.name); !page.isEmpty())
@@ -201,7 +211,7 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
     });
     // The walk reached the items this work gave bodies to.
     for (const char *name : {"mnuReopen", "mnuBM", "mnuBMU", "mnuBMN", "mnuBMP", "mnuComment", "mnuUncomment",
-                             "mnuRecent", "mnuViewF(6)", "mnuAutoLookup"})
+                             "mnuRecent", "mnuViewF(6)", "mnuAutoLookup", "task(2)", "note(1)"})
         EXPECT_TRUE(walked.contains(QString::fromLatin1(name))) << name;
 }
 
