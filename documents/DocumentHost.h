@@ -71,6 +71,14 @@ public:
     // The gate before documents close in bulk: false when the user cancelled.
     virtual bool closeAllWindows() = 0;
     virtual void setDocumentHooks(DocumentHooks hooks) = 0;
+
+    // The active document's design control reports its events here, so the
+    // frame's HTML tools (bar, menus, context menu) follow it. Ignored by
+    // default.
+    virtual void dhEdit_DisplayChanged() {}
+    virtual void dhEdit_DocumentComplete() {}
+    virtual void dhEdit_ShowContextMenu(int x, int y) { (void)x; (void)y; }
+    virtual void dhEdit_ContextMenuAction(int itemIndex) { (void)itemIndex; }
 };
 
 // The frame the documents live in; null while there is none.

@@ -29,6 +29,7 @@ class QToolBar;
 
 namespace pellor::platform {
 class CodeEditor;
+class DesignEdit;
 }
 
 class frmDoc : public QWidget
@@ -80,6 +81,9 @@ public:
     // language (most documents never need them); null until then.
     QWidget *dhEdit = nullptr;   // stands where the design view will be; hidden
     QTabBar *tabMain = nullptr;  // "Edit", "Design"
+    // The design control inside dhEdit; null until the design view is first
+    // shown (or when the web engine is missing).
+    pellor::platform::DesignEdit *designControl() const { return m_design; }
     QToolBar *tbMain = nullptr;  // "Preview Now", "", "Save && Preview"
 
     // The MDI sub-window holding this window; null before it is shown in the frame.
@@ -145,6 +149,7 @@ private:
     QString tabKey() const { return QStringLiteral("key") + m_tag; }
 
     QString m_tag;
+    pellor::platform::DesignEdit *m_design = nullptr;
     bool DesignFailed = false;
     bool m_designCopyWritten = false;
     bool m_activating = false;
