@@ -264,6 +264,18 @@ public:
     Q_INVOKABLE void Execute_Batch();
     Q_INVOKABLE void Run_With_Program();
 
+    // --- the lookup toolbox's menus and clicks (frmMain_lookup.cpp) ---
+    void wireLookup();
+    bool lookupMenuAction(const QString &name, int index);
+    // Rebuilds View > Lookup Tabs and the Insert menu's lookup items from the toolbox.
+    void rebuildLookupMenus();
+    // View > Lookup Tabs item Index (from 1) selects that tab of the toolbox.
+    Q_INVOKABLE void mnuLook_Click(int Index);
+    // Inserts the text of the Insert menu's lookup item Index into the active document.
+    Q_INVOKABLE void InsOther_Click(int Index);
+    // Loads the lookup toolbox again from the lookup folder.
+    Q_INVOKABLE void Refresh_lookup_Folder();
+
     // --- plug-ins and the host object's frame services (frmMain_plugins.cpp) ---
     // Runs the plug-in of item Index of the Plug-ins menu.
     Q_INVOKABLE void Plugin_Click(int Index);

@@ -157,8 +157,10 @@ void frmMain::registerFileAndEditCommands()
         return QString();
     });
 
-    // The lookup toolbox reloads its tag files here once it reads them.
-    d.setBody(QStringLiteral("Refresh_lookup_Folder"), [] { return QString(); });
+    d.setBody(QStringLiteral("Refresh_lookup_Folder"), [this] {
+        Refresh_lookup_Folder();
+        return QString();
+    });
 
     d.setBody(QStringLiteral("Refresh_Library_Folder"), [this] {
         if (refreshLibraryTree)

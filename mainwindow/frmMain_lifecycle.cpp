@@ -182,6 +182,7 @@ void frmMain::buildControls()
     workDesk->setParent(this, Qt::Window);
     lookupToolbox = new frmLookup;
     lookupToolbox->setParent(this, Qt::Window);
+    wireLookup();
     assistantPane = new frmOutput(nullptr, pellor::automation::OfferAssistantHost);
     assistantPane->setParent(this, Qt::Window);
     assistantPane->execM = [this](const QString &command) { return ExecM(command); };
@@ -266,7 +267,8 @@ void frmMain::ownMenuAction(const QString &name, int index)
 {
     if (scriptMenuAction(name, index) || documentMenuAction(name, index) || pluginMenuAction(name, index))
         return;
-    if (helpMenuAction(name) || runMenuAction(name, index) || viewMenuAction(name, index))
+    if (helpMenuAction(name) || runMenuAction(name, index) || viewMenuAction(name, index)
+        || lookupMenuAction(name, index))
         return;
     if (name == QLatin1String("tb")) {
         tb_Click(index);
@@ -333,6 +335,7 @@ void frmMain::Form_Load()
     assistantPane->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("outpanel")); };
     ttMain->DockForm(workDesk, 1, PanelContainer::SideRight, QStringLiteral("workpanel"), 62);
     ttMain->DockForm(lookupToolbox, 1, PanelContainer::SideLeft, QStringLiteral("lookpanel"), 62);
+    lookupToolbox->Form_Load();
     ttMain->DockForm(assistantPane, 1, PanelContainer::SideBottom, QStringLiteral("outpanel"), 62);
     // A docked pane is activated by nothing of its own: the focus entering
     // it from outside is its activation.

@@ -7,6 +7,7 @@
 #include "core/modShell.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
+#include "languages/frmLookup.h"
 #include "mainwindow/MenuTree.h"
 #include "panes/frmOutput.h"
 #include "platform/panels/PanelContainer.h"
@@ -81,9 +82,10 @@ void frmMain::mnuAutoLookup_Click()
     QAction *item = menuItem(QStringLiteral("mnuAutoLookup"));
     if (!item)
         return;
-    // The lookup toolbox's own toggle button follows this mark once the
-    // toolbox has its toolbar; the mark itself is what documents read.
+    // The mark is what documents read; the toolbox's button shows it.
     item->setChecked(!item->isChecked());
+    if (lookupToolbox)
+        lookupToolbox->setAutoLookupPressed(item->isChecked());
 }
 
 void frmMain::fillWindowList()

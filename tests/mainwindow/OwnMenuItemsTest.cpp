@@ -35,7 +35,6 @@ namespace {
 
 // Items whose bodies come with later work, and why they do nothing yet.
 const QHash<QString, QString> kPending = {
-    {"mnuRefreshlook", "the lookup toolbox"},
     {"mnuLangEdit", "the Language Manager"},
     {"lang", "the Language menu"},
     {"LangCommand", "the Run menu's language commands"},
@@ -43,7 +42,6 @@ const QHash<QString, QString> kPending = {
     {"Insert", "the design view"},
     {"InsertSub", "the design view"},
     {"InsertHTML", "the design view"},
-    {"InsOther", "the design view"},
     {"Format", "the design view"},
     {"mnuFont", "the design view"},
     {"mnuBold", "the design view"},
@@ -60,7 +58,7 @@ const QHash<QString, QString> kPending = {
 };
 
 // Placeholders of lists that are empty here: they stay disabled.
-const QStringList kEmptyListPlaceholders = {"mnuEditScript", "mnuLook", "Plugin", "mnuScriptsSub"};
+const QStringList kEmptyListPlaceholders = {"mnuEditScript", "mnuLook", "Plugin", "mnuScriptsSub", "InsOther"};
 
 class OwnMenuItemsTest : public DocumentTest
 {
@@ -186,6 +184,8 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
         // What the item works on where the bare scene lacks it.
         if (item.name == QLatin1String("mnuRefreshScripts"))
             pellor::test::writeBytes(AppPaths::scriptsFolder() + QStringLiteral("/added.vbs"), "Sub Main\r\nEnd Sub\r\n");
+        if (item.name == QLatin1String("mnuRefreshlook"))
+            pellor::test::writeBytes(AppPaths::lookupFolder() + QStringLiteral("added.luk"), "/p lang=all\r\n");
         if (item.name == QLatin1String("mnuZ")) {
             // A picture larger than the viewer, so that every zoom shows a new size.
             QImage picture(3000, 3000, QImage::Format_RGB32);
@@ -211,7 +211,7 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
     });
     // The walk reached the items this work gave bodies to.
     for (const char *name : {"mnuReopen", "mnuBM", "mnuBMU", "mnuBMN", "mnuBMP", "mnuComment", "mnuUncomment",
-                             "mnuRecent", "mnuViewF(6)", "mnuAutoLookup", "task(2)", "note(1)"})
+                             "mnuRecent", "mnuViewF(6)", "mnuAutoLookup", "task(2)", "note(1)", "mnuRefreshlook"})
         EXPECT_TRUE(walked.contains(QString::fromLatin1(name))) << name;
 }
 
