@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -202,16 +203,29 @@ int RunHook(const QString &batchPath, const QString &service, const HookSender &
     shell.setArguments({QStringLiteral("-c"), script});
     shell.setProcessChannelMode(QProcess::MergedChannels);
     shell.setStandardInputFile(QProcess::nullDevice());
+    // A stop that comes while the shell starts is held back until its group
+    // is known: handled earlier, it would end this hook and leave the
+    // command running without anyone to report or stop it.
+    sigset_t stops, previous;
+    sigemptyset(&stops);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&stops, signal);
+    ::pthread_sigmask(SIG_BLOCK, &stops, &previous);
     // The shell leads a process group of its own, so a stop reaches every
-    // program the command started.
-    shell.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // program the command started; it takes the stops as they were.
+    shell.setChildProcessModifier([previous] {
+        ::setpgid(0, 0);
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    });
     installStopHandler(batchPath);
     shell.start();
     if (!shell.waitForStarted()) {
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
         QFile::remove(batchPath);
         return -1;
     }
     g_shellGroup = sig_atomic_t(shell.processId());
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     QByteArray pending;
     while (shell.state() != QProcess::NotRunning) {
         if (!shell.waitForReadyRead(-1))
