@@ -138,7 +138,10 @@ frmLookup::frmLookup(QWidget *parent) : pellor::DockedPane(parent)
     lstTags->setMouseTracking(true);
     lstTags->setAutoFillBackground(true);
     lstTags->viewport()->setAutoFillBackground(true);
+    // The text column fills the list; long entries are cut, never scrolled.
     lstTags->header()->setStretchLastSection(false);
+    lstTags->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lstTags->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The row under the pointer is the selected one; over empty space the
     // selection stays.
     connect(lstTags, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem *row) { lstTags->setCurrentItem(row); });
@@ -415,7 +418,6 @@ void frmLookup::LoadTags(const QString &txtFile)
             break;
         }
     }
-    lstTags->setColumnWidth(0, qMax(0, lstTags->width() - px(250)));
 }
 
 void frmLookup::applySetting(const QString &key, const QString &value)
@@ -540,6 +542,5 @@ void frmLookup::layoutContent(const QRect &area)
     lstTags->setGeometry(0, listTop, width, qMax(0, height - listTop));
     // The line shows again at the next rebuild that finds a tab.
     frMain->hide();
-    lstTags->setColumnWidth(0, qMax(0, lstTags->width() - px(250)));
     lblBack->setGeometry(px(120), listTop + px(120), qMax(0, width - px(100) - px(120)), px(285));
 }

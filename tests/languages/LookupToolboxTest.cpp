@@ -359,6 +359,12 @@ protected:
             five += "/p icon=" + name.toLatin1() + "\r\nentry\r\n";
         }
         tagFile("2 five.luk", five);
+        QImage big(40, 40, QImage::Format_RGB32);
+        big.fill(Qt::red);
+        const QString picture = AppPaths::lookupFolder() + QStringLiteral("images/big.png");
+        ASSERT_TRUE(big.save(picture));
+        tagFile("3 picture.luk", "/p name=Picture\r\n/p lang=all\r\n/p fontsize=14\r\n/p picture=" + picture.toUtf8()
+                                     + "\r\n/p picalign=4\r\n/p picture=http://localhost/other.png\r\nentry\r\n");
     }
     static QRgb middle(const QIcon &icon) { return icon.pixmap(16, 16).toImage().pixel(8, 8); }
 };
@@ -387,6 +393,13 @@ TEST_F(LookupDisplayTest, SettingsIconsAndSortingShowInTheList)
     EXPECT_EQ(pane->imageKeys().size(), 3 + 5);
     clickTab(0);
     EXPECT_EQ(pane->imageKeys(), QStringList({"def", "group", "script", "red.png"}));
+
+    // A local picture in the middle of the list; an address is not loaded.
+    clickTab(2);
+    EXPECT_EQ(pane->lstTags->font().pointSize(), 14);
+    const QImage shown = pane->lstTags->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixel(shown.rect().center()), qRgb(255, 0, 0));
+    EXPECT_NE(shown.pixel(2, shown.height() - 3), qRgb(255, 0, 0));
 }
 
 // The tag files the program ships, seeded into a fresh data folder.
