@@ -457,6 +457,9 @@ TEST_F(ShippedLookupTest, EachWebLanguageHasItsTabsAndHtmlFillsTheInsertMenu)
     clickRow(QStringLiteral("Page Skeleton  "));
     EXPECT_TRUE(doc->rt->Text().startsWith(QStringLiteral("<!DOCTYPE html>\r\n<html")));
     EXPECT_TRUE(row(QStringLiteral("Page Skeleton  "))->font(0).bold());
+    // The shipped pictures of the lookup folder's "images".
+    EXPECT_EQ(row(QStringLiteral("<br>  "))->data(0, frmLookup::ImageKeyRole).toString(), QStringLiteral("tag.png"));
+    EXPECT_EQ(row(QStringLiteral("Insert Date  "))->data(0, frmLookup::ImageKeyRole).toString(), QStringLiteral("script"));
 }
 
 } // namespace
