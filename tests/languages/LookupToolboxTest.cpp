@@ -342,6 +342,12 @@ protected:
         red.fill(Qt::red);
         ASSERT_TRUE(QDir().mkpath(AppPaths::lookupFolder() + QStringLiteral("images")));
         ASSERT_TRUE(red.save(AppPaths::lookupFolder() + QStringLiteral("images/red.png")));
+        // Another picture of the same file name, elsewhere.
+        QImage blue(16, 16, QImage::Format_RGB32);
+        blue.fill(Qt::blue);
+        const QString sameName = AppPaths::lookupFolder() + QStringLiteral("blue/red.png");
+        ASSERT_TRUE(QDir().mkpath(AppPaths::lookupFolder() + QStringLiteral("blue")));
+        ASSERT_TRUE(blue.save(sameName));
         tagFile("1 look.luk", "/p name=Look\r\n/p lang=all\r\n"
                               "/p color=14\r\n/p color=16\r\n/p fontbold=true\r\n/p sorted=True\r\n"
                               "/s Script first\r\n/end\r\n"
@@ -351,7 +357,9 @@ protected:
                               "red one\r\n"
                               "/b red block\r\nx\r\n/end\r\n"
                               "/p icon=missing.png\r\n"
-                              "built-in again\r\n");
+                              "built-in again\r\n"
+                              "/p icon=" + sameName.toUtf8() + "\r\n"
+                              "same name\r\n");
         QByteArray five = "/p name=Five\r\n/p lang=all\r\n/p fontbold=1\r\n";
         for (int i = 0; i < 5; ++i) {
             const QString name = QStringLiteral("i%1.png").arg(i);
@@ -375,11 +383,13 @@ TEST_F(LookupDisplayTest, SettingsIconsAndSortingShowInTheList)
     EXPECT_EQ(base, QColor(255, 255, 0)); // 16 is out of range and leaves 14
     EXPECT_FALSE(pane->lstTags->font().bold()); // "true" is no number
     // Sorted: the script goes after the texts and blocks, which keep their order.
-    EXPECT_EQ(rows(), QStringList({"plain  ", "red one  ", "red block  ", "built-in again  ", "Script first  "}));
+    EXPECT_EQ(rows(), QStringList({"plain  ", "red one  ", "red block  ", "built-in again  ", "same name  ",
+                                   "Script first  "}));
 
     // The icon sticks until the next one; a missing one leaves the built-in picture.
     EXPECT_EQ(middle(row("red one  ")->icon(0)), qRgb(255, 0, 0));
     EXPECT_EQ(middle(row("red block  ")->icon(0)), qRgb(255, 0, 0));
+    EXPECT_EQ(middle(row("same name  ")->icon(0)), qRgb(255, 0, 0)); // the first picture of a name stays
     EXPECT_EQ(row("plain  ")->data(0, frmLookup::ImageKeyRole).toString(), QStringLiteral("def"));
     EXPECT_EQ(row("built-in again  ")->data(0, frmLookup::ImageKeyRole).toString(), QStringLiteral("def"));
     EXPECT_EQ(row("Script first  ")->data(0, frmLookup::ImageKeyRole).toString(), QStringLiteral("script"));
