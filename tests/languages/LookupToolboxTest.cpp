@@ -1,9 +1,10 @@
 // The lookup toolbox docked in a real frame, driven as a user drives it:
 // clicks on its tabs and entries, its combo and button, and the frame's
 // View > Lookup Tabs and Insert menu items that follow its tag files.
-#include "platform/editor/CodeEditor.h"
+#include "core/modReg.h"
 #include "languages/frmLookup.h"
 #include "languages/modLang.h"
+#include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
 #include "tests/support/FrameFixture.h"
 #include "tests/support/UserActions.h"
@@ -331,6 +332,15 @@ TEST_F(LookupLanguageChoiceTest, TheChosenLanguagePersistsAndFollowsTheDocumentW
     chooseLanguage(QStringLiteral("HTML"));
     ASSERT_TRUE(test::chooseMenuItem(*frame, "mnuRefreshlook"));
     EXPECT_EQ(pane->language(), QStringLiteral("PHP"));
+
+    // A stored choice past the end of the list (fewer languages now) or
+    // unreadable: "HTML".
+    for (const char *stored : {"3", "-1"}) {
+        SCOPED_TRACE(stored);
+        SaveInterfaceSetting(QStringLiteral("Lookup"), QStringLiteral("Pane"), QString::fromLatin1(stored));
+        ASSERT_TRUE(test::chooseMenuItem(*frame, "mnuRefreshlook"));
+        EXPECT_EQ(pane->language(), QStringLiteral("HTML"));
+    }
 }
 
 class LookupDisplayTest : public LookupToolboxTest
