@@ -1,6 +1,7 @@
 #include "platform/ftp/FtpSession.h"
 
 #include <QCoreApplication>
+#include <QLibrary>
 #include <QEventLoop>
 #include <QTimer>
 #include <QUrl>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace pellor::platform {
 
@@ -20,10 +22,51 @@ constexpr long kConnectSeconds = 20;
 constexpr long kReplySeconds = 30;
 constexpr long kStalledSeconds = 30;
 
-void initialiseCurl()
+// libcurl is loaded when FTP is first used, not linked: it brings some
+// twenty libraries that every start would otherwise load and relocate.
+struct CurlApi
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_reset) easy_reset = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_slist_append) slist_append = nullptr;
+    decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+    bool loaded = false;
+};
+
+const CurlApi &curlLib()
+{
+    static const CurlApi api = [] {
+        CurlApi a;
+        QLibrary library(QStringLiteral("curl"), 4);
+        if (!library.load())
+            return a;
+        const auto find = [&library](auto &slot, const char *name) {
+            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(library.resolve(name));
+            return slot != nullptr;
+        };
+        a.loaded = find(a.global_init, "curl_global_init") && find(a.easy_init, "curl_easy_init")
+            && find(a.easy_cleanup, "curl_easy_cleanup") && find(a.easy_reset, "curl_easy_reset")
+            && find(a.easy_setopt, "curl_easy_setopt") && find(a.easy_perform, "curl_easy_perform")
+            && find(a.easy_getinfo, "curl_easy_getinfo") && find(a.easy_strerror, "curl_easy_strerror")
+            && find(a.slist_append, "curl_slist_append") && find(a.slist_free_all, "curl_slist_free_all");
+        if (a.loaded)
+            a.global_init(CURL_GLOBAL_DEFAULT);
+        return a;
+    }();
+    return api;
+}
+
+QString curlErrorText(CURLcode code)
+{
+    if (!curlLib().loaded)
+        return QStringLiteral("FTP needs the libcurl library (libcurl.so.4), which could not be loaded.");
+    return QString::fromUtf8(curlLib().easy_strerror(code));
 }
 
 // A host name or address, nothing that could change the URL around it.
@@ -113,8 +156,8 @@ QByteArray encodedPath(const QString &name)
 struct Slist
 {
     curl_slist *list = nullptr;
-    ~Slist() { curl_slist_free_all(list); }
-    void add(const QString &text) { list = curl_slist_append(list, text.toUtf8().constData()); }
+    ~Slist() { curlLib().slist_free_all(list); }
+    void add(const QString &text) { list = curlLib().slist_append(list, text.toUtf8().constData()); }
 };
 
 } // namespace
@@ -160,7 +203,7 @@ size_t onRead(char *buffer, size_t size, size_t count, void *user)
 
 } // namespace
 
-FtpSession::FtpSession() { initialiseCurl(); }
+FtpSession::FtpSession() = default;
 
 FtpSession::~FtpSession() { releaseHandle(); }
 
@@ -178,7 +221,7 @@ bool FtpSession::IsSafeCommandText(const QString &text)
 void FtpSession::releaseHandle()
 {
     if (m_curl)
-        curl_easy_cleanup(static_cast<CURL *>(m_curl));
+        curlLib().easy_cleanup(static_cast<CURL *>(m_curl));
     m_curl = nullptr;
 }
 
@@ -213,7 +256,7 @@ FtpOutcome FtpSession::perform(Request &request)
     }
     if (!isPlainHost(m_site.host)) {
         outcome.code = CURLE_URL_MALFORMAT;
-        outcome.errorText = QString::fromUtf8(curl_easy_strerror(CURLE_URL_MALFORMAT));
+        outcome.errorText = curlErrorText(CURLE_URL_MALFORMAT);
         return outcome;
     }
     for (const QString &command : std::as_const(request.quote))
@@ -222,12 +265,17 @@ FtpOutcome FtpSession::perform(Request &request)
             outcome.errorText = QStringLiteral("A name holds a line break.");
             return outcome;
         }
+    if (!curlLib().loaded) {
+        outcome.code = CURLE_FAILED_INIT;
+        outcome.errorText = curlErrorText(CURLE_FAILED_INIT);
+        return outcome;
+    }
     if (!m_curl)
-        m_curl = curl_easy_init();
+        m_curl = curlLib().easy_init();
     auto *curl = static_cast<CURL *>(m_curl);
     if (!curl) {
         outcome.code = CURLE_FAILED_INIT;
-        outcome.errorText = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
+        outcome.errorText = curlErrorText(CURLE_FAILED_INIT);
         return outcome;
     }
     m_busy = true;
@@ -235,28 +283,28 @@ FtpOutcome FtpSession::perform(Request &request)
     request.abort = &m_abort;
 
     // Options go back to their defaults; the live connection stays.
-    curl_easy_reset(curl);
+    curlLib().easy_reset(curl);
     const QByteArray url = "ftp://" + m_site.host.toUtf8() + ':' + QByteArray::number(m_site.port) + '/' + request.path;
     const QByteArray user = m_site.user.toUtf8();
     const QByteArray password = m_site.password.toUtf8();
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
-    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplySeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
-    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, 2L * 1024 * 1024);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &request.replies);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
+    curlLib().easy_setopt(curl, CURLOPT_URL, url.constData());
+    curlLib().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    curlLib().easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curlLib().easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    curlLib().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curlLib().easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+    curlLib().easy_setopt(curl, CURLOPT_TRANSFERTEXT, 1L);
+    curlLib().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curlLib().easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplySeconds);
+    curlLib().easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curlLib().easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
+    curlLib().easy_setopt(curl, CURLOPT_BUFFERSIZE, 512L * 1024);
+    curlLib().easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, 2L * 1024 * 1024);
+    curlLib().easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curlLib().easy_setopt(curl, CURLOPT_HEADERDATA, &request.replies);
+    curlLib().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curlLib().easy_setopt(curl, CURLOPT_XFERINFODATA, &request);
+    curlLib().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
                      +[](void *user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) -> int {
                          auto *r = static_cast<Request *>(user);
                          r->done = r->upload ? qint64(ulnow) : qint64(dlnow);
@@ -271,19 +319,19 @@ FtpOutcome FtpSession::perform(Request &request)
     for (const QString &command : std::as_const(request.quote))
         quote.add(command);
     if (quote.list)
-        curl_easy_setopt(curl, CURLOPT_QUOTE, quote.list);
+        curlLib().easy_setopt(curl, CURLOPT_QUOTE, quote.list);
 
     if (request.noBody)
-        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        curlLib().easy_setopt(curl, CURLOPT_NOBODY, 1L);
     if (request.sink) {
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, request.sink);
+        curlLib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
+        curlLib().easy_setopt(curl, CURLOPT_WRITEDATA, request.sink);
     }
     if (request.upload) {
-        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl, CURLOPT_READFUNCTION, onRead);
-        curl_easy_setopt(curl, CURLOPT_READDATA, &request);
-        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.source->size()));
+        curlLib().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curlLib().easy_setopt(curl, CURLOPT_READFUNCTION, onRead);
+        curlLib().easy_setopt(curl, CURLOPT_READDATA, &request);
+        curlLib().easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(request.source->size()));
     }
 
     // The transfer runs on a worker; this thread's event loop goes on meanwhile.
@@ -291,7 +339,7 @@ FtpOutcome FtpSession::perform(Request &request)
     CURLcode code = CURLE_OK;
     QEventLoop waiting;
     std::thread worker([&] {
-        code = curl_easy_perform(curl);
+        code = curlLib().easy_perform(curl);
         finished = true;
         QMetaObject::invokeMethod(&waiting, "quit", Qt::QueuedConnection);
     });
@@ -308,8 +356,8 @@ FtpOutcome FtpSession::perform(Request &request)
     ticker.stop();
 
     outcome.code = int(code);
-    outcome.errorText = QString::fromUtf8(curl_easy_strerror(code));
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.reply);
+    outcome.errorText = curlErrorText(code);
+    curlLib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.reply);
     outcome.transferred = request.upload ? request.sent : (request.sink ? request.sink->size() : 0);
     if (!request.replies.replies.isEmpty())
         outcome.replyText = request.replies.replies.constLast();
@@ -319,7 +367,7 @@ FtpOutcome FtpSession::perform(Request &request)
         m_lastReply = outcome.replyText;
     if (request.noBody && !m_dir.size()) {
         char *entry = nullptr;
-        if (curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
+        if (curlLib().easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
             request.entryPath = QString::fromUtf8(entry);
     }
     // A PWD among the commands tells where the server now is.
@@ -335,7 +383,7 @@ FtpOutcome FtpSession::perform(Request &request)
         releaseHandle();
         if (outcome.ok()) {
             outcome.code = CURLE_ABORTED_BY_CALLBACK;
-            outcome.errorText = QString::fromUtf8(curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK));
+            outcome.errorText = curlErrorText(CURLE_ABORTED_BY_CALLBACK);
         }
     }
     return outcome;
@@ -397,7 +445,7 @@ FtpOutcome FtpSession::download(const QString &name, QByteArray &data, const Ftp
     if (!IsSafeCommandText(name) || name.isEmpty() || name.endsWith(u'/')) {
         FtpOutcome outcome;
         outcome.code = CURLE_REMOTE_FILE_NOT_FOUND;
-        outcome.errorText = QString::fromUtf8(curl_easy_strerror(CURLE_REMOTE_FILE_NOT_FOUND));
+        outcome.errorText = curlErrorText(CURLE_REMOTE_FILE_NOT_FOUND);
         return outcome;
     }
     Request request;
@@ -412,7 +460,7 @@ FtpOutcome FtpSession::upload(const QString &name, const QByteArray &data, const
     if (!IsSafeCommandText(name) || name.isEmpty() || name.endsWith(u'/')) {
         FtpOutcome outcome;
         outcome.code = CURLE_UPLOAD_FAILED;
-        outcome.errorText = QString::fromUtf8(curl_easy_strerror(CURLE_UPLOAD_FAILED));
+        outcome.errorText = curlErrorText(CURLE_UPLOAD_FAILED);
         return outcome;
     }
     Request request;

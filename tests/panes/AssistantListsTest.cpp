@@ -342,9 +342,11 @@ TEST_F(AssistantLists, OpenedAndSavedDocumentsAppearInRecent)
 
 TEST_F(AssistantLists, ListButtonsShowPicturesInTheirNarrowColumn)
 {
-    showPaneOn(frmOutput::TabRecent);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return pane()->tbRec->isVisible(); }));
-    for (QToolBar *bar : {pane()->tbTasks, pane()->tbNotes, pane()->tbRec}) {
+    const std::pair<int, QToolBar *> tabs[] = {
+        {frmOutput::TabTasks, pane()->tbTasks}, {frmOutput::TabNotes, pane()->tbNotes}, {frmOutput::TabRecent, pane()->tbRec}};
+    for (const auto &[tab, bar] : tabs) {
+        showPaneOn(tab);
+        ASSERT_TRUE(QTest::qWaitFor([bar = bar] { return bar->isVisible(); })) << tab;
         for (QAction *a : bar->actions()) {
             if (a->isSeparator())
                 continue;
