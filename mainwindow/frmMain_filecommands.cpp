@@ -13,6 +13,10 @@
 #include "internet/FtpConnection.h"
 #include "internet/frmFTP.h"
 #include "internet/frmUpload.h"
+#include "Explorer Controls/FolderFileTree.h"
+#include "automation/frmScript.h"
+#include "panes/frmDir.h"
+#include "panes/frmLoad.h"
 #include "panes/frmWork.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/editor/TextEncoding.h"
@@ -20,6 +24,7 @@
 #include "platform/prompt/Prompt.h"
 #include "platform/savefile/SaveFile.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
@@ -82,9 +87,44 @@ void frmMain::registerFileAndEditCommands()
             desk->setProjectPath(folder);
     };
 
-    // The project folder dialog comes with the work desk; until then the
-    // command shows nothing.
-    d.setBody(QStringLiteral("Open_Project_Folder"), [] { return QString(); });
+    documentServices().refreshProjectTree = [desk] {
+        if (desk)
+            desk->RefreshAll();
+    };
+    workDesk->execM = [this](const QString &command) { return ExecM(command); };
+    workDesk->insertFile = [this](const QString &file) { InsertFile(file); };
+    workDesk->fileContextMenu = [this](QWidget *view, const QString &path, double x, double y, int shift) {
+        return FileContextMenu(view, path, x, y, shift);
+    };
+    workDesk->runScript = [](const QString &caption, const QString &script) { frmScript::Run(caption, script); };
+
+    d.setBody(QStringLiteral("Open_Project_Folder"), [this] {
+        frmLoad dialog(workDesk, this);
+        dialog.exec();
+        return QString();
+    });
+
+    // The library exports share one chooser, which keeps the folder of its
+    // last OK; a new project gets a chooser of its own each time.
+    auto libraryChooser = std::make_shared<QPointer<frmDir>>();
+    GetLibPath = [this, libraryChooser](QString &LibPath, const QString &FormCaption, const QString &Desc,
+                                        const QString &BottomCap, bool IfSel, bool ForLibrary) {
+        if (!ForLibrary) {
+            // Above the welcome page that asks for it.
+            QWidget *owner = QApplication::activeModalWidget();
+            frmDir chooser(owner ? owner : this);
+            return chooser.GetLibPath(LibPath, FormCaption, Desc, BottomCap, IfSel, ForLibrary);
+        }
+        if (!*libraryChooser)
+            *libraryChooser = new frmDir(this);
+        frmDir *chooser = *libraryChooser;
+        chooser->libraryTree = workDesk ? workDesk->fftLib : nullptr;
+        return chooser->GetLibPath(LibPath, FormCaption, Desc, BottomCap, IfSel, ForLibrary);
+    };
+    refreshLibraryTree = [desk] {
+        if (desk)
+            desk->fftLib->Refresh();
+    };
 
     d.setBody(QStringLiteral("Close_Project_Folder"), [this] {
         if (!workDesk || workDesk->projectPath().isEmpty())

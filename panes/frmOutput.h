@@ -5,6 +5,7 @@
 // assistant control. The lists' contents, the console and the assistants are
 // filled in by their own owners through the hooks below.
 
+#include "panes/TwipsRect.h"
 #include "platform/Twips.h"
 
 #include <QHash>
@@ -31,16 +32,6 @@ class QToolBar;
 class QTreeWidget;
 
 namespace pellor::panes {
-
-// A rectangle in twips.
-struct TwipsRect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(const TwipsRect &, const TwipsRect &) = default;
-};
 
 // What the pane's layout reads, all in twips.
 struct OutputLayoutInput

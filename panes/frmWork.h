@@ -1,23 +1,154 @@
 #pragma once
-// The work desk pane, docked as "workpanel": the project folder, the library
-// and the scripts.
+// The work desk pane, docked as "workpanel". Four tabs: "Project" shows the
+// project folder as a tree with a file-type filter, "All Files" the whole
+// computer through the explorer pane, "Library" the code library (a double
+// click inserts a file into the active document) and "Script" a small editor
+// for scripts that are loaded, saved and run. Double clicks open files, right
+// clicks show the file context menu, the toolbars send their keys to the
+// frame's command entry.
+//
+// What it needs of higher layers (the frame's commands, its file context
+// menu, inserting a file, running a script) it reaches through the hooks
+// below, which the frame sets; an unset hook does nothing.
 
 #include "core/DockedPane.h"
+#include "panes/TwipsRect.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class FileExplorer;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTabBar;
+class QToolBar;
+
+namespace pellor::explorer {
+class FolderFileTree;
+}
+namespace pellor::platform {
+class CodeEditor;
+}
+
+namespace pellor::panes {
+
+// What the work desk's layout reads, all in twips.
+struct WorkDeskLayoutInput
+{
+    int innerWidth = 0;  // SW
+    int innerHeight = 0; // SH
+    // The panel's client left, top, width allowance and height allowance,
+    // each taken as a 16-bit integer.
+    qint16 L = 0, T = 0, W = 0, H = 0;
+    int toolbarHeight = 0;       // tbProj's own height
+    int filterRowHeight = 0;     // picProj's height (unchanged by the layout)
+    int comboLeft = 0;           // cmbMain's left inside picProj
+    int scriptButtonsHeight = 0; // picScriptBt's height (unchanged by the layout)
+};
+
+struct WorkDeskLayout
+{
+    TwipsRect tabStrip;    // tbMain: the whole area; its tabs run along the bottom
+    TwipsRect projectBar;  // tbProj
+    TwipsRect libraryBar;  // tbLib
+    TwipsRect filterRow;   // picProj
+    TwipsRect filterCombo; // cmbMain, inside picProj
+    TwipsRect projectTree; // fftMain
+    TwipsRect explorer;    // fflMain
+    TwipsRect libraryTree; // fftLib
+    TwipsRect script;      // picScript
+    TwipsRect scriptEditor;  // cmScript, inside picScript
+    TwipsRect scriptButtons; // picScriptBt, inside picScript
+};
+
+WorkDeskLayout layoutWorkDesk(const WorkDeskLayoutInput &in);
+
+} // namespace pellor::panes
 
 class frmWork : public pellor::DockedPane
 {
     Q_OBJECT
 public:
     explicit frmWork(QWidget *parent = nullptr);
+    ~frmWork() override;
 
-    // Project folder shown in the work desk ("" when none).
+    // --- hooks the frame sets ---
+    // The frame's command entry (toolbar keys other than "new" and "refresh").
+    std::function<QString(const QString &command)> execM;
+    // Inserts a file's whole text into the active document.
+    std::function<void(const QString &file)> insertFile;
+    // The file context menu; true when a desktop action ran on the file.
+    std::function<bool(QWidget *view, const QString &path, double x, double y, int shift)> fileContextMenu;
+    // Runs script text under a display name.
+    std::function<void(const QString &caption, const QString &script)> runScript;
+
+    // The project folder shown in the project tree ("" when none). Setting
+    // a blank folder empties the tree.
     QString projectPath() const { return m_projectPath; }
-    void setProjectPath(const QString &path) { m_projectPath = path; }
+    void setProjectPath(const QString &path);
+
+    // The load: library tree, filter, script editor settings, layout.
+    void Form_Load();
+    // After the language definitions were loaded again: the library tree is
+    // read again and the filter gets the grown list; the script tab, its
+    // text and its unsaved state are left alone.
+    void refreshAfterLanguages();
+    // The project tree read again with the pattern in force.
+    Q_INVOKABLE void RefreshAll();
+    // The filter refilled and set back to "All Files".
+    Q_INVOKABLE void RefreshFilelist();
+
+    enum Tab { TabProject = 1, TabAllFiles = 2, TabLibrary = 3, TabScript = 4 };
+    int selectedTab() const;
+    void selectTab(int tab);
+
+    // The script tab's state.
+    bool scriptChanged() const { return mChanged; }
+    QString scriptFile() const { return mCurFile; }
+    // The script commands of the buttons; Save's result tells whether the
+    // script was written (or had nothing to write).
+    void cmdNew_Click();
+    void cmdLoad_Click();
+    bool cmdSave_Click();
+    void cmdRun_Click();
+
+    // Controls.
+    QTabBar *tbMain = nullptr;
+    QToolBar *tbProj = nullptr;
+    QWidget *picProj = nullptr;
+    QLabel *lblView = nullptr;
+    QComboBox *cmbMain = nullptr;
+    pellor::explorer::FolderFileTree *fftMain = nullptr;
+    FileExplorer *fflMain = nullptr;
+    QToolBar *tbLib = nullptr;
+    pellor::explorer::FolderFileTree *fftLib = nullptr;
+    QWidget *picScript = nullptr;
+    pellor::platform::CodeEditor *cmScript = nullptr;
+    QWidget *picScriptBt = nullptr;
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdLoad = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdRun = nullptr;
 
 protected:
     void layoutContent(const QRect &area) override;
 
 private:
-    QWidget *m_content = nullptr;
+    void buildControls();
+    QToolBar *makeToolbar(const char *name, pellor::explorer::FolderFileTree *tree,
+                          const QList<QPair<QString, QString>> &buttons);
+    void tbMain_Click();
+    void cmbMain_Click();
+    void toolbarCommand(pellor::explorer::FolderFileTree *tree, const QString &key);
+    void treeMouseUp(pellor::explorer::FolderFileTree *tree, int button, int shift, double x, double y);
+    // The save question; false when the command is to stop.
+    bool askSaveScript();
+    void place(QWidget *w, const pellor::panes::TwipsRect &r);
+
+    bool mChanged = false;
+    QString mCurFile;
     QString m_projectPath;
 };
