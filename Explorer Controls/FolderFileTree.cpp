@@ -419,6 +419,7 @@ void FolderFileTree::Refresh(const QString &Pattern)
     m_restoring = true;
     m_restoreExpanded = expanded;
     m_restoreSelected = selected;
+    m_restoreFocus = m_view->hasFocus();
     continueRestore();
 }
 
@@ -444,7 +445,10 @@ void FolderFileTree::continueRestore()
                 const QModelIndex at = m_model->indexOf(n);
                 m_view->setCurrentIndex(at);
                 m_view->scrollTo(at);
-                m_view->setFocus();
+                // A rebuild the program asks for (a file saved, the library
+                // grown) leaves the keyboard where the user is typing.
+                if (m_restoreFocus)
+                    m_view->setFocus();
             }
             m_restoreSelected.clear();
         }

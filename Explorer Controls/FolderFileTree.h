@@ -139,6 +139,7 @@ private:
     bool m_restoring = false;
     QStringList m_restoreExpanded;
     QString m_restoreSelected;
+    bool m_restoreFocus = false; // the tree had the keyboard when the rebuild began
 
     int m_mousePointer = 0;
     int m_labelEdit = 0;

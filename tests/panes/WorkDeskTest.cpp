@@ -319,3 +319,22 @@ TEST_F(WorkDeskTest, LanguageReloadRefreshesLibraryAndFilterButKeepsTheScript)
     ASSERT_TRUE(settle(*desk()->fftMain));
     EXPECT_EQ(desk()->fftMain->childKeys(dir + "/proj/"), QStringList({dir + "/proj/a.zed"}));
 }
+
+TEST_F(WorkDeskTest, SaveAsShowsTheNewFileInTheProjectTreeAndLeavesTheKeyboardInTheDocument)
+{
+    frmDoc *doc = openDoc("proj/a.txt", "a\n");
+    ASSERT_TRUE(doc);
+    const QString project = dir + "/proj/";
+    desk()->setProjectPath(project);
+    ASSERT_TRUE(settle(*desk()->fftMain));
+    doc->rt->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == doc->rt; }));
+
+    prompts->answerSaveName(project + "b.txt");
+    frame->ExecM(QStringLiteral("save_document_as"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desk()->fftMain->hasNode(project + "b.txt"); }));
+    ASSERT_TRUE(settle(*desk()->fftMain));
+    EXPECT_EQ(QApplication::focusWidget(), doc->rt);
+    typeKeys(QStringLiteral("typed "));
+    EXPECT_EQ(doc->rt->Text(), "typed a\n");
+}
