@@ -11,6 +11,7 @@
 #include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/webview/DesignEdit.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -58,7 +59,11 @@ void RegisterDocumentCommands(pellor::documents::DocumentHost &frame)
         if (frmDoc *doc = ActiveDocument())
             doc->UpdateText();
     };
-    hooks.designExecCommand = [](int, int) {}; // the design view's commands come with the design view
+    hooks.designExecCommand = [](int command, int option) {
+        frmDoc *doc = ActiveDocument();
+        if (doc && doc->designControl())
+            doc->designControl()->ExecCommand(command, option);
+    };
     frame.setDocumentHooks(std::move(hooks));
 
     frame.setCommandBody(QStringLiteral("New_Document"), [main] {

@@ -79,6 +79,9 @@ public:
     virtual void dhEdit_DocumentComplete() {}
     virtual void dhEdit_ShowContextMenu(int x, int y) { (void)x; (void)y; }
     virtual void dhEdit_ContextMenuAction(int itemIndex) { (void)itemIndex; }
+    // Every button of the HTML toolbar enabled and released: in the code
+    // view they wrap tags around the editor's selection. Ignored by default.
+    virtual void EnableAllHtmlButtons() {}
 };
 
 // The frame the documents live in; null while there is none.

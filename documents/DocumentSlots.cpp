@@ -9,6 +9,7 @@
 #include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/webview/DesignEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -297,8 +298,16 @@ void InsertIntoDocument(pellor::platform::CodeEditor *editor, const QString &tex
     frmDoc *active = ActiveDocument();
     if (!active || !editor)
         return; // no document: nothing to insert into
+    if (active->ViewMode == 1) {
+        // The design view takes the text as HTML in place of its selection.
+        if (pellor::platform::DesignEdit *design = active->designControl()) {
+            design->PasteHTML(text);
+            design->SetFocus();
+        }
+        return;
+    }
     if (active->ViewMode != 0)
-        return; // the design view inserts once it exists
+        return;
     editor->SetSelText(text);
     editor->SetFocus();
 }

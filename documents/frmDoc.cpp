@@ -162,10 +162,10 @@ void frmDoc::makeViewControls()
     tbMain->addSeparator(); // button 2: no caption, picture or action
     const QAction *savePreview = tbMain->addAction(savePicture, QStringLiteral("Save && Preview"));
     tbMain->hide();
-    connect(tabMain, &QTabBar::tabBarClicked, this, [this](int index) {
-        tabMain->setCurrentIndex(index);
-        tabMain_Click();
-    });
+    tabMain->setFocusPolicy(Qt::NoFocus); // the views switch by click only, never by a stray arrow key
+    // After the strip has taken the click: a switch that is refused selects
+    // Edit again, and must have the last word.
+    connect(tabMain, &QTabBar::currentChanged, this, [this] { tabMain_Click(); });
     connect(preview, &QAction::triggered, this, [this] { tbMain_ButtonClick(1); });
     connect(savePreview, &QAction::triggered, this, [this] { tbMain_ButtonClick(3); });
 }
@@ -430,6 +430,10 @@ void frmDoc::PickLanguage()
         rt->SetLanguage(pellor::languages::GetExtLanguage(NewExt));
     SetLang();
     VerifyMenus();
+    // In the code view the HTML bar wraps tags around the selection.
+    if (isHtmlLike(rt->language()))
+        if (pellor::documents::DocumentHost *main = frame())
+            main->EnableAllHtmlButtons();
 }
 
 QString frmDoc::SetLang()
@@ -536,33 +540,6 @@ void frmDoc::tbMain_ButtonClick(int index)
         main->runCommand(QStringLiteral("show_file_in_browser"));
     }
 }
-
-// --- design view (its control comes with the design view work) ---
-
-void frmDoc::SetTabVisible()
-{
-    showViewControls(isHtmlLike(rt->language()));
-    Form_Resize();
-}
-
-void frmDoc::tabMain_Click()
-{
-    // Without a design view every switch ends in the code view.
-    if (tabMain) {
-        const bool blocked = tabMain->blockSignals(true);
-        tabMain->setCurrentIndex(0);
-        tabMain->blockSignals(blocked);
-        dhEdit->hide();
-    }
-    ViewMode = 0;
-    rt->show();
-    UpdateViewMenus(true, ViewMode);
-    SetSelChange();
-}
-
-QString frmDoc::UpdateText() { return QString(); }
-void frmDoc::DHUndo() {}
-void frmDoc::DHRedo() {}
 
 // --- block comments ---
 

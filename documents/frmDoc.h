@@ -5,15 +5,16 @@
 //
 // It holds the code view `rt` (the code editor control) and, for HTML-like
 // languages, the place of the design view `dhEdit`, with the Edit/Design tab
-// strip `tabMain` and the preview toolbar `tbMain`. The design view members
-// (`UpdateText`, `DHUndo`, `DHRedo`, the Design tab) do nothing until the
-// design view exists.
+// strip `tabMain` and the preview toolbar `tbMain`. The design view's
+// control is made the first time Design is shown (frmDoc_design.cpp); until
+// then `UpdateText`, `DHUndo` and `DHRedo` have nothing to act on.
 //
 // Its bytes: reading and writing go through the editor (byte-exact, encoding
 // and line ends kept) and DocumentFile (autosave copies on a worker thread,
 // side files it may delete). Nothing here reports an error to its caller: a
 // failing step is skipped, as the program's document windows do.
 
+#include "documents/DesignRoundTrip.h"
 #include "documents/DocumentFile.h"
 
 #include <QByteArray>
@@ -21,6 +22,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QMdiSubWindow;
@@ -85,6 +87,9 @@ public:
     // shown (or when the web engine is missing).
     pellor::platform::DesignEdit *designControl() const { return m_design; }
     QToolBar *tbMain = nullptr;  // "Preview Now", "", "Save && Preview"
+    // The design view shows the page and has read it as loaded, so its
+    // edits can go back into the code.
+    bool designViewReady() const { return ViewMode == 1 && m_roundTrip && m_roundTrip->hasAsLoaded(); }
 
     // The MDI sub-window holding this window; null before it is shown in the frame.
     QMdiSubWindow *subWindow() const;
@@ -138,6 +143,12 @@ private:
     void Form_Load();
     void Form_Resize();
     void makeViewControls();
+    // The design view (frmDoc_design.cpp).
+    void selectView(int index); // selects a tab from code and switches to it
+    bool writeDesignCopy();
+    bool loadDesignCopy();
+    void makeDesignControl();
+    bool copyDesignIntoCode(); // true when the editor's text changed
     void showViewControls(bool html);
     void rt_Change();
     void rt_SelChange();
@@ -150,6 +161,8 @@ private:
 
     QString m_tag;
     pellor::platform::DesignEdit *m_design = nullptr;
+    std::unique_ptr<pellor::documents::DesignRoundTrip> m_roundTrip; // the code the design view was loaded from
+    int m_viewShown = 0; // the view the last switch ended in
     bool DesignFailed = false;
     bool m_designCopyWritten = false;
     bool m_activating = false;

@@ -93,6 +93,9 @@ public:
     virtual bool LoadDocument(const QString &path) = 0;
     // The loaded document's HTML as the page now holds it; empty before a load.
     virtual QString DocumentHTML() = 0;
+    // The document's HTML as it stood when it finished loading, before any
+    // edit could reach it; empty before DocumentComplete.
+    virtual QString LoadedHTML() const = 0;
     // Whether the document was edited since it was loaded.
     virtual bool IsDirty() const = 0;
 

@@ -61,8 +61,10 @@ public:
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
+        // The design copy is always written as UTF-8, whatever charset the
+        // page itself names (it was read in its own encoding before).
         const QByteArray mime = path.endsWith(QLatin1String(".tmp"))
-                                    ? QByteArrayLiteral("text/html")
+                                    ? QByteArrayLiteral("text/html;charset=utf-8")
                                     : QMimeDatabase().mimeTypeForFile(path).name().toLatin1();
         job->reply(mime, file);
     }
@@ -188,7 +190,8 @@ public:
         m_page->setWebChannel(channel, kWorld);
         // Events reach the host between its calls, never inside a channel
         // call: a synchronous read started there would never finish.
-        m_bridge.onReady = [this](const QVariantMap &status) {
+        m_bridge.onReady = [this](QVariantMap status) {
+            m_loadedHtml = status.take(QStringLiteral("html")).toString();
             take(status);
             later([this] {
                 if (m_events.documentComplete)
@@ -226,6 +229,7 @@ public:
             return false;
         m_path = file.absoluteFilePath();
         m_loaded = false;
+        m_loadedHtml.clear();
         m_status.clear();
         const QUrl url = designUrl(m_path);
         m_page->allowed = url;
@@ -239,6 +243,8 @@ public:
             return QString();
         return run(QStringLiteral("window.__pellor.html()")).toString();
     }
+
+    QString LoadedHTML() const override { return m_loaded ? m_loadedHtml : QString(); }
 
     bool IsDirty() const override { return m_status.value(QStringLiteral("dirty")).toBool(); }
 
@@ -469,6 +475,7 @@ private:
     Bridge m_bridge;
     Events m_events;
     QString m_path;
+    QString m_loadedHtml;
     bool m_loaded = false;
     bool m_borders = false;
     bool m_details = false;

@@ -193,7 +193,11 @@ document.addEventListener("mousedown", function () { if (host) host.userEvent(0)
 document.addEventListener("keydown", function () { if (host) host.userEvent(1); }, true);
 new QWebChannel(qt.webChannelTransport, function (channel) {
   host = channel.objects.host;
-  host.ready(status());
+  // The page as loaded goes with the first report, before any edit can
+  // reach it.
+  var first = status();
+  first.html = window.__pellor.html();
+  host.ready(first);
 });
 })();
 )JS";
