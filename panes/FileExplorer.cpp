@@ -143,12 +143,14 @@ void FileExplorer::SizeControls(int &y)
 {
     const int heightTwips = height() * kTwipsPerPixel;
     const int widthTwips = width() * kTwipsPerPixel;
-    const ExplorerPaneLayout o =
-        layoutExplorerPane(heightTwips, widthTwips, kComboLeftTwips, cmbMain->sizeHint().height() * kTwipsPerPixel, y);
+    // The combo starts after the label, however wide the font makes it.
+    const int comboLeft = qMax(kComboLeftTwips, kLabelLeftTwips + (lblView->sizeHint().width() + 4) * kTwipsPerPixel);
+    const int comboHeight = cmbMain->sizeHint().height() * kTwipsPerPixel;
+    const ExplorerPaneLayout o = layoutExplorerPane(heightTwips, widthTwips, comboLeft, comboHeight, y);
     y = o.division;
-    place(cmbMain, kComboLeftTwips, o.comboTop, o.comboWidth, cmbMain->sizeHint().height() * kTwipsPerPixel);
-    place(lblView, kLabelLeftTwips, o.labelTop, kComboLeftTwips - kLabelLeftTwips,
-          lblView->sizeHint().height() * kTwipsPerPixel);
+    place(cmbMain, comboLeft, o.comboTop, o.comboWidth, comboHeight);
+    // The label stands level with the combo's text.
+    place(lblView, kLabelLeftTwips, o.comboTop, comboLeft - kLabelLeftTwips, comboHeight);
     place(aFolder, o.left, o.folderTop, o.width, o.folderHeight);
     place(imgSplitter, o.left, o.splitterTop, o.width, o.splitterHeight);
     place(aFile, o.left, o.fileTop, o.width, o.fileHeight);

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -177,21 +178,25 @@ void frmWork::buildControls()
     cmScript->setObjectName(QStringLiteral("cmScript"));
     picScriptBt = new QWidget(picScript);
     picScriptBt->setObjectName(QStringLiteral("picScriptBt"));
-    int x = 0;
-    auto button = [this, &x](const char *name, const char *caption) {
+    // The four buttons share a narrow pane's row rather than run off its edge.
+    auto *row = new QHBoxLayout(picScriptBt);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(toPixels(60));
+    auto button = [this, row](const char *name, const char *caption) {
         auto *b = new QPushButton(QString::fromLatin1(caption), picScriptBt);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        const int width = qMax(toPixels(700), b->sizeHint().width());
-        b->setGeometry(x, 0, width, toPixels(kScriptButtonsTwips));
-        x += width + toPixels(60);
+        b->setMaximumWidth(b->sizeHint().width());
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row->addWidget(b, 1);
         return b;
     };
     cmdNew = button("cmdNew", "New");
     cmdLoad = button("cmdLoad", "Load");
     cmdSave = button("cmdSave", "Save");
     cmdRun = button("cmdRun", "Run");
-    picScriptBt->resize(x, toPixels(kScriptButtonsTwips));
+    row->setAlignment(Qt::AlignLeft);
+    picScriptBt->resize(picScriptBt->width(), toPixels(kScriptButtonsTwips));
 
     connect(fftMain, &FolderFileTree::FileDblClick, this, [](const QString &File) { OpenDocumentFile(File); });
     connect(fftMain, &FolderFileTree::MouseUp, this,
@@ -422,14 +427,15 @@ void frmWork::layoutContent(const QRect &)
     in.H = qint16(insets.height());
     in.toolbarHeight = tbProj->sizeHint().height() * kTwipsPerPixel;
     in.filterRowHeight = qMax(kFilterRowTwips, cmbMain->sizeHint().height() * kTwipsPerPixel);
-    in.comboLeft = kComboLeftTwips;
+    // The combo starts after the label, however wide the font makes it.
+    in.comboLeft = qMax(kComboLeftTwips, 90 + (lblView->sizeHint().width() + 4) * kTwipsPerPixel);
     in.scriptButtonsHeight = kScriptButtonsTwips;
     const WorkDeskLayout o = layoutWorkDesk(in);
 
     place(tbProj, o.projectBar);
     place(tbLib, o.libraryBar);
     place(picProj, o.filterRow);
-    lblView->setGeometry(toPixels(90), 0, toPixels(kComboLeftTwips - 90), picProj->height());
+    lblView->setGeometry(toPixels(90), 0, toPixels(in.comboLeft - 90), picProj->height());
     cmbMain->setGeometry(toPixels(o.filterCombo.left), 0, qMax(0, toPixels(o.filterCombo.width)), picProj->height());
     place(fftMain, o.projectTree);
     place(fflMain, o.explorer);
