@@ -9,6 +9,7 @@
 #include "tests/panes/TreeWalk.h"
 
 #include <QComboBox>
+#include <QListView>
 #include <QTest>
 
 using pellor::panes::layoutExplorerPane;
@@ -160,4 +161,37 @@ TEST_F(ExplorerPaneTest, TheChosenFilterStaysAsTheUserMovesBetweenFolders)
     const QStringList volumes = listed();
     ASSERT_FALSE(volumes.isEmpty());
     EXPECT_TRUE(pane->aFile->rowIsFolder(0));
+}
+
+TEST_F(ExplorerPaneTest, ARightClickedFileGetsTheContextMenuAndTheListFollowsWhatItDid)
+{
+    make("a.txt");
+    chooseFolder(dir + "/");
+    ASSERT_EQ(listed(), QStringList({"a.txt"}));
+
+    QStringList asked;
+    bool ranAction = false;
+    pane->fileContextMenu = [&](QWidget *view, const QString &path, double, double, int) {
+        EXPECT_EQ(view, pane->aFile->LV());
+        asked << path;
+        if (ranAction)
+            make("renamed.txt"); // what a desktop action might leave behind
+        return ranAction;
+    };
+    auto rightClick = [&] {
+        ASSERT_TRUE(pane->aFile->selectKey(dir + "/a.txt"));
+        const QPoint at = pane->aFile->LV()->visualRect(pane->aFile->LV()->currentIndex()).center();
+        QTest::mouseClick(pane->aFile->LV()->viewport(), Qt::RightButton, {}, at);
+    };
+
+    // Dismissed: the list stays as it was.
+    make("unseen.txt");
+    rightClick();
+    EXPECT_EQ(asked, QStringList({dir + "/a.txt"}));
+    EXPECT_EQ(listed(), QStringList({"a.txt"}));
+
+    // An action ran: the folder is read again.
+    ranAction = true;
+    rightClick();
+    EXPECT_EQ(listed(), QStringList({"a.txt", "renamed.txt", "unseen.txt"}));
 }
