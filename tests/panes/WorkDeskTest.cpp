@@ -169,6 +169,22 @@ TEST_F(WorkDeskTest, TreeClicksAndToolbarButtons)
     EXPECT_EQ(tree.selectedKey(), project + "a.txt");
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
+    // A right click on a file selects it and shows its context menu; a
+    // desktop action run from there has the tree read again.
+    clickNode(tree, project, Qt::LeftButton);
+    QStringList menus;
+    desk()->fileContextMenu = [&](QWidget *view, const QString &path, double, double, int) {
+        EXPECT_EQ(view, tree.TV());
+        menus << path;
+        writeBytes(project + "copy.txt", "a");
+        return true;
+    };
+    clickNode(tree, project + "a.txt", Qt::RightButton);
+    EXPECT_EQ(menus, QStringList({project + "a.txt"}));
+    ASSERT_TRUE(settle(tree));
+    EXPECT_TRUE(tree.hasNode(project + "copy.txt"));
+    EXPECT_EQ(tree.selectedKey(), project + "a.txt");
+
     // A double click on a file opens it.
     doubleClickNode(tree, project + "a.txt");
     ASSERT_TRUE(QTest::qWaitFor([] { return ActiveDocument() != nullptr; }));
