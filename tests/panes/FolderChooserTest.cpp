@@ -5,6 +5,7 @@
 #include "Explorer Controls/FolderFileTree.h"
 #include "core/modReg.h"
 #include "panes/frmDir.h"
+#include "panes/frmWelcome.h"
 #include "panes/frmLoad.h"
 #include "panes/frmWork.h"
 #include "platform/editor/CodeEditor.h"
@@ -177,4 +178,26 @@ TEST_F(FolderChooserTest, LoadProjectDirectoryLoadsTheFolderAndTheNextStartShows
     ASSERT_TRUE(settle(*frame->workDesk->fftMain));
     EXPECT_EQ(frame->workDesk->fftMain->childKeys(project), QStringList({project + "index.html"}));
     EXPECT_EQ(QDir::currentPath() + "/", project);
+}
+
+TEST_F(FolderChooserTest, TheWelcomePagesFolderButtonAsksThroughTheChooser)
+{
+    const QString target = dir + "/work/";
+    QDir().mkpath(target);
+    QString folder, name;
+    whenModalShows<frmWelcome>([&](frmWelcome *page) {
+        whenModalShows<frmDir>([&](frmDir *chooser) {
+            EXPECT_EQ(chooser->parentWidget(), page); // above the page
+            chooseFolder(*chooser->fftMain, target);
+            typeName(chooser, QStringLiteral("Site2"));
+            QTest::mouseClick(chooser->OKButton, Qt::LeftButton);
+        });
+        QTest::mouseClick(page->cmdFolder, Qt::LeftButton);
+        folder = page->txtFolder->text();
+        name = page->txtName->text();
+        page->reject();
+    });
+    ASSERT_TRUE(chooseMenuItem(*frame, "mnuNewProject"));
+    EXPECT_EQ(folder, target);
+    EXPECT_EQ(name, "Site2");
 }
