@@ -64,11 +64,14 @@ QByteArray handWrittenPage()
     return page + "</BODY>\r\n</HTML>\r\n";
 }
 
+// The frame alone loads no language files: the two the page needs.
 void registerHtml()
 {
     pellor::platform::CodeLanguage html;
     pellor::platform::LanguageRegistry::instance().registerLanguage(QStringLiteral("html"), html);
+    pellor::platform::LanguageRegistry::instance().registerLanguage(QStringLiteral("php"), html);
     pellor::languages::lstSub().add(QStringLiteral("html"), QStringLiteral("HTML"));
+    pellor::languages::lstSub().add(QStringLiteral("php"), QStringLiteral("PHP"));
 }
 
 // Runs the event loop until `done` holds; false after the time-out.

@@ -8,6 +8,7 @@
 
 #include <QDirIterator>
 #include <QTabBar>
+#include <QTimer>
 
 using pellor::test::DocumentTest;
 
@@ -170,6 +171,59 @@ TEST_F(DesignViewTest, TheCodeComesBackByteForByteAndAnEditChangesOneLine)
     EXPECT_TRUE(changed[0].contains(QLatin1String("<b>Welcome")) && changed[0].contains(QLatin1String("<?php echo htmlspecialchars($user); ?>")))
         << changed[0].toStdString();
     EXPECT_TRUE(doc->Changed);
+}
+
+TEST_F(DesignViewTest, SaveAutosaveAndCloseTakeTheDesignViewsText)
+{
+    const QByteArray page = "<html><body>\n<p>Kept</p>\n<p>Other</p>\n</body></html>\n";
+    const QString path = file(QStringLiteral("notes.html"), page);
+    frmDoc *doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    showDesign(doc);
+    boldFirstLine(doc);
+
+    // Ctrl+S pressed in the page: the file gets the page's text.
+    pellor::test::press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray bold = "<html><body>\n<p><b>Kept</b></p>\n<p>Other</p>\n</body></html>\n";
+    EXPECT_EQ(pellor::test::readBytes(path).toStdString(), bold.toStdString());
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_FALSE(tabText(doc).endsWith(QLatin1String(" *")));
+
+    // Typed text reaches the autosave copy, and closing asks about it.
+    pellor::test::press(Qt::Key_End);
+    pellor::test::press(QStringLiteral("!"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->DChanged; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->designControl()->DocumentHTML().contains(QLatin1String("!")); }));
+    // The frame's autosave tick reads the page, as it does every ten seconds.
+    frame->autosaveTimer()->start(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        doc->waitForAutosave();
+        return pellor::test::readBytes(doc->GetAutosaveFile()).contains("<b>Kept!</b></p>");
+    }, 10000));
+    frame->autosaveTimer()->stop();
+    prompts->answer(pellor::platform::vbYes);
+    ASSERT_TRUE(doc->Unload());
+    ASSERT_EQ(prompts->askedOf(QStringLiteral("messageBox")).size(), 1);
+    EXPECT_EQ(pellor::test::readBytes(path).toStdString(),
+              "<html><body>\n<p><b>Kept!</b></p>\n<p>Other</p>\n</body></html>\n");
+}
+
+TEST_F(DesignViewTest, AUsersOwnTmpFileIsNeverWrittenOver)
+{
+    const QString mine = file(QStringLiteral("index.html.tmp"), "my own notes");
+    frmDoc *doc = openDoc(QStringLiteral("index.html"), "<html><body><p>x</p></body></html>");
+    ASSERT_NE(doc, nullptr);
+    clickTab(doc, 1);
+    const auto boxes = prompts->askedOf(QStringLiteral("messageBox"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Unable to switch to design view. Can't create the design template"));
+    EXPECT_EQ(doc->tabMain->currentIndex(), 0);
+    EXPECT_EQ(doc->ViewMode, 0);
+    EXPECT_EQ(pellor::test::readBytes(mine), QByteArray("my own notes"));
+    EXPECT_EQ(doc->rt->Text(), QStringLiteral("<html><body><p>x</p></body></html>"));
+    prompts->answer(pellor::platform::vbNo); // a refused switch marks the document changed
+    ASSERT_TRUE(doc->Unload());
+    EXPECT_EQ(pellor::test::readBytes(mine), QByteArray("my own notes")) << "nor deleted";
 }
 
 } // namespace
