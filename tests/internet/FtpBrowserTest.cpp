@@ -379,16 +379,25 @@ TEST_F(FtpBrowserTest, AServerThatStopsDuringAnUploadLeavesTheDocumentChanged)
     QCoreApplication::processEvents();
     ASSERT_TRUE(doc->Changed);
 
+    // A server that takes the file slowly (the 20 MB would take 20 s), so the
+    // upload is surely still running when the server goes.
+    server.stop();
+    ASSERT_TRUE(server.start(root, server.port(), 1024 * 1024));
+
     // The server goes as soon as the upload has started sending.
     QTimer watch;
+    bool stoppedMidway = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *upload = qobject_cast<frmUpload *>(w); upload && upload->PB->value() > 0)
+            if (auto *upload = qobject_cast<frmUpload *>(w); upload && upload->PB->value() > 0 && !stoppedMidway) {
                 server.stop();
+                stoppedMidway = true;
+            }
     });
     watch.start(0);
     EXPECT_FALSE(SaveDocumentFile(doc->slot()));
     watch.stop();
+    EXPECT_TRUE(stoppedMidway);
     EXPECT_TRUE(doc->Changed);
     EXPECT_EQ(messages().last(),
               "An error has occurred while trying to upload the file. Kindly see the output window for details");
