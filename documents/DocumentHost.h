@@ -79,8 +79,10 @@ public:
     virtual void dhEdit_DocumentComplete() {}
     virtual void dhEdit_ShowContextMenu(int x, int y) { (void)x; (void)y; }
     virtual void dhEdit_ContextMenuAction(int itemIndex) { (void)itemIndex; }
-    // Every button of the HTML toolbar enabled and released: in the code
-    // view they wrap tags around the editor's selection. Ignored by default.
+    // The HTML toolbar: all off at every view or document change; every
+    // button on and released in the code view of an HTML-like document,
+    // where they wrap tags around the editor's selection. Ignored by default.
+    virtual void DisableToolbar() {}
     virtual void EnableAllHtmlButtons() {}
 };
 

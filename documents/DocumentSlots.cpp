@@ -367,6 +367,9 @@ void UpdateViewMenus(bool enabled, int viewMode)
     EnableDocumentCommands(enabled);
     if (!frame())
         return;
+    // The HTML toolbar starts from nothing at each change: the design view's
+    // status, or the code editor taking the keyboard, turns it on again.
+    frame()->DisableToolbar();
     const bool design = viewMode == 1;
     for (const ViewMenu &menu : kViewMenus)
         if (QAction *item = docs::FrameMenuItem(QString::fromLatin1(menu.name)))

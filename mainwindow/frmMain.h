@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractItemView;
 class QComboBox;
@@ -26,6 +27,7 @@ class QTabBar;
 namespace pellor::documents {
 class frmPic;
 }
+class frmDoc;
 class frmWork;
 class frmBrowser;
 struct WindowSettings;
@@ -36,6 +38,7 @@ namespace pellor::automation {
 class Console;
 }
 namespace pellor::platform {
+class DesignEdit;
 class DdeServer;
 class Panel;
 class PanelContainer;
@@ -144,8 +147,44 @@ public:
     // HighlightCurrentLine and checks "&White Spaces".
     void LoadViewSettings();
 
-    // --- design view set-up, filled in by the design view ---
-    void Inithtml() {}
+    // --- HTML design tools: the HTML toolbar, its combos, the Format,
+    //     Insert, Table and Design menus and the design view's context menu
+    //     (frmMain_html.cpp, frmMain_htmlmenus.cpp). Each works on the
+    //     active document, whichever document's control raised the event. ---
+    // Start-up set-up of the toolbar and its combos, once.
+    Q_INVOKABLE void Inithtml();
+    // The toolbar and its combos off: on every view or document change.
+    Q_INVOKABLE void DisableToolbar() override;
+    // Every button on and released: the code view of an HTML document, where
+    // the buttons wrap the selection in tags.
+    Q_INVOKABLE void EnableAllHtmlButtons() override;
+    // An item's or button's enabled state from the status of a design command.
+    void CheckState(QAction *Object, int Command);
+    void dhEdit_DisplayChanged() override;
+    void dhEdit_DocumentComplete() override;
+    void dhEdit_ShowContextMenu(int x, int y) override;
+    void dhEdit_ContextMenuAction(int itemIndex) override;
+    // The colour dialog with DefColor chosen: the colour as 0x00BBGGRR, or
+    // -1 when cancelled or when DefColor is no number. bLeft, bTop unused.
+    Q_INVOKABLE int GetColor(const QVariant &DefColor, const QVariant &bLeft = QVariant(),
+                             const QVariant &bTop = QVariant());
+    // A click on the HTML toolbar's button with this key.
+    Q_INVOKABLE void tbMain_ButtonClick(const QString &key);
+    // The user's choice in a combo, by entry index.
+    void cmbStyle_Click(int index);
+    void FontCombo_Click(int index);
+    void FontSizeCombo_Click(int index);
+    // A button of the HTML toolbar by key; null when absent.
+    QAction *htmlButton(const QString &key) const;
+    // Runs a Format, Insert, Table, Design or designer View item, or the
+    // Click of one of those menus (index -1); false for any other item.
+    bool htmlMenuAction(const QString &name, int index);
+    // The design control of a document (its own, null until its design view
+    // exists); a test may hand a stand-in instead.
+    std::function<pellor::platform::DesignEdit *(frmDoc *)> designControlOf;
+    QComboBox *cmbStyle = nullptr;
+    QComboBox *FontCombo = nullptr;
+    QComboBox *FontSizeCombo = nullptr;
 
     // --- script menus (frmMain_scripts.cpp) ---
     // Runs an own-action item of the script menus; false for any other item.
@@ -346,6 +385,18 @@ private:
     void checkLanguageItems(const QString &language);
     void ownMenuAction(const QString &name, int index);
     void browserActivated(bool active);
+    void buildHtmlToolbar();
+    void followCodeViewFocus();
+    pellor::platform::DesignEdit *activeDesign() const;
+    std::optional<int> designQuery(int command) const;
+    QVariant designRun(int command, int option, const QVariant &input = QVariant());
+    void UpdateFontCombos();
+    void Format_Click();
+    void FormatSub_Click(int index);
+    void EnableByCommandStatus(QAction *item, int command);
+    void absoluteRefresh();
+    void toggleDesigner(const QString &itemName, bool details);
+    QAction *formatItem(int index) const { return menuItem(QStringLiteral("FormatSub"), index); }
     void cmbAddress_Click();
 
     int m_activations = 0;
@@ -362,4 +413,12 @@ private:
     std::unique_ptr<pellor::platform::DdeServer> m_dde;
     QPointer<frmBrowser> m_browser;
     bool m_browserActive = false;
+    // What the design view's context menu showed, read by the choice that follows.
+    bool m_codeViewCheckQueued = false;
+    bool CtxAbsolute = false;
+    bool CtxIsAbsolute = false;
+    bool CtxInTable = false;
+    int CtxBaseCount = 9;
+    int CtxAbsoluteCount = 0;
+    int CtxTableCount = 0;
 };

@@ -326,6 +326,7 @@ void frmMain::buildBars()
     addressBand->addWidget(cmbAddress);
 
     tbMain = makeBand(3, "tbMain");
+    buildHtmlToolbar();
 }
 
 void frmMain::buildStatusBar()

@@ -270,6 +270,8 @@ void frmMain::ownMenuAction(const QString &name, int index)
     if (helpMenuAction(name) || runMenuAction(name, index) || viewMenuAction(name, index)
         || lookupMenuAction(name, index))
         return;
+    if (htmlMenuAction(name, index))
+        return;
     if (name == QLatin1String("tb")) {
         tb_Click(index);
         return;

@@ -14,6 +14,7 @@
 #include "panes/frmOutput.h"
 #include "platform/panels/PanelContainer.h"
 #include "documents/frmPic.h"
+#include "platform/webview/ScriptedDesignEdit.h"
 
 #include <QAction>
 #include <QDialog>
@@ -39,23 +40,13 @@ const QHash<QString, QString> kPending = {
     {"lang", "the Language menu"},
     {"LangCommand", "the Run menu's language commands"},
     {"mnuViewIndentation", "the language indentation toggle"},
-    {"Insert", "the design view"},
-    {"InsertSub", "the design view"},
-    {"InsertHTML", "the design view"},
-    {"Format", "the design view"},
-    {"mnuFont", "the design view"},
-    {"mnuBold", "the design view"},
-    {"mnuItalic", "the design view"},
-    {"mnuUnderline", "the design view"},
-    {"FormatSub", "the design view"},
-    {"mnuFR", "the design view"},
-    {"Table", "the design view"},
-    {"TableSub", "the design view"},
-    {"D2D", "the design view"},
-    {"D2DSub", "the design view"},
-    {"mnuGrid", "the design view"},
-    {"mnuDetails", "the design view"},
 };
+
+// Items that act on the design view: chosen on an HTML document shown in
+// its design view, whose control (a stand-in) shows what it was asked.
+const QStringList kDesignItems = {"Insert", "InsertSub", "InsertHTML", "Format", "mnuFont", "mnuBold", "mnuItalic",
+                                  "mnuUnderline", "FormatSub", "mnuFR", "Table", "TableSub", "D2D", "D2DSub",
+                                  "mnuGrid", "mnuDetails"};
 
 // Placeholders of lists that are empty here: they stay disabled.
 const QStringList kEmptyListPlaceholders = {"mnuEditScript", "mnuLook", "Plugin", "mnuScriptsSub", "InsOther"};
@@ -103,6 +94,13 @@ protected:
                      .arg(frame->assistantPane->lstRec->topLevelItemCount());
         if (const QWidget *focus = QApplication::focusWidget())
             parts << QStringLiteral("focus ") + focus->objectName();
+        if (design) {
+            QStringList runs;
+            for (const auto &run : design->runs)
+                runs << QString::number(run.command);
+            parts << QStringLiteral("page ") + runs.join(u',') + u'|' + design->pasted.join(u',')
+                         + (design->borders ? u'B' : u'-') + (design->details ? u'D' : u'-');
+        }
         if (const auto *viewer = frame->findChild<pellor::documents::frmPic *>(QStringLiteral("frmPic")))
             parts << QStringLiteral("picture %1x%2").arg(viewer->shownSize().width()).arg(viewer->shownSize().height());
         return parts.join(u'\n');
@@ -143,8 +141,31 @@ protected:
         return doc;
     }
 
+    // An HTML document in its design view, the stand-in as its control:
+    // every command usable, or (for a menu about to open) none, so that
+    // opening it turns its items off.
+    frmDoc *prepareDesignView(bool commandsOff)
+    {
+        using namespace pellor::platform;
+        frmDoc *doc = openDoc("walk.html", "<p>walk</p>\n");
+        if (!doc)
+            return nullptr;
+        design = std::make_unique<ScriptedDesignEdit>();
+        for (int command = decmd::Bold; command <= decmd::UnorderList; ++command)
+            design->statuses[command] = commandsOff ? StatusDisabled : StatusEnabled;
+        design->answers[decmd::GetBlockFmtNames] = QStringList{"Normal", "Heading 1"};
+        design->answers[decmd::GetBlockFmt] = QStringLiteral("Heading 1");
+        frame->designControlOf = [this](frmDoc *) { return design.get(); };
+        doc->ViewMode = 1;
+        UpdateViewMenus(true, 1);
+        frame->dhEdit_DocumentComplete();
+        design->runs.clear();
+        return doc;
+    }
+
     QStringList opened;
     QStringList shownWindows;
+    std::unique_ptr<pellor::platform::ScriptedDesignEdit> design;
 };
 
 } // namespace
@@ -153,7 +174,7 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
 {
     // Questions get the answer that lets the item go ahead.
     QStringList walked;
-    pellor::mainwindow::forEachMenuItem([&](const MenuItem &item, const MenuItem *) {
+    pellor::mainwindow::forEachMenuItem([&](const MenuItem &item, const MenuItem *parent) {
         if (item.action != MenuAction::Own)
             return;
         const QString id = item.index < 0 ? item.name : QStringLiteral("%1(%2)").arg(item.name).arg(item.index);
@@ -168,13 +189,30 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
             doc->Unload();
         ClosingAllWindows = false;
         QCoreApplication::processEvents();
-        frmDoc *doc = prepareDocument();
+        frame->designControlOf = nullptr;
+        design.reset();
+        const bool designItem = kDesignItems.contains(item.name);
+        frmDoc *doc = designItem ? prepareDesignView(item.isMenu()) : prepareDocument();
         ASSERT_NE(doc, nullptr);
         for (int i = 0; i < 8; ++i)
             prompts->answer(pellor::platform::vbYes);
 
         QAction *action = frame->menuItem(item.name, item.index);
         ASSERT_NE(action, nullptr) << "no built item " << id.toStdString();
+        if (designItem && !item.isMenu() && parent) {
+            // Reached as a user does: the menu opens first and sets its items.
+            QMenu *holder = frame->menu(parent->name);
+            ASSERT_NE(holder, nullptr);
+            holder->popup(QPoint(0, 0));
+            QCoreApplication::processEvents();
+            holder->hide();
+            design->runs.clear();
+        }
+        if (item.name == QLatin1String("FormatSub") && !action->isVisible()) {
+            // A block format the page does not have: no caption, not shown.
+            EXPECT_TRUE(action->text().isEmpty()) << id.toStdString();
+            return;
+        }
         if (kEmptyListPlaceholders.contains(item.name)) {
             EXPECT_FALSE(action->isEnabled()) << id.toStdString() << " stands for an empty list";
             return;
@@ -206,12 +244,22 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
             pellor::test::writeBytes(page, "<html></html>");
 
         const QString before = snapshot();
-        choose(action);
+        if (item.isMenu()) {
+            // A menu acts as it opens.
+            QMenu *opening = frame->menu(item.name);
+            ASSERT_NE(opening, nullptr);
+            opening->popup(QPoint(0, 0));
+            QCoreApplication::processEvents();
+            opening->hide();
+        } else {
+            choose(action);
+        }
         EXPECT_TRUE(snapshot() != before) << id.toStdString() << " did nothing the user can see";
     });
     // The walk reached the items this work gave bodies to.
     for (const char *name : {"mnuReopen", "mnuBM", "mnuBMU", "mnuBMN", "mnuBMP", "mnuComment", "mnuUncomment",
-                             "mnuRecent", "mnuViewF(6)", "mnuAutoLookup", "task(2)", "note(1)", "mnuRefreshlook"})
+                             "mnuRecent", "mnuViewF(6)", "mnuAutoLookup", "task(2)", "note(1)", "mnuRefreshlook",
+                             "Format", "FormatSub(1)", "InsertHTML", "TableSub(0)", "D2DSub(8)", "mnuGrid"})
         EXPECT_TRUE(walked.contains(QString::fromLatin1(name))) << name;
 }
 
