@@ -193,15 +193,14 @@ void frmMain::buildHtmlToolbar()
         action->setCheckable(true); // shown pressed while the selection has it
         connect(action, &QAction::triggered, this, [this, key] { tbMain_ButtonClick(key); });
     }
-    // The code editor taking the keyboard in an HTML document turns the
-    // buttons on: there they wrap the selection in tags.
-    connect(qApp, &QApplication::focusChanged, this, &frmMain::followCodeViewFocus);
 }
 
 void frmMain::followCodeViewFocus()
 {
-    // Checked once the events in hand are done: the document's activation
-    // and focus handling start the toolbar afresh, in either order.
+    // The code editor that holds the keyboard in an HTML document keeps the
+    // buttons on (its document turns them on as it takes the keyboard).
+    // Checked once the events in hand are done: a document's activation may
+    // come after its editor took the keyboard, and must not leave them off.
     if (m_codeViewCheckQueued)
         return;
     m_codeViewCheckQueued = true;

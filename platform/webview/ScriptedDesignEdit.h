@@ -52,6 +52,7 @@ public:
     QWidget *widget() override { return &m_widget; }
     bool LoadDocument(const QString &) override { return true; }
     QString DocumentHTML() override { return QString(); }
+    QString LoadedHTML() const override { return QString(); }
     bool IsDirty() const override { return dirty; }
     int QueryStatus(int command) const override { return statuses.value(command, StatusNotSupported); }
     QVariant ExecCommand(int command, int option, const QVariant &input) override
