@@ -108,6 +108,7 @@ void frmDoc::tabMain_Click()
 
     if (ViewMode == 0) {
         m_viewShown = 0;
+        setFocusProxy(rt);
         rt->show();
         UpdateViewMenus(true, ViewMode);
         dhEdit->hide();
@@ -150,7 +151,9 @@ void frmDoc::tabMain_Click()
             } else {
                 DesignFailed = false;
                 m_viewShown = 1;
-                m_design->SetFocus(); // typing goes on in the page
+                // Whatever brings this window forward gives the keyboard to the page.
+                setFocusProxy(m_design->widget());
+                m_design->SetFocus();
             }
             DChanged = false;
             Form_Resize();

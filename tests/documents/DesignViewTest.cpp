@@ -108,6 +108,15 @@ TEST_F(DesignViewTest, ASavedDocumentLoadsItsCopyAndCopiesBackOnlyWhenChanged)
     EXPECT_EQ(doc->rt->Text(), QString(text).replace(QStringLiteral("First caf\u00e9"), QStringLiteral("<b>First caf\u00e9</b>")));
     EXPECT_TRUE(doc->Changed);
 
+    // Scripts undo and redo in the page.
+    const auto pageHas = [&](const char *html) {
+        return doc->designControl()->DocumentHTML().contains(QLatin1String(html));
+    };
+    doc->DHUndo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pageHas("<b>"); }));
+    doc->DHRedo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageHas("<b>First"); }));
+
     clickTab(doc, 0);
     EXPECT_EQ(doc->ViewMode, 0);
     EXPECT_TRUE(doc->rt->isVisible());
