@@ -192,6 +192,7 @@ public:
         // call: a synchronous read started there would never finish.
         m_bridge.onReady = [this](QVariantMap status) {
             m_loadedHtml = status.take(QStringLiteral("html")).toString();
+            m_formats = status.take(QStringLiteral("formats")).toStringList();
             take(status);
             later([this] {
                 if (m_events.documentComplete)
@@ -360,12 +361,8 @@ private:
         const QVariantMap codes = status.value(QStringLiteral("status")).toMap();
         for (auto it = codes.cbegin(); it != codes.cend(); ++it)
             m_statusOf.insert(it.key().toInt(), it.value().toInt());
-        if (first) {
-            m_page->runJavaScript(QStringLiteral("window.__pellor.formats()"), kWorld, [this](const QVariant &v) {
-                m_formats = v.toStringList();
-            });
+        if (first)
             applyStyle();
-        }
     }
 
     QVariant trigger(QWebEnginePage::WebAction action)

@@ -194,9 +194,11 @@ document.addEventListener("keydown", function () { if (host) host.userEvent(1); 
 new QWebChannel(qt.webChannelTransport, function (channel) {
   host = channel.objects.host;
   // The page as loaded goes with the first report, before any edit can
-  // reach it.
+  // reach it, and so do its block formats, which the host asks for as
+  // soon as it hears the page is complete.
   var first = status();
   first.html = window.__pellor.html();
+  first.formats = window.__pellor.formats();
   host.ready(first);
 });
 })();
