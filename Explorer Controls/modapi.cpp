@@ -99,13 +99,21 @@ public:
         const auto found = names.constFind(key);
         if (found == names.constEnd())
             return plainBuiltIn(key);
+        // Every tree asks for the same few; the theme is searched once each.
+        const auto cached = m_builtIn.constFind(key);
+        if (cached != m_builtIn.constEnd())
+            return *cached;
         QIcon icon = QIcon::fromTheme(found->first);
         if (icon.isNull())
             icon = m_icons.icon(found->second);
-        return icon.isNull() ? plainBuiltIn(key) : icon;
+        if (icon.isNull())
+            icon = plainBuiltIn(key);
+        m_builtIn.insert(key, icon);
+        return icon;
     }
 
 private:
+    QHash<QString, QIcon> m_builtIn;
     QMimeDatabase m_mime;
     QFileIconProvider m_icons;
 };

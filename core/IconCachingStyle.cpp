@@ -1,8 +1,69 @@
 #include "core/IconCachingStyle.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
+
+namespace {
+
+// A standard icon whose pictures are made when first drawn or measured.
+// Making one reads each of its sizes; most of those the frame asks for at a
+// start (hidden tabs, menus, closed panes) are never drawn at all.
+class DeferredStandardIcon : public QIconEngine
+{
+public:
+    DeferredStandardIcon(const IconCachingStyle *style, QStyle::StandardPixmap picture)
+        : m_style(const_cast<IconCachingStyle *>(style)), m_picture(picture)
+    {
+    }
+
+    QIconEngine *clone() const override { return new DeferredStandardIcon(*this); }
+    QString key() const override { return QStringLiteral("DeferredStandardIcon"); }
+    // The style has a picture for every standard icon a caller asks for here;
+    // making it only to say so would cost what the deferral saves.
+    bool isNull() override { return m_made && m_icon.isNull(); }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return made().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return made().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return made().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return made().availableSizes(mode, state);
+    }
+
+private:
+    const QIcon &made()
+    {
+        if (!m_made) {
+            m_made = true;
+            if (m_style)
+                m_icon = m_style->QProxyStyle::standardIcon(m_picture, nullptr, nullptr);
+        }
+        return m_icon;
+    }
+
+    QPointer<IconCachingStyle> m_style;
+    QStyle::StandardPixmap m_picture;
+    bool m_made = false;
+    QIcon m_icon;
+};
+
+} // namespace
 
 QIcon IconCachingStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
                                      const QWidget *widget) const
@@ -16,7 +77,11 @@ QIcon IconCachingStyle::standardIcon(StandardPixmap standardIcon, const QStyleOp
     auto found = m_icons.constFind(key);
     if (found != m_icons.constEnd())
         return *found;
-    const QIcon icon = QProxyStyle::standardIcon(standardIcon, option, widget);
+    // Without an option the icon follows the program's direction alone: it
+    // can be made later, when it is first drawn.
+    const bool deferred = !option && direction == QGuiApplication::layoutDirection();
+    const QIcon icon = deferred ? QIcon(new DeferredStandardIcon(this, standardIcon))
+                                : QProxyStyle::standardIcon(standardIcon, option, widget);
     if (m_icons.size() >= 512) // palettes made and dropped over a long run
         m_icons.clear();
     m_icons.insert(key, icon);

@@ -1,6 +1,7 @@
 #include "panes/frmOutput.h"
 
 #include "core/modReg.h"
+#include "panes/PicturesOnFirstShow.h"
 #include "platform/text/modUtils.h"
 
 #include <QAction>
@@ -79,27 +80,6 @@ struct ToolbarButton
     QStyle::StandardPixmap picture;
 };
 
-class PicturesOnFirstShow : public QObject
-{
-public:
-    explicit PicturesOnFirstShow(QToolBar *bar) : QObject(bar), m_bar(bar) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_bar && event->type() == QEvent::Show) {
-            for (QAction *a : m_bar->actions())
-                if (!a->isSeparator())
-                    a->setIcon(m_bar->style()->standardIcon(QStyle::StandardPixmap(a->data().toInt())));
-            m_bar->removeEventFilter(this);
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    QToolBar *m_bar;
-};
-
 QToolBar *makeToolbar(QWidget *parent, const char *name, const std::vector<ToolbarButton> &buttons)
 {
     auto *bar = new QToolBar(parent);
@@ -117,11 +97,10 @@ QToolBar *makeToolbar(QWidget *parent, const char *name, const std::vector<Toolb
         QAction *a = bar->addAction(QString::fromLatin1(b.key));
         a->setObjectName(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromLatin1(b.tip));
-        a->setData(int(b.picture));
+        a->setProperty("standardPicture", int(b.picture));
     }
-    // The style's pictures cost a start more than the rest of the pane, and
-    // most starts never show these lists: the bar takes them when first shown.
-    bar->installEventFilter(new PicturesOnFirstShow(bar));
+    // Most starts never show these lists.
+    PicturesOnFirstShow::install(bar);
     // At least the design's width, wider where the style's buttons need it.
     bar->setFixedWidth(qMax(toPixels(kToolbarWidthTwips), bar->sizeHint().width()));
     return bar;

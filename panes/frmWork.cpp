@@ -6,6 +6,7 @@
 #include "documents/DocumentSlots.h"
 #include "languages/modLang.h"
 #include "panes/FileExplorer.h"
+#include "panes/PicturesOnFirstShow.h"
 #include "platform/Twips.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
@@ -96,7 +97,6 @@ QToolBar *frmWork::makeToolbar(const char *name, FolderFileTree *tree, const QLi
     auto *bar = new QToolBar(this);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setIconSize(QSize(16, 16));
-    QStyle *st = style();
     const QHash<QString, QStyle::StandardPixmap> pictures = {
         {QStringLiteral("open_project_folder"), QStyle::SP_DirOpenIcon},
         {QStringLiteral("close_project_folder"), QStyle::SP_DirClosedIcon},
@@ -110,12 +110,15 @@ QToolBar *frmWork::makeToolbar(const char *name, FolderFileTree *tree, const QLi
             bar->addSeparator(); // the empty gap between groups
             continue;
         }
-        QAction *button = bar->addAction(st->standardIcon(pictures.value(key, QStyle::SP_FileIcon)), tip);
+        QAction *button = bar->addAction(tip);
+        button->setProperty("standardPicture", int(pictures.value(key, QStyle::SP_FileIcon)));
         button->setObjectName(key);
         button->setData(key);
         button->setToolTip(tip);
         connect(button, &QAction::triggered, this, [this, tree, key] { toolbarCommand(tree, key); });
     }
+    // The library's bar sits on a tab that most sessions never open.
+    PicturesOnFirstShow::install(bar);
     return bar;
 }
 
