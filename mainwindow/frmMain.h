@@ -288,13 +288,8 @@ public:
     // the active document; only the marks and the status bar follow.
     Q_INVOKABLE void SetLang(const QString &LangName);
     void mnuViewIndentation_Click();
+    // Shows the Language Manager; closing it reloads every language.
     void mnuLangEdit_Click();
-    // The Language Manager's window, set by its owner; while it is unset the
-    // menu entry tells where the definitions are.
-    std::function<void()> showLanguageManager;
-    // Explains a missing run command or language for an extension, then
-    // opens the Language Manager.
-    void LanguageManagerSetLanguage(const QString &Ext);
     // Rebuilds the run-command items from the checked language's definition.
     Q_INVOKABLE QVariant ResetRunMenu();
     Q_INVOKABLE void LangCommand_Click(int Index);
@@ -376,6 +371,8 @@ private:
     void applyWindowSettings();
     WindowSettings currentWindowSettings() const;
     void loadLanguageDefinitions();
+    void wireLanguages();
+    void languagesReloaded();
     void refreshLanguageMenu();
     void openHeldFilesWhenFree();
     void DdeExecuteOne(const QString &command);

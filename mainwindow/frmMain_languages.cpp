@@ -1,6 +1,7 @@
-// Loading the language definitions at start: the registry, the extension
-// map and filters (languages/), and what the frame shows of them: the
-// Language menu's entries and the New button's drop-down.
+// Loading the language definitions at start and after the Language Manager:
+// the registry, the extension map and filters (languages/), and what the
+// frame shows of them: the Language menu's entries and the New button's
+// drop-down, rebuilt after every load.
 
 #include "mainwindow/frmMain.h"
 
@@ -15,7 +16,18 @@
 void frmMain::loadLanguageDefinitions()
 {
     pellor::languages::RemoveAllLanguages();
-    pellor::languages::LoadLanguages();
+    pellor::languages::LoadLanguages(); // languagesReloaded follows
+}
+
+void frmMain::wireLanguages()
+{
+    // Every reload, the manager's at its close too, rebuilds what the frame shows.
+    connect(&pellor::languages::LanguageEvents::instance(), &pellor::languages::LanguageEvents::languagesLoaded, this,
+            &frmMain::languagesReloaded);
+}
+
+void frmMain::languagesReloaded()
+{
     refreshLanguageMenu();
     QList<QPair<QString, QString>> entries;
     for (const auto &entry : pellor::languages::FillNewButtonMenu())

@@ -82,6 +82,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     wireWelcomePage();
     wireRunCommands();
     wireRunMenu();
+    wireLanguages();
     wirePlugins();
     wireBrowser();
 }

@@ -11,6 +11,7 @@
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
 #include "languages/ExtensionMap.h"
+#include "languages/frmLangManager.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
 #include "platform/console/ConsoleRunner.h"
@@ -192,34 +193,7 @@ void frmMain::mnuViewIndentation_Click()
 
 void frmMain::mnuLangEdit_Click()
 {
-    if (showLanguageManager) {
-        showLanguageManager();
-        loadLanguageDefinitions();
-        return;
-    }
-    MsgBox(QStringLiteral("The Language Manager is not part of this version yet. Language definitions are the "
-                          "\"*.qvl2\" files of the language folder:\r\n") + pellor::platform::AppPaths::languageFolder(),
-           pellor::platform::vbInformation, QStringLiteral("Language Manager"));
-}
-
-void frmMain::LanguageManagerSetLanguage(const QString &Ext)
-{
-    const QString language = pellor::languages::GetExtLanguage(Ext);
-    if (!language.isEmpty()) {
-        MsgBox(QStringLiteral("You do not have any commands associated with the language '") + language
-                   + QStringLiteral("'.\r\n\r\n- Goto the 'File And Execution' section of 'Edit Language' Dialog Box\r\n"
-                                    "- Add few commands to make them available in the Run menu."),
-               pellor::platform::vbInformation, QStringLiteral("No Commands"));
-    } else {
-        MsgBox(QStringLiteral("You should associate files with extension '") + Ext
-                   + QStringLiteral("' to a programming language definition, to perform Compile/Run operations\r\n\r\n"
-                                    "- Use 'Language Manager' to edit a language definition\r\n"
-                                    "- Goto the 'Files And Execution' section of 'Edit Language' Dialog Box\r\n"
-                                    "- Add the file extension to the 'File Extensions' text box \r\n"
-                                    "- Add few commands to make them available in the Run menu"),
-               pellor::platform::vbInformation, QStringLiteral("Unknown Language Association"));
-    }
-    mnuLangEdit_Click();
+    frmLang::showManager(this); // its close reloads the languages
 }
 
 // ---- Run menu ----
@@ -299,7 +273,7 @@ void frmMain::LangCommand_Click(int Index)
     }
     const QString ext = pellor::GetLastPart(doc->Filename, QStringLiteral("."));
     if (!ext.isEmpty())
-        LanguageManagerSetLanguage(ext);
+        frmLang::SetLanguage(ext, this);
 }
 
 void frmMain::Compile_And_Run()

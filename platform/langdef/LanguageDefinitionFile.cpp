@@ -216,7 +216,7 @@ QString LanguageDefinitionFile::ToText(const QString &dateTimeText)
     return lines.join(kCrLf) + kCrLf + kCrLf;
 }
 
-bool LanguageDefinitionFile::SaveToFile(const QString &filename)
+bool LanguageDefinitionFile::SaveToFile(const QString &filename, QString *error)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
@@ -226,7 +226,7 @@ bool LanguageDefinitionFile::SaveToFile(const QString &filename)
     // editors wrote it; UTF-8 only for a character it cannot hold.
     platform::TextEncoding encoding = platform::TextEncoding::Windows1252;
     const QByteArray bytes = platform::EncodeForWrite(ToText(stamp).toUtf8(), encoding);
-    return pellor::platform::WriteWholeFile(filename, bytes);
+    return pellor::platform::WriteWholeFile(filename, bytes, error);
 }
 
 bool LanguageDefinitionFile::LoadFromFile(const QString &filename)
@@ -299,8 +299,7 @@ bool ReadLanguageRegistration(const QString &path, LanguageRegistration &out)
     return true;
 }
 
-platform::CodeLanguage MakeCodeLanguage(bool caseSensitive, int style,
-                                        const std::array<QString, LanguagePropertyCount> &properties)
+platform::CodeLanguageList CodeListOfProperty(int index)
 {
     // Which list of the editor's language object each property fills.
     static constexpr platform::CodeLanguageList kListOfProperty[LanguagePropertyCount] = {
@@ -318,11 +317,17 @@ platform::CodeLanguage MakeCodeLanguage(bool caseSensitive, int style,
         platform::ListTagEntities,
         platform::ListLineTerminator,
     };
+    return kListOfProperty[qBound(0, index, LanguagePropertyCount - 1)];
+}
+
+platform::CodeLanguage MakeCodeLanguage(bool caseSensitive, int style,
+                                        const std::array<QString, LanguagePropertyCount> &properties)
+{
     platform::CodeLanguage language;
     language.caseSensitive = caseSensitive;
     language.style = style;
     for (int i = 0; i < LanguagePropertyCount; ++i)
-        language.lists[kListOfProperty[i]] = properties[i];
+        language.lists[CodeListOfProperty(i)] = properties[i];
     return language;
 }
 

@@ -70,9 +70,10 @@ public:
     QList<LanguageCommand> commands;
 
     // Writes the definition. Runs of blanks in the property values are
-    // reduced to one (and kept reduced here). False when the file cannot be
-    // written; an existing file is then left as it was.
-    bool SaveToFile(const QString &filename);
+    // reduced to one (and kept reduced here). False, with the reason in
+    // `error`, when the file cannot be written; an existing file is then
+    // left as it was.
+    bool SaveToFile(const QString &filename, QString *error = nullptr);
     // Clears the commands and property values, then fills from the file.
     // Keys the file lacks leave their member unchanged. False when the file
     // cannot be opened; nothing changes then.
@@ -101,6 +102,8 @@ bool ReadLanguageRegistration(const QString &path, LanguageRegistration &out);
 platform::CodeLanguage MakeCodeLanguage(bool caseSensitive, int style,
                                         const std::array<QString, LanguagePropertyCount> &properties);
 LanguageRegistration ParseLanguageRegistration(const QStringList &lines);
+// The list of the editor's language object that property i (0..12) fills.
+platform::CodeLanguageList CodeListOfProperty(int index);
 
 // The "Command" lines of a definition, in file order. False when the file
 // cannot be opened.

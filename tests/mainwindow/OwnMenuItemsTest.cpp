@@ -36,7 +36,6 @@ namespace {
 
 // Items whose bodies come with later work, and why they do nothing yet.
 const QHash<QString, QString> kPending = {
-    {"mnuLangEdit", "the Language Manager"},
     {"lang", "the Language menu"},
     {"LangCommand", "the Run menu's language commands"},
     {"mnuViewIndentation", "the language indentation toggle"},

@@ -2,15 +2,19 @@
 // chooses them.
 
 #include "automation/Console.h"
+#include "languages/frmLangEdit.h"
+#include "languages/frmLangManager.h"
 #include "core/modShell.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWork.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
 #include "tests/support/FrameFixture.h"
+#include "tests/support/ModalWait.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
@@ -171,21 +175,35 @@ TEST_F(RunMenu, RunCommandsOfTheCheckedLanguage)
 
 TEST_F(RunMenu, WithoutCommandsTheManagerExplains)
 {
-    const struct { const char *file; const char *title; } cases[] = {
-        {"page.bar", "No Commands"},                // a language without commands
-        {"page.xyz", "Unknown Language Association"}, // an extension of no language
-    };
-    for (const auto &c : cases) {
-        ASSERT_TRUE(openDoc(QString::fromLatin1(c.file), "x"));
-        langItem(QStringLiteral("Normal Text"))->trigger();
-        const qsizetype before = boxes().size();
-        runItem(QStringLiteral("&Set Compiler Options"))->trigger();
-        ASSERT_EQ(boxes().size(), before + 2) << c.file;
-        EXPECT_EQ(boxes()[before], QString::fromLatin1(c.title)) << c.file;
-        EXPECT_EQ(boxes()[before + 1], QStringLiteral("Language Manager")) << "its entry point";
-    }
+    // A language without commands: after the message its definition opens
+    // in the editor, over the manager that stays open beside the frame.
+    ASSERT_TRUE(openDoc(QStringLiteral("page.bar"), "x"));
+    langItem(QStringLiteral("Normal Text"))->trigger();
+    QString edited;
+    test::whenModalShows<frmLangDef>([&edited](frmLangDef *d) {
+        edited = d->txtName->text();
+        d->reject();
+    });
+    runItem(QStringLiteral("&Set Compiler Options"))->trigger();
+    EXPECT_EQ(edited, QStringLiteral("Bare"));
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("No Commands")});
     EXPECT_TRUE(boxes(QStringLiteral("text"))[0].contains(QStringLiteral("the language 'Bare'")));
-    EXPECT_TRUE(boxes(QStringLiteral("text"))[2].contains(QStringLiteral("extension 'xyz'")));
+    ASSERT_TRUE(frmLang::loaded());
+    EXPECT_TRUE(frmLang::loaded()->isVisible());
+    frmLang::loaded()->reject();
+
+    // An extension of no language: the manager, modal.
+    ASSERT_TRUE(openDoc(QStringLiteral("page.xyz"), "x"));
+    langItem(QStringLiteral("Normal Text"))->trigger();
+    bool managed = false;
+    test::whenModalShows<frmLang>([&managed](frmLang *manager) {
+        managed = true;
+        manager->reject();
+    });
+    runItem(QStringLiteral("&Set Compiler Options"))->trigger();
+    EXPECT_TRUE(managed);
+    EXPECT_EQ(boxes(), QStringList({QStringLiteral("No Commands"), QStringLiteral("Unknown Language Association")}));
+    EXPECT_TRUE(boxes(QStringLiteral("text"))[1].contains(QStringLiteral("extension 'xyz'")));
     EXPECT_TRUE(console.isEmpty());
 }
 
