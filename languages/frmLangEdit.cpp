@@ -203,6 +203,8 @@ frmLangDef::frmLangDef(frmLang *manager, QWidget *owner) : QDialog(owner), m_man
     lstCom->setUniformRowHeights(true);
     lstCom->setSelectionMode(QAbstractItemView::SingleSelection);
     lstCom->header()->setStretchLastSection(true);
+    lstCom->setColumnWidth(0, 130);
+    lstCom->setColumnWidth(1, 170);
     commandRow->addWidget(lstCom, 1);
     auto *commandButtons = new QVBoxLayout;
     cmdAdd = button(QStringLiteral("&Add"), "cmdAdd", fr[2]);
