@@ -91,6 +91,30 @@ TEST_F(HtmlDesignViewTest, TheBarFollowsThePageAndBoldsItsSelection)
         << page->DocumentHTML().toStdString();
 }
 
+TEST_F(HtmlDesignViewTest, KeysTypedRightAfterTheSwitchGoToTheTopOfThePage)
+{
+    // No click into the page first: the switch alone must leave a caret
+    // where typing lands, and the bar must follow it.
+    frmDoc *doc = openDoc("start.html", "<html><head><title>T</title><style>p{}</style></head><body>\r\n"
+                                        "<p>First line</p>\r\n<p>Second</p>\r\n</body></html>\r\n");
+    ASSERT_NE(doc, nullptr);
+    QTest::mouseClick(doc->tabMain, Qt::LeftButton, {}, doc->tabMain->tabRect(1).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc->designViewReady(); }, 30000)) << "the page never loaded";
+    pellor::platform::DesignEdit *page = doc->designControl();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && doc->dhEdit->isAncestorOf(focus);
+    })) << "the page does not have the keyboard";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->SelectionType() == QLatin1String("Text"); })) << "no caret";
+    QAction *bold = frame->htmlButton("Bold");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bold->isEnabled(); })) << "the bar stays off";
+
+    pellor::test::typeKeys(QStringLiteral("New "));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->DocumentHTML().contains(QLatin1String("<p>New First line</p>")); }))
+        << page->DocumentHTML().toStdString();
+    EXPECT_TRUE(doc->DChanged);
+}
+
 TEST_F(HtmlDesignViewTest, InsertTablePutsARealTableIntoThePage)
 {
     frmDoc *doc = designWithFirstLineSelected();

@@ -47,7 +47,9 @@ protected:
     void load(const QByteArray &page)
     {
         ASSERT_TRUE(edit->LoadDocument(write(QStringLiteral("page.html.tmp"), page)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return completed > 0; }, 20000));
+        // The load ends with the page's first display, its caret at the top.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return completed > 0 && displayChanges > 0; }, 20000));
+        EXPECT_EQ(edit->SelectionType(), QStringLiteral("Text"));
     }
 
     // Runs a command and waits until the page has reported its effect.

@@ -17,6 +17,21 @@ var PLAIN = {5000:"bold",5023:"italic",5048:"underline",5030:"insertOrderedList"
 var CONTROLS = /^(IMG|TABLE|HR|INPUT|SELECT|TEXTAREA|BUTTON|OBJECT|EMBED|IFRAME|VIDEO|AUDIO|CANVAS)$/;
 document.designMode = "on";
 
+// A page comes up with no selection, and keys typed into a page without one
+// go nowhere: the caret starts before the body's first words, as an editor's
+// does at the top of a file, so the keyboard works before any click.
+function caretAtStart() {
+  var s = document.getSelection();
+  if (!s || s.rangeCount || !document.body) return;
+  var walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, { acceptNode: function (n) {
+    return /\S/.test(n.data) && !/^(SCRIPT|STYLE|NOSCRIPT|TEMPLATE|TITLE)$/.test(n.parentNode.nodeName)
+      ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT; } });
+  var text = walk.nextNode();
+  if (text) s.collapse(text, text.data.search(/\S/));
+  else s.collapse(document.body, 0);
+}
+caretAtStart();
+
 function state(cmd) {
   try { if (!document.queryCommandEnabled(cmd)) return 1; return document.queryCommandState(cmd) ? 7 : 3; }
   catch (e) { return 0; }
@@ -200,6 +215,8 @@ new QWebChannel(qt.webChannelTransport, function (channel) {
   first.html = window.__pellor.html();
   first.formats = window.__pellor.formats();
   host.ready(first);
+  // The caret placed above is the page's first display: the host's bar follows it.
+  push();
 });
 })();
 )JS";
