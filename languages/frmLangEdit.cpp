@@ -477,22 +477,17 @@ void frmLangDef::cmdAdd_Click()
     editor.DoAction(QStringLiteral("new"));
 }
 
-void frmLangDef::cmdEdit_Click()
-{
-    QTreeWidgetItem *row = lstCom->currentItem();
-    if (!row || !row->isSelected())
-        return;
-    frmLangOptions editor(lstCom, this);
-    editor.DoAction(QStringLiteral("edit"), row);
-}
+void frmLangDef::cmdEdit_Click() { actOnSelectedCommand(QStringLiteral("edit")); }
 
-void frmLangDef::cmdDelete_Click()
+void frmLangDef::cmdDelete_Click() { actOnSelectedCommand(QStringLiteral("delete")); }
+
+void frmLangDef::actOnSelectedCommand(const QString &action)
 {
     QTreeWidgetItem *row = lstCom->currentItem();
     if (!row || !row->isSelected())
         return;
     frmLangOptions editor(lstCom, this);
-    editor.DoAction(QStringLiteral("delete"), row);
+    editor.DoAction(action, row);
 }
 
 // ---- OK ----

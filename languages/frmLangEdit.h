@@ -106,6 +106,7 @@ public:
     void cmdAdd_Click();
     void cmdEdit_Click();
     void cmdDelete_Click();
+    void actOnSelectedCommand(const QString &action);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
