@@ -333,9 +333,8 @@ void frmLangDef::DoAction(const QString &Action, const QString &Filename)
     }
 }
 
-bool frmLangDef::SaveToFile(const QString &Filename, QString *error)
+langs::LanguageDefinitionFile frmLangDef::definitionFromControls() const
 {
-    txtValues_Validate();
     langs::LanguageDefinitionFile definition;
     definition.name = txtName->text();
     definition.author = txtCreated->text();
@@ -344,6 +343,13 @@ bool frmLangDef::SaveToFile(const QString &Filename, QString *error)
     definition.breakValue = chkBreak->isChecked() ? 1 : 0;
     definition.style = qMax(0, cmbStyle->currentIndex());
     definition.extensions = txtExt->toPlainText();
+    return definition;
+}
+
+bool frmLangDef::SaveToFile(const QString &Filename, QString *error)
+{
+    txtValues_Validate();
+    langs::LanguageDefinitionFile definition = definitionFromControls();
     definition.properties = m_values;
     for (int i = 0; i < lstCom->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = lstCom->topLevelItem(i);
@@ -358,14 +364,7 @@ bool frmLangDef::SaveToFile(const QString &Filename, QString *error)
 bool frmLangDef::LoadFromFile(const QString &Filename)
 {
     // Keys the file lacks leave their controls as they are.
-    langs::LanguageDefinitionFile definition;
-    definition.name = txtName->text();
-    definition.author = txtCreated->text();
-    definition.description = txtDes->toPlainText();
-    definition.caseValue = chkLang->isChecked() ? 1 : 0;
-    definition.breakValue = chkBreak->isChecked() ? 1 : 0;
-    definition.style = qMax(0, cmbStyle->currentIndex());
-    definition.extensions = txtExt->toPlainText();
+    langs::LanguageDefinitionFile definition = definitionFromControls();
     if (!definition.LoadFromFile(Filename))
         return false;
     txtName->setText(definition.name);

@@ -107,6 +107,8 @@ public:
     void cmdEdit_Click();
     void cmdDelete_Click();
     void actOnSelectedCommand(const QString &action);
+    // The definition as the form's boxes hold it (without values and commands).
+    pellor::languages::LanguageDefinitionFile definitionFromControls() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
