@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 using pellor::platform::AppPaths;
 using namespace pellor::panes;
@@ -137,6 +138,34 @@ void selectFirst(QComboBox *box)
         box->setCurrentIndex(0);
 }
 
+
+// False, with the message and the keyboard back in the box, when the name
+// the dialog needs is blank.
+bool nameGiven(QLineEdit *box, const QString &message)
+{
+    if (!pellor::TrimBlanks(box->text()).isEmpty())
+        return true;
+    pellor::platform::MsgBox(message, pellor::platform::vbInformation, pellor::ProgramTitle);
+    box->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+// The row OK fills: for "new" a row added while the list does not sort (it
+// sorts once the row is filled), set up by `prepare`; for "edit" the list's
+// current row, null when it went while the dialog was open.
+QTreeWidgetItem *rowToFill(QTreeWidget *list, const QString &action,
+                           const std::function<void(QTreeWidgetItem *)> &prepare)
+{
+    if (action != QLatin1String("new"))
+        return list->currentItem();
+    const bool sorting = list->isSortingEnabled();
+    list->setSortingEnabled(false);
+    QTreeWidgetItem *row = new pellor::ListRowItem(list);
+    prepare(row);
+    list->setSortingEnabled(sorting);
+    return row;
+}
+
 } // namespace
 
 // --- frmTask ---
@@ -224,26 +253,14 @@ bool frmTask::DoAction(const QString &Act, QTreeWidgetItem *It)
 
 void frmTask::cmdOK_Click()
 {
-    if (pellor::TrimBlanks(txtTask->text()).isEmpty()) {
-        pellor::platform::MsgBox(QStringLiteral("Kindly enter a valid name, before trying to save this task"),
-               pellor::platform::vbInformation, pellor::ProgramTitle);
-        txtTask->setFocus(Qt::OtherFocusReason);
+    if (!nameGiven(txtTask, QStringLiteral("Kindly enter a valid name, before trying to save this task")))
         return;
-    }
-    QTreeWidgetItem *row = nullptr;
-    if (m_action == QLatin1String("new")) {
-        // Rows go in unsorted and sort once they are filled.
-        const bool sorting = m_list->isSortingEnabled();
-        m_list->setSortingEnabled(false);
-        row = new pellor::ListRowItem(m_list);
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        SetTaskRowState(row, false);
-        m_list->setSortingEnabled(sorting);
-    } else if (m_action == QLatin1String("edit")) {
-        row = m_list->currentItem();
-    } else {
+    if (m_action != QLatin1String("new") && m_action != QLatin1String("edit"))
         return;
-    }
+    QTreeWidgetItem *row = rowToFill(m_list, m_action, [](QTreeWidgetItem *added) {
+        added->setFlags(added->flags() | Qt::ItemIsUserCheckable);
+        SetTaskRowState(added, false);
+    });
     if (!row) {
         reject(); // the row went while the dialog was open
         return;
@@ -316,24 +333,13 @@ bool frmNotes::DoAction(const QString &Act, QTreeWidgetItem *It)
 
 void frmNotes::cmdOK_Click()
 {
-    if (pellor::TrimBlanks(txtTask->text()).isEmpty()) {
-        pellor::platform::MsgBox(QStringLiteral("Kindly enter a valid subject, before trying to save this note"),
-               pellor::platform::vbInformation, pellor::ProgramTitle);
-        txtTask->setFocus(Qt::OtherFocusReason);
+    if (!nameGiven(txtTask, QStringLiteral("Kindly enter a valid subject, before trying to save this note")))
         return;
-    }
-    QTreeWidgetItem *row = nullptr;
-    if (m_action == QLatin1String("new")) {
-        const bool sorting = m_list->isSortingEnabled();
-        m_list->setSortingEnabled(false);
-        row = new pellor::ListRowItem(m_list);
-        pellor::SetListRowIcon(row, kPictureNote, PanePicture);
-        m_list->setSortingEnabled(sorting);
-    } else if (m_action == QLatin1String("edit")) {
-        row = m_list->currentItem();
-    } else {
+    if (m_action != QLatin1String("new") && m_action != QLatin1String("edit"))
         return;
-    }
+    QTreeWidgetItem *row = rowToFill(m_list, m_action, [](QTreeWidgetItem *added) {
+        pellor::SetListRowIcon(added, kPictureNote, PanePicture);
+    });
     if (!row) {
         reject();
         return;
