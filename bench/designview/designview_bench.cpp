@@ -14,6 +14,7 @@
 // bench_designview --show FILE: the frame on the screen with FILE open in
 // the design view, to look at it.
 
+#include "bench/startup/StartupTiming.h"
 #include "core/modMain.h"
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
@@ -127,7 +128,7 @@ int show(const QString &file)
     return result;
 }
 
-int bench(const QString &folder)
+int runRounds(const QString &folder)
 {
     const QByteArray page = handWrittenPage();
     const QString path = folder + QStringLiteral("/page.html");
@@ -206,15 +207,7 @@ int main(int argc, char **argv)
     const bool showing = argc >= 3 && QByteArray(argv[1]) == "--show";
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/pellor-bench-XXXXXX"));
     if (!showing) {
-        // A private home and a headless screen, as the tests use.
-        for (const char *sub : {"home", "data", "config", "runtime"})
-            QDir(root.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(root.path() + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("HOME", QFile::encodeName(root.path() + QStringLiteral("/home")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QStringLiteral("/data")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QStringLiteral("/config")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path() + QStringLiteral("/runtime")));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        bench::usePrivateHome(root.path());
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
     }
@@ -225,5 +218,5 @@ int main(int argc, char **argv)
     pellor::platform::ScriptedPrompts::installNew();
     const QString folder = root.path() + QStringLiteral("/files");
     QDir().mkpath(folder);
-    return bench(folder);
+    return runRounds(folder);
 }

@@ -12,6 +12,7 @@
 // Run: bench_documents (no arguments). Aims: both 99-document ratios within
 // 1.3, the autosave within 1.5 of the plain write.
 
+#include "bench/startup/StartupTiming.h"
 #include "core/modMain.h"
 #include "documents/DocumentFile.h"
 #include "documents/DocumentSlots.h"
@@ -228,14 +229,7 @@ int main(int argc, char **argv)
     // A private home and a headless screen, as the tests use.
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/pellor-bench-XXXXXX"));
     if (argc < 2 || QByteArray(argv[1]) != "--side") {
-        for (const char *sub : {"home", "data", "config", "runtime"})
-            QDir(root.path()).mkpath(QString::fromLatin1(sub));
-        QFile::setPermissions(root.path() + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("HOME", QFile::encodeName(root.path() + QStringLiteral("/home")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QStringLiteral("/data")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QStringLiteral("/config")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path() + QStringLiteral("/runtime")));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        bench::usePrivateHome(root.path());
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellor"));

@@ -58,6 +58,16 @@ inline QProcessEnvironment benchEnvironment(const QString &root, const char *log
     return env;
 }
 
+// This process, before its application object exists: the private HOME and
+// XDG set under root, on the headless screen the tests use.
+inline void usePrivateHome(const QString &root)
+{
+    const QProcessEnvironment env = benchEnvironment(root, "");
+    for (const char *name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+        qputenv(name, QFile::encodeName(env.value(QString::fromLatin1(name))));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 inline double best(const std::vector<double> &values)
 {
     return values.empty() ? -1 : *std::min_element(values.begin(), values.end());
