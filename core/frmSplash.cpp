@@ -2,6 +2,7 @@
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGuiApplication>
@@ -62,8 +63,12 @@ frmSplash::frmSplash(const QString &appDataFolder, QWidget *parent)
     auto *middle = new QHBoxLayout;
     imgHead = new QLabel(this);
     imgHead->setObjectName(QStringLiteral("imgHead"));
+    // A missing picture leaves it empty. Asking the image reader for a file
+    // that is not there makes it try every picture format's suffix, which
+    // loads every image plug-in at the busiest moment of the start.
+    const QString headFile = appDataFolder + QStringLiteral("splinfo.dat");
     QPixmap head;
-    if (head.load(appDataFolder + QStringLiteral("splinfo.dat"))) // a missing picture leaves it empty
+    if (QFileInfo::exists(headFile) && head.load(headFile))
         imgHead->setPixmap(head);
     middle->addWidget(imgHead);
     auto *name = new QLabel(QStringLiteral("Pellor"), this);

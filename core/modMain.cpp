@@ -17,7 +17,9 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <dlfcn.h>
 #include <exception>
+#include <thread>
 
 Q_LOGGING_CATEGORY(lcStartup, "pellor.startup")
 
@@ -40,6 +42,22 @@ QString ScriptsFolder;
 QString TemplatesFolder;
 
 namespace pellor {
+
+namespace {
+// Reading the font configuration and the font cache is the largest single
+// cost of a start and needs nothing of the application. Started first, it
+// runs while the application connects to the display; the splash, the first
+// thing that draws text, waits for whatever is left of it. The toolkit loads
+// the font library, so its entry point is looked up rather than linked.
+std::jthread warmUpFontConfiguration()
+{
+    using FcInitFunction = int (*)();
+    const auto fcInit = reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!fcInit)
+        return {};
+    return std::jthread([fcInit] { fcInit(); });
+}
+} // namespace
 
 StartAction ClassifyCommandLine(const QString &commandLine)
 {
@@ -109,6 +127,7 @@ int Main(int argc, char **argv, const StartProgram &program)
     QElapsedTimer clock;
     clock.start();
     const auto phase = [&clock](const char *name) { qCDebug(lcStartup, "%s at %lld ms", name, clock.elapsed()); };
+    std::jthread fontConfiguration = warmUpFontConfiguration();
     // The web engine, loaded later as a component, shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -134,6 +153,9 @@ int Main(int argc, char **argv, const StartProgram &program)
     ResetProgramFilters();
 
     phase("settings");
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
+    phase("fonts ready");
     auto splash = std::make_unique<frmSplash>(AppDataFolder);
     splash->show();
     splash->repaint();
