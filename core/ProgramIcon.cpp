@@ -1,5 +1,7 @@
 #include "core/ProgramIcon.h"
 
+#include "core/DeferredIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -48,12 +50,16 @@ QPixmap drawIcon(int size)
 
 QIcon ProgramIcon()
 {
-    static const QIcon icon = [] {
-        QIcon made;
-        for (int size : {16, 24, 32, 48, 64, 128, 256})
-            made.addPixmap(drawIcon(size));
-        return made;
-    }();
+    // Drawn when first shown: a headless run never draws it, a desktop asks
+    // for it only once the window is on screen.
+    static const QIcon icon = deferredIcon(
+        [] {
+            QIcon made;
+            for (int size : {16, 24, 32, 48, 64, 128, 256})
+                made.addPixmap(drawIcon(size));
+            return made;
+        },
+        256);
     return icon;
 }
 
