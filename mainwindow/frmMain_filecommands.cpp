@@ -118,12 +118,13 @@ void frmMain::registerFileAndEditCommands()
         if (!*libraryChooser)
             *libraryChooser = new frmDir(this);
         frmDir *chooser = *libraryChooser;
-        chooser->libraryTree = workDesk ? workDesk->fftLib : nullptr;
+        // A library tab never opened has no folder chosen: the chooser starts on the root.
+        chooser->libraryTree = workDesk ? workDesk->builtLibraryTree() : nullptr;
         return chooser->GetLibPath(LibPath, FormCaption, Desc, BottomCap, IfSel, ForLibrary);
     };
     refreshLibraryTree = [desk] {
         if (desk)
-            desk->fftLib->Refresh();
+            desk->refreshLibrary();
     };
 
     d.setBody(QStringLiteral("Close_Project_Folder"), [this] {

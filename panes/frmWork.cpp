@@ -155,38 +155,80 @@ void frmWork::buildControls()
     lblView->setObjectName(QStringLiteral("lblView"));
     cmbMain = new QComboBox(picProj);
     cmbMain->setObjectName(QStringLiteral("cmbMain"));
+    // The layout asks only the combo's height. Its size hint measures every
+    // entry's text for a width the layout sets itself; the minimum hint with
+    // a minimum length skips the measuring and has the same height.
+    cmbMain->setMinimumContentsLength(1);
     connect(cmbMain, &QComboBox::activated, this, [this] { cmbMain_Click(); });
 
-    fflMain = new FileExplorer(this);
-    fflMain->setObjectName(QStringLiteral("fflMain"));
-    fflMain->setToolTip(QStringLiteral("Double Click To Open. Right Click For Context Menu"));
-    fflMain->fileContextMenu = [this](QWidget *view, const QString &path, double x, double y, int shift) {
+    connect(fftMain, &FolderFileTree::FileDblClick, this, [](const QString &File) { OpenDocumentFile(File); });
+    connect(fftMain, &FolderFileTree::MouseUp, this,
+            [this](int button, int shift, double x, double y) { treeMouseUp(fftMain, button, shift, x, y); });
+    connect(fftMain, &FolderFileTree::MouseMove, this,
+            [this] { fftMain->setToolTipText(QStringLiteral("Double Click A File To Open")); });
+}
+
+FileExplorer *frmWork::explorer()
+{
+    if (m_explorer)
+        return m_explorer;
+    m_explorer = new FileExplorer(this);
+    m_explorer->setObjectName(QStringLiteral("fflMain"));
+    m_explorer->setToolTip(QStringLiteral("Double Click To Open. Right Click For Context Menu"));
+    m_explorer->fileContextMenu = [this](QWidget *view, const QString &path, double x, double y, int shift) {
         return fileContextMenu && fileContextMenu(view, path, x, y, shift);
     };
+    m_explorer->hide(); // until its tab shows it
+    Form_Resize();
+    return m_explorer;
+}
 
-    fftLib = new FolderFileTree(this);
-    fftLib->setObjectName(QStringLiteral("fftLib"));
-    fftLib->setLabelEdit(1);
-    fftLib->setToolTipText(QStringLiteral("Double Click To Insert"));
-    tbLib = makeToolbar("tbLib", fftLib,
-                        {{QStringLiteral("Export_File_To_Library"), QStringLiteral("Export File To Library")},
-                         {QStringLiteral("Export_Selection_To_Library"), QStringLiteral("Export Selection To Library")},
-                         {QString(), QString()},
-                         {QStringLiteral("new"), QStringLiteral("Create Folder")},
-                         {QStringLiteral("refresh"), QString()}});
+const frmWork::LibraryTab &frmWork::library()
+{
+    if (m_library)
+        return *m_library;
+    LibraryTab &tab = m_library.emplace();
+    auto *tree = new FolderFileTree(this);
+    tab.fftLib = tree;
+    tree->setObjectName(QStringLiteral("fftLib"));
+    tree->setLabelEdit(1);
+    tree->setToolTipText(QStringLiteral("Double Click To Insert"));
+    tab.tbLib = makeToolbar("tbLib", tree,
+                            {{QStringLiteral("Export_File_To_Library"), QStringLiteral("Export File To Library")},
+                             {QStringLiteral("Export_Selection_To_Library"), QStringLiteral("Export Selection To Library")},
+                             {QString(), QString()},
+                             {QStringLiteral("new"), QStringLiteral("Create Folder")},
+                             {QStringLiteral("refresh"), QString()}});
+    connect(tree, &FolderFileTree::FileDblClick, this, [this](const QString &File) {
+        if (insertFile)
+            insertFile(File);
+    });
+    connect(tree, &FolderFileTree::MouseUp, this,
+            [this, tree](int button, int shift, double x, double y) { treeMouseUp(tree, button, shift, x, y); });
+    tree->hide();
+    tab.tbLib->hide();
+    readLibrary();
+    Form_Resize();
+    return tab;
+}
 
-    picScript = new QWidget(this);
-    picScript->setObjectName(QStringLiteral("picScript"));
-    cmScript = new pellor::platform::CodeEditor(picScript);
-    cmScript->setObjectName(QStringLiteral("cmScript"));
-    picScriptBt = new QWidget(picScript);
-    picScriptBt->setObjectName(QStringLiteral("picScriptBt"));
+const frmWork::ScriptTab &frmWork::script()
+{
+    if (m_script)
+        return *m_script;
+    ScriptTab &tab = m_script.emplace();
+    tab.picScript = new QWidget(this);
+    tab.picScript->setObjectName(QStringLiteral("picScript"));
+    tab.cmScript = new pellor::platform::CodeEditor(tab.picScript);
+    tab.cmScript->setObjectName(QStringLiteral("cmScript"));
+    tab.picScriptBt = new QWidget(tab.picScript);
+    tab.picScriptBt->setObjectName(QStringLiteral("picScriptBt"));
     // The four buttons share a narrow pane's row rather than run off its edge.
-    auto *row = new QHBoxLayout(picScriptBt);
+    auto *row = new QHBoxLayout(tab.picScriptBt);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(toPixels(60));
-    auto button = [this, row](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromLatin1(caption), picScriptBt);
+    auto button = [&tab, row](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromLatin1(caption), tab.picScriptBt);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
         b->setMaximumWidth(b->sizeHint().width());
@@ -194,52 +236,64 @@ void frmWork::buildControls()
         row->addWidget(b, 1);
         return b;
     };
-    cmdNew = button("cmdNew", "New");
-    cmdLoad = button("cmdLoad", "Load");
-    cmdSave = button("cmdSave", "Save");
-    cmdRun = button("cmdRun", "Run");
+    tab.cmdNew = button("cmdNew", "New");
+    tab.cmdLoad = button("cmdLoad", "Load");
+    tab.cmdSave = button("cmdSave", "Save");
+    tab.cmdRun = button("cmdRun", "Run");
     row->setAlignment(Qt::AlignLeft);
-    picScriptBt->resize(picScriptBt->width(), toPixels(kScriptButtonsTwips));
+    tab.picScriptBt->resize(tab.picScriptBt->width(), toPixels(kScriptButtonsTwips));
 
-    connect(fftMain, &FolderFileTree::FileDblClick, this, [](const QString &File) { OpenDocumentFile(File); });
-    connect(fftMain, &FolderFileTree::MouseUp, this,
-            [this](int button, int shift, double x, double y) { treeMouseUp(fftMain, button, shift, x, y); });
-    connect(fftMain, &FolderFileTree::MouseMove, this,
-            [this] { fftMain->setToolTipText(QStringLiteral("Double Click A File To Open")); });
-    connect(fftLib, &FolderFileTree::FileDblClick, this, [this](const QString &File) {
-        if (insertFile)
-            insertFile(File);
-    });
-    connect(fftLib, &FolderFileTree::MouseUp, this,
-            [this](int button, int shift, double x, double y) { treeMouseUp(fftLib, button, shift, x, y); });
-    connect(cmScript, &pellor::platform::CodeEditor::Change, this, [this] { mChanged = true; });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
-    connect(cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdRun, &QPushButton::clicked, this, [this] { cmdRun_Click(); });
+    applyScriptSettings();
+    // Connected after the settings: applying them is no change of the script.
+    connect(tab.cmScript, &pellor::platform::CodeEditor::Change, this, [this] { mChanged = true; });
+    connect(tab.cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(tab.cmdLoad, &QPushButton::clicked, this, [this] { cmdLoad_Click(); });
+    connect(tab.cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(tab.cmdRun, &QPushButton::clicked, this, [this] { cmdRun_Click(); });
+    tab.picScript->hide();
+    Form_Resize();
+    return tab;
+}
+
+void frmWork::readLibrary()
+{
+    // The library is the program's own folder: one removed by hand comes
+    // back empty rather than greeting every start with a read error.
+    const QString folder = pellor::platform::AppPaths::libraryFolder();
+    QDir().mkpath(folder);
+    m_library->fftLib->InitAll(folder, QStringLiteral("Library"), true, QString(), false);
+}
+
+void frmWork::applyScriptSettings()
+{
+    LoadEditorSettings(m_script->cmScript); // a setting that cannot be applied leaves the editor's own
+    m_script->cmScript->SetFontSize(8);
 }
 
 void frmWork::Form_Load()
 {
     tbMain_Click();
     mChanged = false;
-    // The library is the program's own folder: one removed by hand comes
-    // back empty rather than greeting every start with a read error.
-    const QString library = pellor::platform::AppPaths::libraryFolder();
-    QDir().mkpath(library);
-    fftLib->InitAll(library, QStringLiteral("Library"), true, QString(), false);
+    if (m_library)
+        readLibrary();
     FillPaneFilter(cmbMain);
     cmbMain->setCurrentIndex(0);
     cmbMain_Click();
-    LoadEditorSettings(cmScript); // a setting that cannot be applied leaves the editor's own
-    cmScript->SetFontSize(8);
+    if (m_script)
+        applyScriptSettings();
     Form_Resize();
     mCurFile.clear();
 }
 
+void frmWork::refreshLibrary()
+{
+    if (m_library)
+        m_library->fftLib->Refresh();
+}
+
 void frmWork::refreshAfterLanguages()
 {
-    fftLib->Refresh();
+    refreshLibrary();
     // The entries keep their places as the list grows: the chosen one stays.
     const int chosen = cmbMain->currentIndex();
     FillPaneFilter(cmbMain);
@@ -273,9 +327,14 @@ void frmWork::selectTab(int tab) { tbMain->setCurrentIndex(tab - 1); }
 
 void frmWork::tbMain_Click()
 {
-    for (QWidget *w : {static_cast<QWidget *>(fflMain), static_cast<QWidget *>(fftMain),
-                       static_cast<QWidget *>(fftLib), picScript, static_cast<QWidget *>(tbProj),
-                       static_cast<QWidget *>(tbLib), picProj})
+    QList<QWidget *> views = {fftMain, tbProj, picProj};
+    if (m_explorer)
+        views << m_explorer;
+    if (m_library)
+        views << m_library->fftLib << m_library->tbLib;
+    if (m_script)
+        views << m_script->picScript;
+    for (QWidget *w : std::as_const(views))
         w->hide();
     switch (selectedTab()) {
     case TabProject:
@@ -284,15 +343,15 @@ void frmWork::tbMain_Click()
         picProj->show();
         break;
     case TabAllFiles:
-        fflMain->show();
+        explorer()->show();
         break;
     case TabLibrary:
-        fftLib->show();
-        tbLib->show();
+        library().fftLib->show();
+        library().tbLib->show();
         break;
     case TabScript:
-        picScript->show();
-        cmScript->setFocus();
+        script().picScript->show();
+        script().cmScript->setFocus();
         break;
     default:
         break;
@@ -356,8 +415,8 @@ void frmWork::cmdNew_Click()
         return;
     mChanged = false;
     mCurFile.clear();
-    cmScript->SetText(QString());
-    cmScript->setFocus();
+    script().cmScript->SetText(QString());
+    script().cmScript->setFocus();
 }
 
 void frmWork::cmdLoad_Click()
@@ -370,8 +429,9 @@ void frmWork::cmdLoad_Click()
         return;
     if (QFileInfo::exists(name)) {
         QString error;
-        cmScript->SetText(QString());
-        if (!cmScript->OpenFile(name, &error)) {
+        pellor::platform::CodeEditor *editor = script().cmScript;
+        editor->SetText(QString());
+        if (!editor->OpenFile(name, &error)) {
             prompt::MsgBox(QStringLiteral("Unable to open file ") + name + QStringLiteral(". ") + error,
                            prompt::vbCritical);
         } else {
@@ -397,7 +457,7 @@ bool frmWork::cmdSave_Click()
             name += QStringLiteral(".vbs"); // the dialog's default extension
     }
     QString error;
-    if (!cmScript->SaveFile(name, true, &error)) {
+    if (!script().cmScript->SaveFile(name, true, &error)) {
         prompt::MsgBox(QStringLiteral("Unable to save the file. ") + error, prompt::vbCritical);
         return false;
     }
@@ -409,7 +469,7 @@ bool frmWork::cmdSave_Click()
 void frmWork::cmdRun_Click()
 {
     if (runScript)
-        runScript(QStringLiteral("Workdesk Script"), cmScript->Text());
+        runScript(QStringLiteral("Workdesk Script"), script().cmScript->Text());
 }
 
 void frmWork::place(QWidget *w, const TwipsRect &r)
@@ -429,23 +489,18 @@ void frmWork::layoutContent(const QRect &)
     in.W = qint16(insets.width());
     in.H = qint16(insets.height());
     in.toolbarHeight = tbProj->sizeHint().height() * kTwipsPerPixel;
-    in.filterRowHeight = qMax(kFilterRowTwips, cmbMain->sizeHint().height() * kTwipsPerPixel);
+    in.filterRowHeight = qMax(kFilterRowTwips, cmbMain->minimumSizeHint().height() * kTwipsPerPixel);
     // The combo starts after the label, however wide the font makes it.
     in.comboLeft = qMax(kComboLeftTwips, 90 + (lblView->sizeHint().width() + 4) * kTwipsPerPixel);
     in.scriptButtonsHeight = kScriptButtonsTwips;
     const WorkDeskLayout o = layoutWorkDesk(in);
 
     place(tbProj, o.projectBar);
-    place(tbLib, o.libraryBar);
     place(picProj, o.filterRow);
     lblView->setGeometry(toPixels(90), 0, toPixels(in.comboLeft - 90), picProj->height());
     cmbMain->setGeometry(toPixels(o.filterCombo.left), 0, qMax(0, toPixels(o.filterCombo.width)), picProj->height());
     place(fftMain, o.projectTree);
-    place(fflMain, o.explorer);
-    place(fftLib, o.libraryTree);
-    place(picScript, o.script);
-    place(cmScript, o.scriptEditor);
-    place(picScriptBt, o.scriptButtons);
+    placeBuiltTabs(o);
 
     // The tabs run along the strip's bottom edge, in the band the views
     // leave free (a tall style's tabs are cut rather than drawn over them).
@@ -456,4 +511,19 @@ void frmWork::layoutContent(const QRect &)
     const int tabTop = qMax(freeTop, stripBottom - tbMain->sizeHint().height());
     tbMain->setGeometry(toPixels(o.tabStrip.left), tabTop, qMax(0, toPixels(o.tabStrip.width)),
                         qMax(0, stripBottom - tabTop));
+}
+
+void frmWork::placeBuiltTabs(const WorkDeskLayout &o)
+{
+    if (m_explorer)
+        place(m_explorer, o.explorer);
+    if (m_library) {
+        place(m_library->tbLib, o.libraryBar);
+        place(m_library->fftLib, o.libraryTree);
+    }
+    if (m_script) {
+        place(m_script->picScript, o.script);
+        place(m_script->cmScript, o.scriptEditor);
+        place(m_script->picScriptBt, o.scriptButtons);
+    }
 }

@@ -7,6 +7,11 @@
 // clicks show the file context menu, the toolbars send their keys to the
 // frame's command entry.
 //
+// Only the Project tab is built with the pane: the other three are built the
+// first time they are selected or reached for, since a start shows none of
+// them and each costs it (a computer-wide folder tree, a library read, an
+// editor measuring its font).
+//
 // What it needs of higher layers (the frame's commands, its file context
 // menu, inserting a file, running a script) it reaches through the hooks
 // below, which the frame sets; an unset hook does nothing.
@@ -18,6 +23,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 class FileExplorer;
 class QComboBox;
@@ -90,12 +96,15 @@ public:
     QString projectPath() const { return m_projectPath; }
     void setProjectPath(const QString &path);
 
-    // The load: library tree, filter, script editor settings, layout.
+    // The load: the tab shown, the filter, layout; tabs already built read
+    // their library and editor settings again.
     void Form_Load();
     // After the language definitions were loaded again: the library tree is
-    // read again and the filter gets the grown list; the script tab, its
-    // text and its unsaved state are left alone.
+    // read again (when built) and the filter gets the grown list; the script
+    // tab, its text and its unsaved state are left alone.
     void refreshAfterLanguages();
+    // The library tree read again; one not built yet reads the folder when it is.
+    void refreshLibrary();
     // The project tree read again with the pattern in force.
     Q_INVOKABLE void RefreshAll();
     // The filter refilled and set back to "All Files".
@@ -115,29 +124,47 @@ public:
     bool cmdSave_Click();
     void cmdRun_Click();
 
-    // Controls.
+    // The tabs built on first use: each accessor builds its tab when it is
+    // not yet, lays the pane out again for it and leaves it hidden
+    // (selecting the tab shows it).
+    struct LibraryTab
+    {
+        pellor::explorer::FolderFileTree *fftLib = nullptr;
+        QToolBar *tbLib = nullptr;
+    };
+    struct ScriptTab
+    {
+        QWidget *picScript = nullptr;
+        pellor::platform::CodeEditor *cmScript = nullptr;
+        QWidget *picScriptBt = nullptr;
+        QPushButton *cmdNew = nullptr;
+        QPushButton *cmdLoad = nullptr;
+        QPushButton *cmdSave = nullptr;
+        QPushButton *cmdRun = nullptr;
+    };
+    FileExplorer *explorer(); // fflMain
+    const LibraryTab &library();
+    const ScriptTab &script();
+    // The library tree when its tab was built, else null: an unbuilt tree
+    // has no choice of its own to offer.
+    pellor::explorer::FolderFileTree *builtLibraryTree() const { return m_library ? m_library->fftLib : nullptr; }
+
+    // The Project tab's controls, built with the pane.
     QTabBar *tbMain = nullptr;
     QToolBar *tbProj = nullptr;
     QWidget *picProj = nullptr;
     QLabel *lblView = nullptr;
     QComboBox *cmbMain = nullptr;
     pellor::explorer::FolderFileTree *fftMain = nullptr;
-    FileExplorer *fflMain = nullptr;
-    QToolBar *tbLib = nullptr;
-    pellor::explorer::FolderFileTree *fftLib = nullptr;
-    QWidget *picScript = nullptr;
-    pellor::platform::CodeEditor *cmScript = nullptr;
-    QWidget *picScriptBt = nullptr;
-    QPushButton *cmdNew = nullptr;
-    QPushButton *cmdLoad = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdRun = nullptr;
 
 protected:
     void layoutContent(const QRect &area) override;
 
 private:
     void buildControls();
+    void readLibrary();
+    void applyScriptSettings();
+    void placeBuiltTabs(const pellor::panes::WorkDeskLayout &o);
     QToolBar *makeToolbar(const char *name, pellor::explorer::FolderFileTree *tree,
                           const QList<QPair<QString, QString>> &buttons);
     void tbMain_Click();
@@ -147,6 +174,10 @@ private:
     // The save question; false when the command is to stop.
     bool askSaveScript();
     void place(QWidget *w, const pellor::panes::TwipsRect &r);
+
+    FileExplorer *m_explorer = nullptr;
+    std::optional<LibraryTab> m_library;
+    std::optional<ScriptTab> m_script;
 
     bool mChanged = false;
     QString mCurFile;

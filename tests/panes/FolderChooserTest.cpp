@@ -95,10 +95,10 @@ TEST_F(FolderChooserTest, LibraryExportStartsOnTheWorkDesksFolderAndKeepsItsLast
     const QString library = AppPaths::libraryFolder();
     writeBytes(library + "Web/Forms/form.txt", "<form>");
     writeBytes(library + "Web/Other/x.txt", "x");
-    frmWork *desk = frame->workDesk;
-    desk->fftLib->Refresh();
-    ASSERT_TRUE(reveal(*desk->fftLib, library + "Web/Forms/form.txt"));
-    clickNode(*desk->fftLib, library + "Web/Forms/form.txt");
+    pellor::explorer::FolderFileTree &libraryTree = *frame->workDesk->library().fftLib;
+    libraryTree.Refresh();
+    ASSERT_TRUE(reveal(libraryTree, library + "Web/Forms/form.txt"));
+    clickNode(libraryTree, library + "Web/Forms/form.txt");
 
     frmDoc *doc = openDoc("page.html", "<p>keep this</p>\n");
     ASSERT_TRUE(doc);
@@ -124,7 +124,7 @@ TEST_F(FolderChooserTest, LibraryExportStartsOnTheWorkDesksFolderAndKeepsItsLast
     });
     ASSERT_TRUE(chooseMenuItem(*frame, "mnuESel"));
     EXPECT_EQ(readBytes(library + "Web/Forms/para.txt"), "keep this");
-    ASSERT_TRUE(reveal(*desk->fftLib, library + "Web/Forms/para.txt")); // the library tree shows it
+    ASSERT_TRUE(reveal(libraryTree, library + "Web/Forms/para.txt")); // the library tree shows it
 
     // The shared chooser cancelled next time hands back no name but its last folder.
     whenModalShows<frmDir>([&](frmDir *chooser) { QTest::mouseClick(chooser->CancelButton, Qt::LeftButton); });

@@ -56,8 +56,8 @@ protected:
     void typeScript(const QString &text)
     {
         showTab(frmWork::TabScript);
-        QTest::mouseClick(desk()->cmScript->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == desk()->cmScript; }));
+        QTest::mouseClick(desk()->script().cmScript->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == desk()->script().cmScript; }));
         typeKeys(text);
     }
 };
@@ -97,12 +97,12 @@ TEST_F(WorkDeskTest, DoubleClickOnALibraryFileInsertsItIntoTheActiveDocument)
     doc->rt->SetCaretPos(1, 0);
 
     showTab(frmWork::TabLibrary);
-    EXPECT_EQ(desk()->fftLib->ToolTipText(), "Double Click To Insert");
-    clickButton(desk()->tbLib, QStringLiteral("refresh")); // the file came after the tree was read
+    EXPECT_EQ(desk()->library().fftLib->ToolTipText(), "Double Click To Insert");
+    clickButton(desk()->library().tbLib, QStringLiteral("refresh")); // the file came after the tree was read
     const QString snippet = AppPaths::libraryFolder() + QStringLiteral("Html/table.txt");
-    ASSERT_TRUE(reveal(*desk()->fftLib, snippet));
-    EXPECT_EQ(desk()->fftLib->nodeText(snippet), "table"); // shown without its extension
-    doubleClickNode(*desk()->fftLib, snippet);
+    ASSERT_TRUE(reveal(*desk()->library().fftLib, snippet));
+    EXPECT_EQ(desk()->library().fftLib->nodeText(snippet), "table"); // shown without its extension
+    doubleClickNode(*desk()->library().fftLib, snippet);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return doc->rt->Text() != "<body>\n"; }));
     EXPECT_EQ(doc->rt->Text(), "<body>\n<table>\r\n</table>\r\n");
@@ -111,13 +111,77 @@ TEST_F(WorkDeskTest, DoubleClickOnALibraryFileInsertsItIntoTheActiveDocument)
     // A snippet gone since the tree was read is told, and nothing goes in.
     const QString locked = AppPaths::libraryFolder() + QStringLiteral("Html/gone.txt");
     writeBytes(locked, "gone");
-    clickButton(desk()->tbLib, QStringLiteral("refresh"));
-    ASSERT_TRUE(reveal(*desk()->fftLib, locked));
+    clickButton(desk()->library().tbLib, QStringLiteral("refresh"));
+    ASSERT_TRUE(reveal(*desk()->library().fftLib, locked));
     QFile::remove(locked);
-    doubleClickNode(*desk()->fftLib, locked);
+    doubleClickNode(*desk()->library().fftLib, locked);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts->asked.isEmpty(); }));
     EXPECT_EQ(prompts->asked.last().text, "Unable to open the file " + locked + ". Kindly try again");
     EXPECT_EQ(doc->rt->Text(), "<body>\n<table>\r\n</table>\r\n");
+}
+
+TEST_F(WorkDeskTest, HiddenTabsAreBuiltWhenFirstSelected)
+{
+    // A start builds the Project tab only.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return desk()->isVisible(); }));
+    EXPECT_TRUE(desk()->fftMain->isVisible());
+    for (const char *name : {"fflMain", "fftLib", "tbLib", "picScript", "cmScript", "cmdRun"})
+        EXPECT_EQ(desk()->findChild<QObject *>(QString::fromLatin1(name)), nullptr) << name;
+    // The filter row is as tall as its combo asks, whatever the combo holds.
+    EXPECT_GE(desk()->picProj->height(), desk()->cmbMain->sizeHint().height());
+    EXPECT_EQ(desk()->cmbMain->height(), desk()->picProj->height());
+
+    // Each widget built on a click takes the place a layout of the pane gives it.
+    auto keepsItsPlace = [this](const char *name) {
+        auto *w = desk()->findChild<QWidget *>(QString::fromLatin1(name));
+        if (!w)
+            return false;
+        const QRect built = w->geometry();
+        desk()->Form_Resize();
+        EXPECT_EQ(w->geometry(), built) << name;
+        return !built.isEmpty();
+    };
+
+    // The script tab opens with the keyboard in its editor, set as the settings say.
+    showTab(frmWork::TabScript);
+    auto *editor = desk()->findChild<pellor::platform::CodeEditor *>(QStringLiteral("cmScript"));
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(keepsItsPlace("cmScript"));
+    EXPECT_TRUE(keepsItsPlace("picScriptBt"));
+    EXPECT_DOUBLE_EQ(editor->FontSize(), 8);
+    EXPECT_FALSE(desk()->scriptChanged());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == editor; }));
+    typeKeys(QStringLiteral("MsgBox 1"));
+    EXPECT_EQ(editor->Text(), "MsgBox 1");
+    EXPECT_TRUE(desk()->scriptChanged());
+    EXPECT_EQ(desk()->findChild<QObject *>(QStringLiteral("fftLib")), nullptr);
+
+    // The library tab shows the library folder's files.
+    const QString snippet = AppPaths::libraryFolder() + QStringLiteral("Html/table.txt");
+    writeBytes(snippet, "<table>");
+    showTab(frmWork::TabLibrary);
+    EXPECT_FALSE(editor->isVisible());
+    auto *tree = desk()->findChild<pellor::explorer::FolderFileTree *>(QStringLiteral("fftLib"));
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_EQ(tree->nodeText(tree->rootKey()), "Library");
+    EXPECT_TRUE(reveal(*tree, snippet));
+    EXPECT_TRUE(keepsItsPlace("fftLib"));
+    EXPECT_TRUE(keepsItsPlace("tbLib"));
+
+    showTab(frmWork::TabAllFiles);
+    auto *files = desk()->findChild<FileExplorer *>(QStringLiteral("fflMain"));
+    ASSERT_TRUE(files);
+    EXPECT_TRUE(files->isVisible());
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_TRUE(keepsItsPlace("fflMain"));
+
+    // Back on the script tab, the text and its unsaved state are as left.
+    showTab(frmWork::TabScript);
+    EXPECT_EQ(desk()->script().cmScript, editor);
+    EXPECT_EQ(editor->Text(), "MsgBox 1");
+    EXPECT_TRUE(desk()->scriptChanged());
 }
 
 TEST_F(WorkDeskTest, ProjectFilterRefreshesTheTreeAndSurvivesAClosedProject)
@@ -197,9 +261,9 @@ TEST_F(WorkDeskTest, TreeClicksAndToolbarButtons)
     EXPECT_TRUE(reveal(tree, project + "made/"));
 
     showTab(frmWork::TabLibrary);
-    desk()->fftLib->selectKey(desk()->fftLib->rootKey());
+    desk()->library().fftLib->selectKey(desk()->library().fftLib->rootKey());
     prompts->answerText(QStringLiteral("Snippets"));
-    clickButton(desk()->tbLib, QStringLiteral("new"));
+    clickButton(desk()->library().tbLib, QStringLiteral("new"));
     EXPECT_TRUE(QFileInfo(AppPaths::libraryFolder() + "Snippets").isDir());
     EXPECT_FALSE(QFileInfo(project + "Snippets").exists());
 
@@ -232,7 +296,7 @@ TEST_F(WorkDeskTest, ScriptSaveQuestion)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(saved);
-        desk()->cmScript->SetText(QString());
+        desk()->script().cmScript->SetText(QString());
         typeScript(QStringLiteral("draft"));
         ASSERT_TRUE(desk()->scriptChanged());
         prompts->asked.clear();
@@ -240,7 +304,7 @@ TEST_F(WorkDeskTest, ScriptSaveQuestion)
         if (c.answer == vbYes)
             prompts->answerSaveName(c.saveName);
 
-        QTest::mouseClick(desk()->cmdNew, Qt::LeftButton);
+        QTest::mouseClick(desk()->script().cmdNew, Qt::LeftButton);
 
         const auto boxes = prompts->askedOf(QStringLiteral("messageBox"));
         ASSERT_GE(boxes.size(), 1);
@@ -252,7 +316,7 @@ TEST_F(WorkDeskTest, ScriptSaveQuestion)
             EXPECT_TRUE(boxes[1].text.startsWith("Unable to save the file. ")) << boxes[1].text.toStdString();
             EXPECT_EQ(boxes[1].style, vbCritical);
         }
-        EXPECT_EQ(desk()->cmScript->Text().isEmpty(), c.cleared);
+        EXPECT_EQ(desk()->script().cmScript->Text().isEmpty(), c.cleared);
         EXPECT_EQ(desk()->scriptChanged(), !c.cleared);
         EXPECT_EQ(desk()->scriptFile(), QString());
         EXPECT_EQ(readBytes(saved), c.onDisk.isEmpty() ? QByteArray("<unreadable>") : c.onDisk);
@@ -260,8 +324,8 @@ TEST_F(WorkDeskTest, ScriptSaveQuestion)
 
     // Nothing unsaved: New and Save ask nothing and write nothing.
     prompts->asked.clear();
-    QTest::mouseClick(desk()->cmdNew, Qt::LeftButton);
-    QTest::mouseClick(desk()->cmdSave, Qt::LeftButton);
+    QTest::mouseClick(desk()->script().cmdNew, Qt::LeftButton);
+    QTest::mouseClick(desk()->script().cmdSave, Qt::LeftButton);
     EXPECT_TRUE(prompts->asked.isEmpty());
 }
 
@@ -270,8 +334,8 @@ TEST_F(WorkDeskTest, ScriptLoadSaveAndRun)
     const QString script = file("hello.vbs", "Sub Main()\r\n  MsgBox \"ran\"\r\nEnd Sub\r\n");
     showTab(frmWork::TabScript);
     prompts->answerFiles({script});
-    QTest::mouseClick(desk()->cmdLoad, Qt::LeftButton);
-    EXPECT_EQ(desk()->cmScript->Text(), "Sub Main()\r\n  MsgBox \"ran\"\r\nEnd Sub\r\n");
+    QTest::mouseClick(desk()->script().cmdLoad, Qt::LeftButton);
+    EXPECT_EQ(desk()->script().cmScript->Text(), "Sub Main()\r\n  MsgBox \"ran\"\r\nEnd Sub\r\n");
     EXPECT_EQ(desk()->scriptFile(), script);
     EXPECT_FALSE(desk()->scriptChanged());
     const auto opened = prompts->askedOf(QStringLiteral("openFileNames"));
@@ -280,32 +344,34 @@ TEST_F(WorkDeskTest, ScriptLoadSaveAndRun)
     EXPECT_EQ(QDir(opened[0].file.initialDir).absolutePath(), QDir(AppPaths::scriptsFolder()).absolutePath());
 
     // Run goes through the script engine, saved or not.
-    QTest::mouseClick(desk()->cmScript->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == desk()->cmScript; }));
-    desk()->cmScript->SetCaretPos(1, 14); // after "ran"
+    QTest::mouseClick(desk()->script().cmScript->viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == desk()->script().cmScript; }));
+    desk()->script().cmScript->SetCaretPos(1, 14); // after "ran"
     typeKeys(QStringLiteral(" & \"!\""));
     prompts->asked.clear();
-    QTest::mouseClick(desk()->cmdRun, Qt::LeftButton);
+    QTest::mouseClick(desk()->script().cmdRun, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !prompts->askedOf(QStringLiteral("messageBox")).isEmpty(); }));
     EXPECT_EQ(prompts->askedOf(QStringLiteral("messageBox"))[0].text, "ran!");
 
     // Save writes to the loaded file without asking for a name.
     prompts->asked.clear();
-    QTest::mouseClick(desk()->cmdSave, Qt::LeftButton);
+    QTest::mouseClick(desk()->script().cmdSave, Qt::LeftButton);
     EXPECT_TRUE(prompts->asked.isEmpty());
     EXPECT_EQ(readBytes(script), "Sub Main()\r\n  MsgBox \"ran\" & \"!\"\r\nEnd Sub\r\n");
     EXPECT_FALSE(desk()->scriptChanged());
 
     // A name whose file does not exist keeps the text and becomes the script's file.
     prompts->answerFiles({dir + "/new.vbs"});
-    QTest::mouseClick(desk()->cmdLoad, Qt::LeftButton);
+    QTest::mouseClick(desk()->script().cmdLoad, Qt::LeftButton);
     EXPECT_EQ(desk()->scriptFile(), dir + "/new.vbs");
-    EXPECT_TRUE(desk()->cmScript->Text().contains("\"!\""));
+    EXPECT_TRUE(desk()->script().cmScript->Text().contains("\"!\""));
 }
 
 TEST_F(WorkDeskTest, LanguageReloadRefreshesLibraryAndFilterButKeepsTheScript)
 {
     typeScript(QStringLiteral("unsaved"));
+    showTab(frmWork::TabLibrary); // the tree is read before the snippet comes
+    ASSERT_TRUE(settle(*desk()->library().fftLib));
     showTab(frmWork::TabProject);
     desk()->cmbMain->setFocus();
     QTest::keyClick(desk()->cmbMain, Qt::Key_Down);
@@ -321,8 +387,8 @@ TEST_F(WorkDeskTest, LanguageReloadRefreshesLibraryAndFilterButKeepsTheScript)
     EXPECT_EQ(desk()->cmbMain->count(), before + 1);
     EXPECT_EQ(desk()->cmbMain->itemText(before), "Zed Source Files");
     EXPECT_EQ(desk()->cmbMain->currentText(), "Text Files");
-    EXPECT_TRUE(reveal(*desk()->fftLib, snippet));
-    EXPECT_EQ(desk()->cmScript->Text(), "unsaved");
+    EXPECT_TRUE(reveal(*desk()->library().fftLib, snippet));
+    EXPECT_EQ(desk()->script().cmScript->Text(), "unsaved");
     EXPECT_TRUE(desk()->scriptChanged());
 
     // The new entry filters by its own pattern.
