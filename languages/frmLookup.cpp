@@ -174,8 +174,6 @@ void frmLookup::Form_Load()
         const QSignalBlocker quiet(cmbTags);
         cmbTags->clear();
     }
-    LoadTagFiles(); // for the now empty lookup language
-
     int index = -1;
     {
         const QSignalBlocker quiet(cmbTags);
@@ -199,8 +197,12 @@ void frmLookup::Form_Load()
             index = stored; // an index out of range leaves the choice as it was
         cmbTags->setCurrentIndex(index);
     }
+    // A chosen language loads its tag files; with none the files are read
+    // for the empty language.
     if (index >= 0)
         cmbTags_Click();
+    else
+        LoadTagFiles();
     Form_Resize();
 }
 

@@ -337,8 +337,9 @@ void frmMain::Form_Load()
     lookupToolbox->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("lookpanel")); };
     assistantPane->panelInsets = [this] { return panelInsets(ttMain, QStringLiteral("outpanel")); };
     ttMain->DockForm(workDesk, 1, PanelContainer::SideRight, QStringLiteral("workpanel"), 62);
+    // The toolbox loads with the language definitions below: its languages
+    // and tag files follow every load of them, the first one included.
     ttMain->DockForm(lookupToolbox, 1, PanelContainer::SideLeft, QStringLiteral("lookpanel"), 62);
-    lookupToolbox->Form_Load();
     ttMain->DockForm(assistantPane, 1, PanelContainer::SideBottom, QStringLiteral("outpanel"), 62);
     // A docked pane is activated by nothing of its own: the focus entering
     // it from outside is its activation.
