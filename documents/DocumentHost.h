@@ -63,7 +63,9 @@ public:
     virtual QToolBar *standardToolbarBand() const = 0;
     virtual QAction *standardToolbarButton(const QString &key) const = 0;
     virtual QList<QToolBar *> frameToolbars() const = 0;
-    virtual QToolBar *htmlToolbar() const = 0;
+    // The HTML band's buttons and combos are made when `build` first asks
+    // for them: the band is only ever shown for an HTML document.
+    virtual QToolBar *htmlToolbar(bool build) = 0;
     // The one command entry (menu captions, command keys).
     virtual QString runCommand(const QString &command) = 0;
     // Registers the body of a command with the frame's dispatcher.

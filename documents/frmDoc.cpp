@@ -86,11 +86,12 @@ void setStatusText(int panel, const QString &text)
         label->setText(text);
 }
 
-// The frame's HTML toolbar band (not the document's own preview toolbar).
-QToolBar *htmlBand()
+// The frame's HTML toolbar band (not the document's own preview toolbar),
+// its buttons made first when `build` asks for them.
+QToolBar *htmlBand(bool build)
 {
     pellor::documents::DocumentHost *main = frame();
-    return main ? main->htmlToolbar() : nullptr;
+    return main ? main->htmlToolbar(build) : nullptr;
 }
 
 QAction *menuItem(const QString &name, int index = -1) { return pellor::documents::FrameMenuItem(name, index); }
@@ -178,7 +179,7 @@ void frmDoc::showViewControls(bool html)
         tabMain->setVisible(html);
         tbMain->setVisible(html);
     }
-    if (QToolBar *band = htmlBand()) {
+    if (QToolBar *band = htmlBand(html)) {
         // A band with no button to show would only be an empty row that
         // pushes the tabs and panes down at every switch of documents.
         const auto actions = band->actions();

@@ -151,7 +151,8 @@ public:
     //     Insert, Table and Design menus and the design view's context menu
     //     (frmMain_html.cpp, frmMain_htmlmenus.cpp). Each works on the
     //     active document, whichever document's control raised the event. ---
-    // Start-up set-up of the toolbar and its combos, once.
+    // Start-up set-up of the Format items, and of the toolbar's combos once
+    // the toolbar is made (when an HTML document first shows it).
     Q_INVOKABLE void Inithtml();
     // The toolbar and its combos off: on every view or document change.
     Q_INVOKABLE void DisableToolbar() override;
@@ -174,7 +175,8 @@ public:
     void cmbStyle_Click(int index);
     void FontCombo_Click(int index);
     void FontSizeCombo_Click(int index);
-    // A button of the HTML toolbar by key; null when absent.
+    // A button of the HTML toolbar by key; null when absent (also before an
+    // HTML document first showed the toolbar).
     QAction *htmlButton(const QString &key) const;
     // Runs a Format, Insert, Table, Design or designer View item, or the
     // Click of one of those menus (index -1); false for any other item.
@@ -182,6 +184,7 @@ public:
     // The design control of a document (its own, null until its design view
     // exists); a test may hand a stand-in instead.
     std::function<pellor::platform::DesignEdit *(frmDoc *)> designControlOf;
+    // The HTML toolbar's combos: null until an HTML document first shows it.
     QComboBox *cmbStyle = nullptr;
     QComboBox *FontCombo = nullptr;
     QComboBox *FontSizeCombo = nullptr;
@@ -333,7 +336,7 @@ public:
     QToolBar *standardToolbarBand() const override { return tBar; }
     QAction *standardToolbarButton(const QString &key) const override;
     QList<QToolBar *> frameToolbars() const override;
-    QToolBar *htmlToolbar() const override { return tbMain; }
+    QToolBar *htmlToolbar(bool build) override;
     QString runCommand(const QString &command) override { return ExecM(command); }
     void setCommandBody(const QString &bodyName, std::function<QString()> body) override
     {
@@ -383,6 +386,7 @@ private:
     void ownMenuAction(const QString &name, int index);
     void browserActivated(bool active);
     void buildHtmlToolbar();
+    void fillHtmlCombos();
     void followCodeViewFocus();
     pellor::platform::DesignEdit *activeDesign() const;
     std::optional<int> designQuery(int command) const;

@@ -325,8 +325,8 @@ void frmMain::buildBars()
     cmbAddress->setMinimumWidth(bandsData[2].minWidth / kTwipsPerPixel);
     addressBand->addWidget(cmbAddress);
 
+    // Its buttons and combos are made when an HTML document first shows it.
     tbMain = makeBand(3, "tbMain");
-    buildHtmlToolbar();
 }
 
 void frmMain::buildStatusBar()

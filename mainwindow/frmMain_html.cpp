@@ -164,6 +164,15 @@ int keepStatus(std::optional<int> answer, int previous) { return answer ? *answe
 
 // --- building and the start-up set-up ---
 
+QToolBar *frmMain::htmlToolbar(bool build)
+{
+    if (build && !cmbStyle) {
+        buildHtmlToolbar();
+        fillHtmlCombos();
+    }
+    return tbMain;
+}
+
 void frmMain::buildHtmlToolbar()
 {
     tbMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -214,6 +223,19 @@ void frmMain::followCodeViewFocus()
 
 void frmMain::Inithtml()
 {
+    for (int i = 0; i < pellor::mainwindow::kFormatItems; ++i) {
+        if (QAction *item = formatItem(i)) {
+            item->setCheckable(true); // the current block format is checked
+            item->setVisible(!item->text().isEmpty());
+        }
+    }
+    fillHtmlCombos();
+}
+
+void frmMain::fillHtmlCombos()
+{
+    if (!cmbStyle)
+        return;
     pellor::documents::FillFontCombo(FontCombo);
     if (FontCombo->count() > 0)
         FontCombo->setCurrentIndex(0);
@@ -222,20 +244,17 @@ void frmMain::Inithtml()
         FontSizeCombo->addItem(QString::fromLatin1(size));
     FontSizeCombo->setCurrentIndex(0);
     DisableToolbar();
+    // The block formats as the Format menu names them (a design view that
+    // loaded meanwhile may have named them afresh).
     cmbStyle->clear();
-    for (int i = 0; i < pellor::mainwindow::kFormatItems; ++i) {
-        QAction *item = formatItem(i);
-        if (!item)
-            continue;
-        item->setCheckable(true); // the current block format is checked
-        item->setVisible(!item->text().isEmpty());
-        cmbStyle->addItem(QString(item->text()).remove(u'&'));
-    }
+    for (int i = 0; i < pellor::mainwindow::kFormatItems; ++i)
+        if (QAction *item = formatItem(i))
+            cmbStyle->addItem(QString(item->text()).remove(u'&'));
 }
 
 void frmMain::DisableToolbar()
 {
-    if (!tbMain)
+    if (!cmbStyle)
         return;
     cmbStyle->setEnabled(false);
     FontCombo->setEditText(QString());
@@ -304,6 +323,8 @@ void frmMain::EnableByCommandStatus(QAction *item, int command)
 
 void frmMain::UpdateFontCombos()
 {
+    if (!FontCombo)
+        return;
     int s = designQuery(dc::GetFontName).value_or(0);
     if (s == 3 || s == 7) {
         FontCombo->setEditText(designRun(dc::GetFontName, OptionDontPrompt).toString());
@@ -325,7 +346,8 @@ void frmMain::UpdateFontCombos()
 
 void frmMain::Format_Click()
 {
-    cmbStyle->setEnabled(true);
+    if (cmbStyle)
+        cmbStyle->setEnabled(true);
     const std::optional<int> s = designQuery(dc::GetBlockFmt);
     if (!s)
         return;
@@ -341,13 +363,14 @@ void frmMain::Format_Click()
             // Only what the combo shows follows the caret: choosing the
             // format again would rewrite the block (and mark the page
             // edited) each time the caret moves.
-            if (current && cmbStyle->currentIndex() != i && i < cmbStyle->count()) {
+            if (current && cmbStyle && cmbStyle->currentIndex() != i && i < cmbStyle->count()) {
                 const QSignalBlocker quiet(cmbStyle);
                 cmbStyle->setCurrentIndex(i);
             }
         }
     } else if (*s == 1) {
-        cmbStyle->setEnabled(false);
+        if (cmbStyle)
+            cmbStyle->setEnabled(false);
         for (int i = 0; i < pellor::mainwindow::kFormatItems; ++i) {
             if (QAction *item = formatItem(i)) {
                 item->setEnabled(false);
@@ -412,7 +435,8 @@ void frmMain::dhEdit_DisplayChanged()
 void frmMain::dhEdit_DocumentComplete()
 {
     const QVariant answer = designRun(dc::GetBlockFmtNames, OptionDontPrompt);
-    cmbStyle->clear();
+    if (cmbStyle)
+        cmbStyle->clear();
     if (answer.isValid()) {
         int n = 0;
         for (const QString &name : answer.toStringList()) {
@@ -420,7 +444,8 @@ void frmMain::dhEdit_DocumentComplete()
                 item->setText(name);
                 item->setVisible(!name.isEmpty());
             }
-            cmbStyle->addItem(name);
+            if (cmbStyle)
+                cmbStyle->addItem(name);
             ++n;
         }
     }

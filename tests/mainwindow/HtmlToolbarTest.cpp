@@ -40,7 +40,10 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == doc->rt; }));
         EXPECT_EQ(doc->rt->language(), "html");
         // The editor holding the keyboard turns the HTML buttons on.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->htmlButton(QStringLiteral("Bold"))->isEnabled(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QAction *bold = frame->htmlButton(QStringLiteral("Bold"));
+            return bold && bold->isEnabled();
+        }));
         return doc;
     }
 
@@ -197,25 +200,43 @@ TEST_F(HtmlToolbarTest, ColourValuesAreWrittenRedFirst)
     EXPECT_EQ(frame->GetColor(5), -1); // cancelled
 }
 
-TEST_F(HtmlToolbarTest, ToolbarStartsOffAndAnHtmlCodeViewTurnsEveryButtonOn)
+// The band is empty and hidden until an HTML document first shows it; a
+// plain text document leaves it so. The HTML code view then shows every
+// button on, with the combos filled and off (they serve the design view).
+TEST_F(HtmlToolbarTest, TheFirstHtmlDocumentMakesTheToolbarWithEveryButtonOn)
 {
-    for (const auto &b : pellor::mainwindow::htmlButtons())
-        EXPECT_FALSE(frame->htmlButton(QString::fromLatin1(b.key))->isEnabled()) << b.key;
-    EXPECT_FALSE(frame->cmbStyle->isEnabled());
-    EXPECT_GT(frame->FontCombo->count(), 0); // the installed fonts
-    EXPECT_EQ(pellor::documents::FontNames.size(), frame->FontCombo->count() + 1);
-    EXPECT_EQ(frame->FontSizeCombo->count(), 7);
+    EXPECT_TRUE(frame->tbMain->actions().isEmpty());
+    EXPECT_EQ(frame->cmbStyle, nullptr);
+    EXPECT_FALSE(frame->tbMain->isVisible());
 
-    // A plain text document leaves them off; the HTML one turns them all on.
     frmDoc *text = openDoc("notes.cpp", "int a;\n");
     ASSERT_NE(text, nullptr);
     text->rt->setFocus();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(frame->htmlButton("Bold")->isEnabled());
+    EXPECT_EQ(frame->htmlButton("Bold"), nullptr);
+    EXPECT_FALSE(frame->tbMain->isVisible());
+
     ASSERT_NE(htmlDocument(), nullptr);
-    for (const auto &b : pellor::mainwindow::htmlButtons())
-        EXPECT_TRUE(frame->htmlButton(QString::fromLatin1(b.key))->isEnabled()) << b.key;
-    EXPECT_FALSE(frame->FontCombo->isEnabled()); // the combos serve the design view only
+    EXPECT_TRUE(frame->tbMain->isVisible());
+    for (const auto &b : pellor::mainwindow::htmlButtons()) {
+        QAction *button = frame->htmlButton(QString::fromLatin1(b.key));
+        ASSERT_NE(button, nullptr) << b.key;
+        EXPECT_TRUE(button->isEnabled()) << b.key;
+    }
+    ASSERT_NE(frame->cmbStyle, nullptr);
+    EXPECT_FALSE(frame->cmbStyle->isEnabled());
+    EXPECT_EQ(frame->cmbStyle->itemText(0), QString(frame->menuItem("FormatSub", 0)->text()).remove(u'&'));
+    EXPECT_GT(frame->FontCombo->count(), 0); // the installed fonts
+    EXPECT_EQ(pellor::documents::FontNames.size(), frame->FontCombo->count() + 1);
+    EXPECT_EQ(frame->FontSizeCombo->count(), 7);
+    EXPECT_FALSE(frame->FontCombo->isEnabled());
+
+    // Back to the text document by its tab: the band hides, its buttons off.
+    QTest::mouseClick(frame->tbFiles, Qt::LeftButton, {}, frame->tbFiles->tabRect(0).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == text; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->tbMain->isVisible());
+    EXPECT_FALSE(frame->htmlButton("Bold")->isEnabled());
 }
 
 TEST_F(HtmlToolbarTest, CommandStatusesSetTheButtonsCombosAndEditItems)
