@@ -201,23 +201,17 @@ bool SaveListViewToFile(const QString &path, const QTreeWidget *list, QString *e
     return platform::WriteWholeFile(path, FormatListViewFile(rows, columns), error);
 }
 
-bool LoadListViewFromFile(const QString &path, QTreeWidget *list, bool useIcons, const ListIconLookup &icons)
+void FillListView(QTreeWidget *list, const QList<ListViewRow> &rows, bool useIcons, const ListIconLookup &icons)
 {
     if (!list)
-        return false;
-    list->clear(); // before the file is opened: a missing file leaves the list empty
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    file.close();
-
+        return;
+    list->clear();
     const int columns = list->columnCount();
     const bool boxes = hasCheckboxes(list);
     // Sorting while rows go in would move each new row; the order comes back after.
     const bool sorting = list->isSortingEnabled();
     list->setSortingEnabled(false);
-    for (const ListViewRow &row : ParseListViewFile(bytes, columns)) {
+    for (const ListViewRow &row : rows) {
         auto *item = new ListRowItem(list);
         item->setText(0, row.text);
         for (int c = 1; c < columns; ++c)
@@ -231,6 +225,19 @@ bool LoadListViewFromFile(const QString &path, QTreeWidget *list, bool useIcons,
             SetListRowGhosted(item, true);
     }
     list->setSortingEnabled(sorting);
+}
+
+bool LoadListViewFromFile(const QString &path, QTreeWidget *list, bool useIcons, const ListIconLookup &icons)
+{
+    if (!list)
+        return false;
+    list->clear(); // before the file is opened: a missing file leaves the list empty
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    FillListView(list, ParseListViewFile(bytes, list->columnCount()), useIcons, icons);
     return true;
 }
 

@@ -87,6 +87,11 @@ QDateTime ParseListTimeStamp(const QString &stamp);
 // Writes every row of the list, in list order. False (old file kept) when
 // the file cannot be written.
 bool SaveListViewToFile(const QString &path, const QTreeWidget *list, QString *error = nullptr);
+// Empties the list, then adds the rows. With `useIcons` each row's picture
+// reference sets its picture through `icons`. A ticked row of a list with
+// tick boxes comes back greyed and dimmed.
+void FillListView(QTreeWidget *list, const QList<ListViewRow> &rows, bool useIcons,
+                  const ListIconLookup &icons = {});
 // Empties the list, then adds a row per line of the file. With `useIcons` the
 // picture field sets each row's picture through `icons`. A ticked row of a
 // list with tick boxes comes back greyed and dimmed.

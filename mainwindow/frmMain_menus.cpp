@@ -55,8 +55,7 @@ void frmMain::mnuRecent_Click()
         return;
     assistantPane->selectTab(frmOutput::TabRecent);
     assistantPane->setFocus(Qt::ShortcutFocusReason);
-    if (assistantPane->lstRec)
-        assistantPane->lstRec->setFocus(Qt::ShortcutFocusReason);
+    assistantPane->lstRec()->setFocus(Qt::ShortcutFocusReason);
 }
 
 void frmMain::ToolsListItem_Click(bool tasks, int Index)

@@ -80,8 +80,9 @@ void frmOutput::LoadAssistantPlugs()
             QString controlName = entry.name;
             controlName.remove(QLatin1Char(' '));
             QWidget *control = nullptr;
-            // A name already in use on the pane cannot take a second control.
-            if (!findChild<QObject *>(controlName, Qt::FindDirectChildrenOnly)) {
+            // A name already in use on the pane cannot take a second control,
+            // nor one a list or its toolbar takes when it is made.
+            if (!findChild<QObject *>(controlName, Qt::FindDirectChildrenOnly) && !isNamedPart(controlName)) {
                 QObject *made = ComponentFactory::create(entry.progId, this);
                 control = qobject_cast<QWidget *>(made);
                 if (!control)

@@ -106,15 +106,128 @@ QToolBar *makeToolbar(QWidget *parent, const char *name, const std::vector<Toolb
     return bar;
 }
 
+// What each list and its toolbar are made of, by frmOutput::ListKind.
+struct ListDesign
+{
+    const char *name;
+    std::vector<const char *> columns;
+    const char *tip;
+    const char *barName;
+    std::vector<ToolbarButton> buttons;
+};
+
+const std::array<ListDesign, 3> &listDesigns()
+{
+    using SP = QStyle::StandardPixmap;
+    static const char *listTip = " Double Click An Item To Edit. Click A Column To Sort. Right Click For Context Menu";
+    static const ToolbarButton separator{"", "", SP::SP_CustomBase};
+    static const std::array<ListDesign, 3> designs{{
+        {"lstTodo",
+         {"Task", "Status", "Progress", "Details", "Category", "Modified At"},
+         listTip,
+         "tbTasks",
+         {{"new", "New Task", SP::SP_FileIcon}, separator, {"edit", "Open Task", SP::SP_FileDialogDetailedView},
+          separator, {"del", "Delete Task", SP::SP_TrashIcon}}},
+        {"lstNotes",
+         {"Subject", "Category", "Notes", "Date"},
+         listTip,
+         "tbNotes",
+         {{"new", "New Note", SP::SP_FileIcon}, separator, {"edit", "Open Note", SP::SP_FileDialogDetailedView},
+          separator, {"del", "Delete Note", SP::SP_TrashIcon}}},
+        {"lstRec",
+         {"Filename", "Folder", "Last Changes"},
+         " Double Click A File To Open.",
+         "tbRec",
+         {{"open", "Open Selected File", SP::SP_DialogOpenButton},
+          {"rem", "Remove Selected File", SP::SP_DialogDiscardButton},
+          {"remall", "Remove All Entries", SP::SP_DialogResetButton}}},
+    }};
+    return designs;
+}
+
 } // namespace
+
+QTreeWidget *frmOutput::lstTodo() { return ensureList(ListTasks); }
+QTreeWidget *frmOutput::lstNotes() { return ensureList(ListNotes); }
+QTreeWidget *frmOutput::lstRec() { return ensureList(ListRecent); }
+QToolBar *frmOutput::tbTasks() { return ensureToolbar(ListTasks); }
+QToolBar *frmOutput::tbNotes() { return ensureToolbar(ListNotes); }
+QToolBar *frmOutput::tbRec() { return ensureToolbar(ListRecent); }
+
+QTreeWidget *frmOutput::ensureList(ListKind kind)
+{
+    ListPart &part = m_lists[kind];
+    if (part.list)
+        return part.list;
+    const ListDesign &design = listDesigns()[kind];
+    QStringList columns;
+    for (const char *c : design.columns)
+        columns << QString::fromLatin1(c);
+    part.list = makeList(this, design.name, columns, QString::fromLatin1(design.tip));
+    // Shown by its tab only, whether or not the pane shows yet.
+    part.list->hide();
+    wireList(kind);
+    fillList(kind);
+    if (kind != ListRecent)
+        setListDetails(part.list, m_listDetails);
+    if (m_layout) {
+        place(part.list, m_layout->lists);
+        if (QTreeWidget *recent = m_lists[ListRecent].list)
+            recent->raise();
+    }
+    return part.list;
+}
+
+QToolBar *frmOutput::ensureToolbar(ListKind kind)
+{
+    ListPart &part = m_lists[kind];
+    if (part.bar)
+        return part.bar;
+    const ListDesign &design = listDesigns()[kind];
+    part.bar = makeToolbar(this, design.barName, design.buttons);
+    part.bar->hide();
+    static constexpr void (frmOutput::*handlers[])(const QString &) = {
+        &frmOutput::tbTasks_ButtonClick, &frmOutput::tbNotes_ButtonClick, &frmOutput::tbRec_ButtonClick};
+    const auto handler = handlers[kind];
+    for (QAction *a : part.bar->actions()) {
+        if (a->isSeparator())
+            continue;
+        connect(a, &QAction::triggered, this, [this, handler, key = a->objectName()] { (this->*handler)(key); });
+    }
+    if (m_layout)
+        place(part.bar, m_layout->toolbars);
+    return part.bar;
+}
+
+bool frmOutput::isNamedPart(const QString &name)
+{
+    if (name == QLatin1String("mnuView"))
+        return true;
+    for (const ListDesign &design : listDesigns())
+        if (name == QLatin1String(design.name) || name == QLatin1String(design.barName))
+            return true;
+    return false;
+}
+
+QObject *frmOutput::namedPart(const QString &name)
+{
+    if (name.compare(QLatin1String("mnuView"), Qt::CaseInsensitive) == 0)
+        return viewMenu();
+    for (ListKind kind : {ListTasks, ListNotes, ListRecent}) {
+        const ListDesign &design = listDesigns()[kind];
+        if (name.compare(QLatin1String(design.name), Qt::CaseInsensitive) == 0)
+            return ensureList(kind);
+        if (name.compare(QLatin1String(design.barName), Qt::CaseInsensitive) == 0)
+            return ensureToolbar(kind);
+    }
+    return nullptr;
+}
 
 frmOutput::frmOutput(QWidget *parent, AssistantHostOffer offerHost) : QWidget(parent), m_offerHost(std::move(offerHost))
 {
     setObjectName(QStringLiteral("frmOutput"));
     setWindowTitle(QStringLiteral("Assistant Pane"));
     buildControls();
-    buildMenu();
-    wireLists();
     Form_Load();
 }
 
@@ -184,35 +297,6 @@ void frmOutput::buildControls()
     connect(txtCom->lineEdit(), &QLineEdit::returnPressed, this, &frmOutput::txtCom_Enter);
     connect(cmdRun, &QPushButton::clicked, this, &frmOutput::txtCom_Enter);
 
-    const QString listTip =
-        QStringLiteral(" Double Click An Item To Edit. Click A Column To Sort. Right Click For Context Menu");
-    lstTodo = makeList(this, "lstTodo",
-                       {QStringLiteral("Task"), QStringLiteral("Status"), QStringLiteral("Progress"),
-                        QStringLiteral("Details"), QStringLiteral("Category"), QStringLiteral("Modified At")},
-                       listTip);
-    lstNotes = makeList(this, "lstNotes",
-                        {QStringLiteral("Subject"), QStringLiteral("Category"), QStringLiteral("Notes"),
-                         QStringLiteral("Date")},
-                        listTip);
-    lstRec = makeList(this, "lstRec",
-                      {QStringLiteral("Filename"), QStringLiteral("Folder"), QStringLiteral("Last Changes")},
-                      QStringLiteral(" Double Click A File To Open."));
-
-    using SP = QStyle::StandardPixmap;
-    const ToolbarButton separator{"", "", SP::SP_CustomBase};
-    tbTasks = makeToolbar(this, "tbTasks",
-                          {{"new", "New Task", SP::SP_FileIcon}, separator,
-                           {"edit", "Open Task", SP::SP_FileDialogDetailedView}, separator,
-                           {"del", "Delete Task", SP::SP_TrashIcon}});
-    tbNotes = makeToolbar(this, "tbNotes",
-                          {{"new", "New Note", SP::SP_FileIcon}, separator,
-                           {"edit", "Open Note", SP::SP_FileDialogDetailedView}, separator,
-                           {"del", "Delete Note", SP::SP_TrashIcon}});
-    tbRec = makeToolbar(this, "tbRec",
-                        {{"open", "Open Selected File", SP::SP_DialogOpenButton},
-                         {"rem", "Remove Selected File", SP::SP_DialogDiscardButton},
-                         {"remall", "Remove All Entries", SP::SP_DialogResetButton}});
-
     picFocus = new QWidget(this);
     picFocus->setObjectName(QStringLiteral("picFocus"));
     picFocus->setFocusPolicy(Qt::StrongFocus);
@@ -221,8 +305,10 @@ void frmOutput::buildControls()
     picFocus->lower();
 }
 
-void frmOutput::buildMenu()
+QMenu *frmOutput::viewMenu()
 {
+    if (mnuView)
+        return mnuView;
     mnuView = new QMenu(this);
     mnuView->setObjectName(QStringLiteral("mnuView"));
 
@@ -266,6 +352,11 @@ void frmOutput::buildMenu()
         a->setProperty("index", int(mnuN.size()));
         mnuN.push_back(a);
     }
+    for (QAction *a : mnuT)
+        connect(a, &QAction::triggered, this, [this, i = a->property("index").toInt()] { mnuT_Click(i); });
+    for (QAction *a : mnuN)
+        connect(a, &QAction::triggered, this, [this, i = a->property("index").toInt()] { mnuN_Click(i); });
+    return mnuView;
 }
 
 void frmOutput::Form_Load()
@@ -274,9 +365,7 @@ void frmOutput::Form_Load()
     tbMain->setCurrentIndex(0);
     tbMain_Click();
 
-    loadLists();
-    // The task list comes sorted on "Modified At", as a click on that header sorts it.
-    listColumnClick(lstTodo, 5);
+    readLists();
 
     mLastAssistant = 0;
     LoadAssistantPlugs();
@@ -285,11 +374,6 @@ void frmOutput::Form_Load()
     const int start = readStartTabSetting();
     if (start >= 1 && start <= tabCount())
         selectTab(start);
-
-    // Both lists stand descending; the note list sorts at its first header click.
-    lstNotes->setProperty("listSortOrder", int(Qt::DescendingOrder));
-    lstTodo->setProperty("listSortOrder", int(Qt::DescendingOrder));
-    lstTodo->sortByColumn(lstTodo->sortColumn(), Qt::DescendingOrder);
 
     Form_Resize();
 }
@@ -364,12 +448,16 @@ void frmOutput::selectTab(int tab)
 
 void frmOutput::tbMain_Click()
 {
-    for (QWidget *w : {static_cast<QWidget *>(tbNotes), static_cast<QWidget *>(tbTasks),
-                       static_cast<QWidget *>(tbRec), static_cast<QWidget *>(txtCom),
-                       static_cast<QWidget *>(cmdRun), static_cast<QWidget *>(lstTodo),
-                       static_cast<QWidget *>(lstNotes), static_cast<QWidget *>(lstRec),
-                       static_cast<QWidget *>(txtOp)})
-        w->hide();
+    // Only the parts made so far can be showing.
+    for (ListKind kind : {ListNotes, ListTasks, ListRecent})
+        if (QToolBar *bar = m_lists[kind].bar)
+            bar->hide();
+    txtCom->hide();
+    cmdRun->hide();
+    for (const ListPart &part : m_lists)
+        if (part.list)
+            part.list->hide();
+    txtOp->hide();
     for (QWidget *w : m_assistants)
         if (w)
             w->hide();
@@ -381,16 +469,16 @@ void frmOutput::tbMain_Click()
         cmdRun->show();
         break;
     case TabTasks:
-        lstTodo->show();
-        tbTasks->show();
+        lstTodo()->show();
+        tbTasks()->show();
         break;
     case TabNotes:
-        lstNotes->show();
-        tbNotes->show();
+        lstNotes()->show();
+        tbNotes()->show();
         break;
     case TabRecent:
-        lstRec->show();
-        tbRec->show();
+        lstRec()->show();
+        tbRec()->show();
         break;
     default: {
         const QString tag = tbMain->tabData(tbMain->currentIndex()).toString();
@@ -429,17 +517,26 @@ void frmOutput::Form_Resize()
     in.T = qint16(insets.y());
     in.W = qint16(insets.width());
     in.H = qint16(insets.height());
-    in.listToolbarShown = !tbNotes->isHidden() || !tbTasks->isHidden() || !tbRec->isHidden();
-    in.toolbarWidth = tbNotes->width() * kTwipsPerPixel;
+    // The bars are equally wide; before one is made, none shows and the width
+    // places nothing.
+    const QToolBar *measured = nullptr;
+    for (ListKind kind : {ListNotes, ListTasks, ListRecent}) {
+        const QToolBar *bar = m_lists[kind].bar;
+        in.listToolbarShown = in.listToolbarShown || (bar && !bar->isHidden());
+        if (!measured)
+            measured = bar;
+    }
+    in.toolbarWidth = measured ? measured->width() * kTwipsPerPixel : 0;
     in.outputTop = m_outputTopTwips;
     in.commandHeight = txtCom->height() * kTwipsPerPixel;
     in.runWidth = kRunWidthTwips;
     in.runHeight = kRunHeightTwips;
     const OutputLayout o = layoutOutputPane(in);
+    m_layout = o;
 
-    for (QWidget *bar : {static_cast<QWidget *>(tbNotes), static_cast<QWidget *>(tbTasks),
-                         static_cast<QWidget *>(tbRec)})
-        place(bar, o.toolbars);
+    for (const ListPart &part : m_lists)
+        if (part.bar)
+            place(part.bar, o.toolbars);
 
     // The tab strip's area is the whole working area; its tabs run along the
     // bottom edge, in the band the lists leave free (a tall style's tabs are
@@ -454,12 +551,14 @@ void frmOutput::Form_Resize()
     m_outputTopTwips = o.output.top;
     place(txtCom, o.command);
     place(cmdRun, o.run);
-    for (QTreeWidget *list : {lstTodo, lstNotes, lstRec})
-        place(list, o.lists);
+    for (const ListPart &part : m_lists)
+        if (part.list)
+            place(part.list, o.lists);
     for (QWidget *w : m_assistants)
         if (w)
             place(w, o.lists);
-    lstRec->raise();
+    if (QTreeWidget *recent = m_lists[ListRecent].list)
+        recent->raise();
 }
 
 void frmOutput::place(QWidget *w, const TwipsRect &r)
@@ -582,14 +681,18 @@ void frmOutput::setListDetails(QTreeWidget *list, bool details)
 
 void frmOutput::mnuDetails_Click()
 {
-    setListDetails(lstTodo, true);
-    setListDetails(lstNotes, true);
+    m_listDetails = true;
+    for (ListKind kind : {ListTasks, ListNotes})
+        if (QTreeWidget *list = m_lists[kind].list)
+            setListDetails(list, true);
 }
 
 void frmOutput::mnuList_Click()
 {
-    setListDetails(lstTodo, false);
-    setListDetails(lstNotes, false);
+    m_listDetails = false;
+    for (ListKind kind : {ListTasks, ListNotes})
+        if (QTreeWidget *list = m_lists[kind].list)
+            setListDetails(list, false);
 }
 
 void frmOutput::picFocus_GotFocus()
@@ -602,6 +705,7 @@ void frmOutput::tbMain_MouseDown(Qt::MouseButton button, const QPoint &globalPos
 {
     if (button != Qt::RightButton)
         return;
+    viewMenu();
     mnuSTasks->menuAction()->setVisible(false);
     mnuSNotes->menuAction()->setVisible(false);
     mnuBreak->setVisible(false);
@@ -635,8 +739,9 @@ bool frmOutput::event(QEvent *event)
 bool frmOutput::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        for (QTreeWidget *list : {lstTodo, lstNotes, lstRec}) {
-            if (watched == list->viewport()) {
+        for (const ListPart &part : m_lists) {
+            QTreeWidget *list = part.list;
+            if (list && watched == list->viewport()) {
                 // After the view has selected the row under the pointer.
                 QTimer::singleShot(0, this, [this, list] { listDoubleClick(list); });
                 break;

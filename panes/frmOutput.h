@@ -4,10 +4,16 @@
 // line ("Output"), the task, note and recent-file lists, and one tab per
 // assistant control. The lists' contents, the console and the assistants are
 // filled in by their own owners through the hooks below.
+//
+// Most starts never show the lists: their widgets, toolbars and the pane's
+// pop-up menu are made when first needed (their tab is chosen, a member
+// below asks for them, a script names them). Until then the lists' files, as
+// read at start, stand for them.
 
 #include "panes/TwipsRect.h"
 #include "platform/Twips.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QIcon>
 #include <QList>
@@ -18,6 +24,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,6 +37,7 @@ class QPushButton;
 class QTabBar;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace pellor::panes {
 
@@ -160,13 +168,22 @@ public:
     QPlainTextEdit *txtOp = nullptr;
     QComboBox *txtCom = nullptr;
     QPushButton *cmdRun = nullptr;
-    QTreeWidget *lstTodo = nullptr;
-    QTreeWidget *lstNotes = nullptr;
-    QTreeWidget *lstRec = nullptr;
-    QToolBar *tbTasks = nullptr;
-    QToolBar *tbNotes = nullptr;
-    QToolBar *tbRec = nullptr;
     QWidget *picFocus = nullptr;
+    // The lists and their toolbars, each made (hidden, the list filled) at its first call.
+    QTreeWidget *lstTodo();
+    QTreeWidget *lstNotes();
+    QTreeWidget *lstRec();
+    QToolBar *tbTasks();
+    QToolBar *tbNotes();
+    QToolBar *tbRec();
+    // The pop-up menu, made at its first call; the members below are null until then.
+    QMenu *viewMenu();
+    // The part of that name (object name, any letter case) among those made
+    // on first need, made now; null for any other name. Scripts reach the
+    // pane's parts by name through it.
+    Q_INVOKABLE QObject *namedPart(const QString &name);
+    // Whether the pane keeps that object name (exactly) for a part made on first need.
+    static bool isNamedPart(const QString &name);
 
     // The pop-up menu and its items.
     QMenu *mnuView = nullptr;
@@ -227,13 +244,29 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum ListKind { ListTasks, ListNotes, ListRecent };
+    // A list, its toolbar and, until the list is made, the bytes of its file
+    // as read at start with the changes made since (recent files opened).
+    struct ListPart
+    {
+        QTreeWidget *list = nullptr;
+        QToolBar *bar = nullptr;
+        QByteArray unbuilt;
+    };
+
     void buildControls();
-    void buildMenu();
     void Form_Load();
     void place(QWidget *w, const pellor::panes::TwipsRect &r);
     void setListDetails(QTreeWidget *list, bool details);
-    void wireLists();
-    void loadLists();
+    QTreeWidget *ensureList(ListKind kind);
+    QToolBar *ensureToolbar(ListKind kind);
+    void wireList(ListKind kind);
+    void fillList(ListKind kind);
+    void readLists();
+    void addUnbuiltRecentFile(const QString &name, const QString &folder);
+    void setRecentPicture(QTreeWidgetItem *row);
+    void giveRecentPictures();
+    bool saveList(ListKind kind);
     bool saveList(QTreeWidget *list);
     void showListMenu(QTreeWidget *list, const QPoint &pos);
     void openSelectedRecent();
@@ -251,4 +284,8 @@ private:
     bool m_inTabClick = false;
     QHash<QString, QIcon> m_recentIcons; // file pictures by icon key
     QStringList m_unsavedLists;          // lists whose last write failed (told once)
+    std::array<ListPart, 3> m_lists;     // by ListKind
+    bool m_listDetails = true;           // the task and note lists show their columns and headers
+    // What the last layout gave each part: a part made later takes its place from it.
+    std::optional<pellor::panes::OutputLayout> m_layout;
 };

@@ -1,5 +1,6 @@
 // The assistant pane's task, note and recent-file lists: their files, their
-// toolbars, menus, sorting and the recent list's pictures.
+// toolbars, menus, sorting and the recent list's pictures. A list's file is
+// read at start; its widget is made and filled when first needed.
 
 #include "panes/frmOutput.h"
 
@@ -10,11 +11,13 @@
 #include "panes/frmTask.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/savefile/SaveFile.h"
 #include "platform/text/modUtils.h"
 
 #include <QAction>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -38,30 +41,51 @@ QString recentPath(const QTreeWidgetItem *row)
 
 QString frmOutput::listFile(const QString &name) { return pellor::platform::AppPaths::appDataFolder() + name; }
 
-void frmOutput::wireLists()
-{
-    lstTodo->setProperty(pellor::ListCheckboxesProperty, true);
-    lstTodo->setProperty(pellor::ListTimeColumnsProperty, QVariant::fromValue(QList<int>{TaskModified}));
-    lstNotes->setProperty(pellor::ListTimeColumnsProperty, QVariant::fromValue(QList<int>{NoteDate}));
-    lstRec->setProperty(pellor::ListTimeColumnsProperty, QVariant::fromValue(QList<int>{2}));
+namespace {
 
-    for (QTreeWidget *list : {lstTodo, lstNotes, lstRec}) {
-        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->viewport()->installEventFilter(this);
-        list->setProperty(kOrderProperty, int(Qt::AscendingOrder));
+// The file of each list, by frmOutput::ListKind, and its number of columns.
+struct ListFileDesign
+{
+    const char *name;
+    int columns;
+};
+constexpr ListFileDesign kListFiles[] = {{"tasks.dat", 6}, {"notes.dat", 4}, {"recent.dat", 3}};
+
+} // namespace
+
+void frmOutput::wireList(ListKind kind)
+{
+    QTreeWidget *list = m_lists[kind].list;
+    switch (kind) {
+    case ListTasks:
+        list->setProperty(pellor::ListCheckboxesProperty, true);
+        list->setProperty(pellor::ListTimeColumnsProperty, QVariant::fromValue(QList<int>{TaskModified}));
+        break;
+    case ListNotes:
+        list->setProperty(pellor::ListTimeColumnsProperty, QVariant::fromValue(QList<int>{NoteDate}));
+        break;
+    case ListRecent:
+        list->setProperty(pellor::ListTimeColumnsProperty, QVariant::fromValue(QList<int>{2}));
+        break;
     }
-    for (QTreeWidget *list : {lstTodo, lstNotes}) {
-        // The header's own sorting flips only on the same column; ours always reverses.
-        list->header()->setSectionsClickable(true);
-        list->header()->setSortIndicatorShown(false);
-        connect(list->header(), &QHeaderView::sectionClicked, this,
-                [this, list](int column) { listColumnClick(list, column); });
-        list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QWidget::customContextMenuRequested, this,
-                [this, list](const QPoint &pos) { showListMenu(list, pos); });
-    }
-    connect(lstTodo, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *row, int column) {
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->viewport()->installEventFilter(this);
+    list->setProperty(kOrderProperty, int(Qt::AscendingOrder));
+    if (kind == ListRecent)
+        return;
+
+    // The header's own sorting flips only on the same column; ours always reverses.
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(false);
+    connect(list->header(), &QHeaderView::sectionClicked, this,
+            [this, list](int column) { listColumnClick(list, column); });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint &pos) { showListMenu(list, pos); });
+    if (kind != ListTasks)
+        return;
+    connect(list, &QTreeWidget::itemChanged, this, [this, list](QTreeWidgetItem *row, int column) {
         // Only a tick the user changed: the program ticks rows through
         // SetTaskRowState, which gives them the matching look at once.
         if (column != 0)
@@ -69,56 +93,94 @@ void frmOutput::wireLists()
         const bool ticked = pellor::ListRowChecked(row);
         if (ticked == row->data(0, pellor::ListGhostedRole).toBool())
             return;
-        frmTask dialog(lstTodo, window());
+        frmTask dialog(list, window());
         if (dialog.DoAction(QStringLiteral("check"), row))
-            saveList(lstTodo);
+            saveList(list);
     });
-
-    for (auto [bar, handler] : {std::pair{tbTasks, &frmOutput::tbTasks_ButtonClick},
-                                std::pair{tbNotes, &frmOutput::tbNotes_ButtonClick},
-                                std::pair{tbRec, &frmOutput::tbRec_ButtonClick}}) {
-        for (QAction *a : bar->actions()) {
-            if (a->isSeparator())
-                continue;
-            connect(a, &QAction::triggered, this, [this, handler, key = a->objectName()] { (this->*handler)(key); });
-        }
-    }
-    for (QAction *a : mnuT)
-        connect(a, &QAction::triggered, this, [this, i = a->property("index").toInt()] { mnuT_Click(i); });
-    for (QAction *a : mnuN)
-        connect(a, &QAction::triggered, this, [this, i = a->property("index").toInt()] { mnuN_Click(i); });
 }
 
-void frmOutput::loadLists()
+void frmOutput::readLists()
 {
-    {
+    // Only the files are read at start; their rows go into a list when it is made.
+    for (ListKind kind : {ListTasks, ListNotes, ListRecent}) {
+        QFile file(listFile(QString::fromLatin1(kListFiles[kind].name)));
+        m_lists[kind].unbuilt = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A recent file that is gone drops out at start, as SetIcons(0) drops it
+    // from a list made; the others get their picture keys, as a list made
+    // would write them.
+    ListPart &recent = m_lists[ListRecent];
+    const int columns = kListFiles[ListRecent].columns;
+    QList<pellor::ListViewRow> rows = pellor::ParseListViewFile(recent.unbuilt, columns);
+    const qsizetype before = rows.size();
+    rows.removeIf([](const pellor::ListViewRow &row) {
+        return !pellor::GetLongPath(row.subItems.value(0) + QLatin1Char('/') + row.text);
+    });
+    if (rows.size() == before)
+        return;
+    for (pellor::ListViewRow &row : rows)
+        row.icon = pellor::explorer::GetIconKey(row.text);
+    recent.unbuilt = pellor::FormatListViewFile(rows, columns);
+    saveList(ListRecent);
+}
+
+void frmOutput::fillList(ListKind kind)
+{
+    ListPart &part = m_lists[kind];
+    QTreeWidget *list = part.list;
+    const auto rows = pellor::ParseListViewFile(part.unbuilt, kListFiles[kind].columns);
+    part.unbuilt.clear();
+    switch (kind) {
+    case ListTasks: {
         // Rows going in are no tick of the user's.
-        const QSignalBlocker block(lstTodo);
-        pellor::LoadListViewFromFile(listFile(QStringLiteral("tasks.dat")), lstTodo, true, PanePicture);
+        const QSignalBlocker block(list);
+        pellor::FillListView(list, rows, true, PanePicture);
+        // A task row keeps a picture; a row whose picture field was lost gets the
+        // one its tick gives, so a later tick by the user is told apart.
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = list->topLevelItem(i);
+            row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+            if (!row->data(0, pellor::ListIconRole).isValid()
+                || pellor::ListRowChecked(row) != row->data(0, pellor::ListGhostedRole).toBool())
+                SetTaskRowState(row, pellor::ListRowChecked(row));
+        }
+        // The task list comes sorted on "Modified At", newest first, as a click
+        // on that header sorts it.
+        listColumnClick(list, TaskModified);
+        break;
     }
-    pellor::LoadListViewFromFile(listFile(QStringLiteral("notes.dat")), lstNotes, true, PanePicture);
-    pellor::LoadListViewFromFile(listFile(QStringLiteral("recent.dat")), lstRec, false);
-    // A task row keeps a picture; a row whose picture field was lost gets the
-    // one its tick gives, so a later tick by the user is told apart.
-    for (int i = 0; i < lstTodo->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = lstTodo->topLevelItem(i);
-        const QSignalBlocker block(lstTodo);
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        if (!row->data(0, pellor::ListIconRole).isValid() || pellor::ListRowChecked(row)
-            != row->data(0, pellor::ListGhostedRole).toBool())
-            SetTaskRowState(row, pellor::ListRowChecked(row));
+    case ListNotes:
+        pellor::FillListView(list, rows, true, PanePicture);
+        // It stands descending: its first header click sorts ascending.
+        list->setProperty(kOrderProperty, int(Qt::DescendingOrder));
+        break;
+    case ListRecent:
+        // The files gone at start dropped out then (readLists).
+        pellor::FillListView(list, rows, false);
+        giveRecentPictures();
+        break;
     }
-    SetIcons(0);
 }
 
 bool frmOutput::saveList(QTreeWidget *list)
 {
-    const QString name = list == lstTodo ? QStringLiteral("tasks.dat")
-                       : list == lstNotes ? QStringLiteral("notes.dat")
-                                          : QStringLiteral("recent.dat");
+    for (ListKind kind : {ListTasks, ListNotes, ListRecent})
+        if (m_lists[kind].list == list)
+            return saveList(kind);
+    return false;
+}
+
+bool frmOutput::saveList(ListKind kind)
+{
+    const ListPart &part = m_lists[kind];
+    const QString name = QString::fromLatin1(kListFiles[kind].name);
     QString error;
     QDir().mkpath(pellor::platform::AppPaths::appDataFolder()); // a data folder removed while running comes back
-    if (pellor::SaveListViewToFile(listFile(name), list, &error)) {
+    // A list not made yet is written as its file was read, with the changes made since.
+    const bool written = part.list ? pellor::SaveListViewToFile(listFile(name), part.list, &error)
+                                   : pellor::platform::WriteWholeFile(listFile(name), part.unbuilt, &error);
+    if (written) {
         m_unsavedLists.removeAll(name);
         return true;
     }
@@ -135,9 +197,8 @@ bool frmOutput::saveList(QTreeWidget *list)
 
 void frmOutput::saveLists()
 {
-    saveList(lstTodo);
-    saveList(lstNotes);
-    saveList(lstRec);
+    for (ListKind kind : {ListTasks, ListNotes, ListRecent})
+        saveList(kind);
 }
 
 QIcon frmOutput::recentIcon(const QVariant &key) const { return m_recentIcons.value(key.toString()); }
@@ -150,7 +211,12 @@ void frmOutput::AddRecentFile(const QString &mFilename)
         file = pellor::TrimBlanks(*longForm);
     const QString name = pellor::GetLastPart(file, QStringLiteral("/"));
     const QString folder = pellor::StripLastPart(file, QStringLiteral("/"));
+    if (!m_lists[ListRecent].list) {
+        addUnbuiltRecentFile(name, folder);
+        return;
+    }
 
+    QTreeWidget *lstRec = m_lists[ListRecent].list;
     for (int i = lstRec->topLevelItemCount() - 1; i >= 0; --i) {
         const QTreeWidgetItem *row = lstRec->topLevelItem(i);
         if (row->text(0).compare(name, Qt::CaseInsensitive) == 0
@@ -163,22 +229,51 @@ void frmOutput::AddRecentFile(const QString &mFilename)
     row->setText(2, pellor::ListTimeStamp());
     lstRec->insertTopLevelItem(0, row);
     SetIcons(1);
-    saveList(lstRec);
+    saveList(ListRecent);
+}
+
+void frmOutput::addUnbuiltRecentFile(const QString &name, const QString &folder)
+{
+    // The same steps on the rows the list will be made from, down to the
+    // picture key the row would be given.
+    ListPart &part = m_lists[ListRecent];
+    const int columns = kListFiles[ListRecent].columns;
+    QList<pellor::ListViewRow> rows = pellor::ParseListViewFile(part.unbuilt, columns);
+    rows.removeIf([&](const pellor::ListViewRow &row) {
+        return row.text.compare(name, Qt::CaseInsensitive) == 0
+               && row.subItems.value(0).compare(folder, Qt::CaseInsensitive) == 0;
+    });
+    rows.prepend({name, {folder, pellor::ListTimeStamp()}, pellor::explorer::GetIconKey(name), false});
+    part.unbuilt = pellor::FormatListViewFile(rows, columns);
+    saveList(ListRecent);
+}
+
+void frmOutput::setRecentPicture(QTreeWidgetItem *row)
+{
+    namespace explorer = pellor::explorer;
+    // The tree's own rule: one picture per icon key, asked once.
+    const QString key = explorer::GetIconKey(row->text(0));
+    if (!m_recentIcons.contains(key))
+        m_recentIcons.insert(key, explorer::IconProvider::instance().fileIcon(recentPath(row)));
+    pellor::SetListRowIcon(row, key, [this](const QVariant &k) { return recentIcon(k); });
+}
+
+void frmOutput::giveRecentPictures()
+{
+    QTreeWidget *list = m_lists[ListRecent].list;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        if (!row->data(0, pellor::ListIconRole).isValid())
+            setRecentPicture(row);
+    }
 }
 
 void frmOutput::SetIcons(int Index)
 {
-    namespace explorer = pellor::explorer;
-    auto pictureOf = [this](QTreeWidgetItem *row) {
-        // The tree's own rule: one picture per icon key, asked once.
-        const QString key = explorer::GetIconKey(row->text(0));
-        if (!m_recentIcons.contains(key))
-            m_recentIcons.insert(key, explorer::IconProvider::instance().fileIcon(recentPath(row)));
-        pellor::SetListRowIcon(row, key, [this](const QVariant &k) { return recentIcon(k); });
-    };
+    QTreeWidget *lstRec = this->lstRec();
     if (Index != 0) {
         if (QTreeWidgetItem *row = lstRec->topLevelItem(Index - 1))
-            pictureOf(row);
+            setRecentPicture(row);
         return;
     }
     bool dropped = false;
@@ -188,13 +283,9 @@ void frmOutput::SetIcons(int Index)
             dropped = true;
         }
     }
-    for (int i = 0; i < lstRec->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = lstRec->topLevelItem(i);
-        if (!row->data(0, pellor::ListIconRole).isValid())
-            pictureOf(row);
-    }
+    giveRecentPictures();
     if (dropped)
-        saveList(lstRec);
+        saveList(ListRecent);
 }
 
 void frmOutput::listColumnClick(QTreeWidget *list, int column)
@@ -236,40 +327,40 @@ QTreeWidgetItem *selectedRow(QTreeWidget *list)
 
 void frmOutput::tbTasks_ButtonClick(const QString &key)
 {
-    frmTask dialog(lstTodo, window());
+    frmTask dialog(lstTodo(), window());
     bool changed = false;
     if (key == QLatin1String("new")) {
         changed = dialog.DoAction(QStringLiteral("new"));
     } else if (key == QLatin1String("edit")) {
-        if (QTreeWidgetItem *row = selectedRow(lstTodo))
+        if (QTreeWidgetItem *row = selectedRow(lstTodo()))
             changed = dialog.DoAction(QStringLiteral("edit"), row);
     } else if (key == QLatin1String("del")) {
-        if (QTreeWidgetItem *row = lstTodo->currentItem(); row && row->isSelected()) {
+        if (QTreeWidgetItem *row = lstTodo()->currentItem(); row && row->isSelected()) {
             delete row;
             changed = true;
         }
     }
     if (changed)
-        saveList(lstTodo);
+        saveList(lstTodo());
 }
 
 void frmOutput::tbNotes_ButtonClick(const QString &key)
 {
-    frmNotes dialog(lstNotes, window());
+    frmNotes dialog(lstNotes(), window());
     bool changed = false;
     if (key == QLatin1String("new")) {
         changed = dialog.DoAction(QStringLiteral("new"));
     } else if (key == QLatin1String("edit")) {
-        if (QTreeWidgetItem *row = selectedRow(lstNotes))
+        if (QTreeWidgetItem *row = selectedRow(lstNotes()))
             changed = dialog.DoAction(QStringLiteral("edit"), row);
     } else if (key == QLatin1String("del")) {
-        if (QTreeWidgetItem *row = lstNotes->currentItem(); row && row->isSelected()) {
+        if (QTreeWidgetItem *row = lstNotes()->currentItem(); row && row->isSelected()) {
             delete row;
             changed = true;
         }
     }
     if (changed)
-        saveList(lstNotes);
+        saveList(lstNotes());
 }
 
 void frmOutput::tbRec_ButtonClick(const QString &key)
@@ -277,41 +368,41 @@ void frmOutput::tbRec_ButtonClick(const QString &key)
     if (key == QLatin1String("open")) {
         openSelectedRecent();
     } else if (key == QLatin1String("rem")) {
-        if (QTreeWidgetItem *row = lstRec->currentItem(); row && row->isSelected()) {
+        if (QTreeWidgetItem *row = lstRec()->currentItem(); row && row->isSelected()) {
             delete row;
-            saveList(lstRec);
+            saveList(lstRec());
         }
     } else if (key == QLatin1String("remall")) {
-        if (lstRec->topLevelItemCount() == 0)
+        if (lstRec()->topLevelItemCount() == 0)
             return;
         if (prompt::MsgBox(QStringLiteral("Are you sure that you want to delete the entire shortcuts in 'Recent'list?"),
                            prompt::vbQuestion | prompt::vbYesNo, QStringLiteral("Confirm Clearence"))
             != prompt::vbYes)
             return;
-        lstRec->clear();
-        saveList(lstRec);
+        lstRec()->clear();
+        saveList(lstRec());
     }
 }
 
 void frmOutput::openSelectedRecent()
 {
-    QTreeWidgetItem *row = selectedRow(lstRec);
+    QTreeWidgetItem *row = selectedRow(lstRec());
     if (!row)
         return;
     // OpenDocumentFile tells the user why a file cannot be opened; its row goes.
     if (!OpenDocumentFile(recentPath(row))) {
         delete row;
-        saveList(lstRec);
+        saveList(lstRec());
     }
 }
 
 void frmOutput::listDoubleClick(QTreeWidget *list)
 {
-    if (list == lstRec) {
+    if (list == lstRec()) {
         openSelectedRecent();
         return;
     }
-    const bool tasks = list == lstTodo;
+    const bool tasks = list == lstTodo();
     if (list->topLevelItemCount() == 0) {
         tasks ? tbTasks_ButtonClick(QStringLiteral("new")) : tbNotes_ButtonClick(QStringLiteral("new"));
         return;
@@ -321,7 +412,8 @@ void frmOutput::listDoubleClick(QTreeWidget *list)
 
 void frmOutput::showListMenu(QTreeWidget *list, const QPoint &pos)
 {
-    const bool tasks = list == lstTodo;
+    viewMenu();
+    const bool tasks = list == lstTodo();
     mnuSTasks->menuAction()->setVisible(tasks);
     mnuSNotes->menuAction()->setVisible(!tasks);
     mnuBreak->setVisible(true);

@@ -192,7 +192,13 @@ private:
         for (QObject *c : o->children())
             if (!c->objectName().isEmpty() && c->objectName().compare(name, Qt::CaseInsensitive) == 0)
                 return c;
-        return nullptr;
+        // A child its object makes only when first used is made now.
+        const QMetaObject *mo = o->metaObject();
+        const int part = mo->indexOfMethod("namedPart(QString)");
+        QObject *made = nullptr;
+        if (part >= 0 && mo->method(part).returnMetaType() == QMetaType::fromType<QObject *>())
+            mo->method(part).invoke(o, Qt::DirectConnection, Q_RETURN_ARG(QObject *, made), Q_ARG(QString, name));
+        return made;
     }
 
     static QByteArray dynamicName(QObject *o, const QString &name)

@@ -1,7 +1,10 @@
 #pragma once
 // Host objects: a QObject seen from scripts. Members are found by name without
 // regard to case through the meta-object system: Q_PROPERTY, Q_INVOKABLE
-// methods and slots, then direct children by object name. A class info
+// methods and slots, then direct children by object name. An object that
+// makes some children only when first used offers an invokable
+// "QObject *namedPart(const QString &name)" that makes and returns the one
+// of that name (null for none); it is asked for a name no child has yet. A class info
 // "DefaultMember" names the default member (otherwise a method "Item").
 // For Each works on an object with an invokable _NewEnum() or Items()
 // returning a list, or with Count and Item(index) counted from 0.

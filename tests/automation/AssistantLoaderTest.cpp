@@ -103,7 +103,7 @@ TEST_F(AssistantLoaderTest, OneTabPerEntryNumberedAcrossTheLists)
     EXPECT_TRUE(pane.assistant(5)->isVisible());
     EXPECT_FALSE(pane.assistant(0)->isVisible());
     EXPECT_FALSE(pane.txtOp->isVisible());
-    EXPECT_EQ(pane.assistant(5)->geometry(), pane.lstRec->geometry());
+    EXPECT_EQ(pane.assistant(5)->geometry(), pane.lstRec()->geometry());
 }
 
 TEST_F(AssistantLoaderTest, NoListLeavesTheFourTabs)

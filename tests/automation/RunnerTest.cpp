@@ -217,6 +217,15 @@ TEST_F(RunnerTest, ApplicationClipboardAndWindows)
     EXPECT_EQ(boxes[3], QStringLiteral("True"));
 }
 
+TEST_F(RunnerTest, ScriptsReachTheAssistantListsBeforeTheyAreShown)
+{
+    // The pane makes its lists when first needed; a script naming one makes it.
+    ASSERT_EQ(frame->assistantPane->findChild<QWidget *>(QStringLiteral("lstRec")), nullptr);
+    run(QStringLiteral("Sub Main\r\n  Set pane = QV_FORMS(\"frmOutput\")\r\n"
+                       "  MsgBox pane.lstRec.columnCount & \"|\" & pane.LSTTODO.columnCount\r\nEnd Sub\r\n"));
+    EXPECT_EQ(boxTexts(), QStringList{QStringLiteral("3|6")});
+}
+
 TEST_F(RunnerTest, CommonDialogsThroughThePrompts)
 {
     prompts->answerFiles({QStringLiteral("/work/in/a.txt")});

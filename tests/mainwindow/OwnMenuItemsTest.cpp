@@ -88,9 +88,9 @@ protected:
         parts << QStringLiteral("opened ") + opened.join(u' ');
         parts << QStringLiteral("windows ") + shownWindows.join(u' ');
         parts << QStringLiteral("pane tab %1").arg(frame->assistantPane->selectedTab());
-        parts << QStringLiteral("rows %1 %2 %3").arg(frame->assistantPane->lstTodo->topLevelItemCount())
-                     .arg(frame->assistantPane->lstNotes->topLevelItemCount())
-                     .arg(frame->assistantPane->lstRec->topLevelItemCount());
+        parts << QStringLiteral("rows %1 %2 %3").arg(frame->assistantPane->lstTodo()->topLevelItemCount())
+                     .arg(frame->assistantPane->lstNotes()->topLevelItemCount())
+                     .arg(frame->assistantPane->lstRec()->topLevelItemCount());
         if (const QWidget *focus = QApplication::focusWidget())
             parts << QStringLiteral("focus ") + focus->objectName();
         if (design) {
@@ -232,8 +232,8 @@ TEST_F(OwnMenuItemsTest, EveryItemThatActsByItselfChangesWhatTheUserSees)
         }
         if (item.name == QLatin1String("task") || item.name == QLatin1String("note")) {
             // A selected row to open or delete.
-            QTreeWidget *list = item.name == QLatin1String("task") ? frame->assistantPane->lstTodo
-                                                                   : frame->assistantPane->lstNotes;
+            QTreeWidget *list = item.name == QLatin1String("task") ? frame->assistantPane->lstTodo()
+                                                                   : frame->assistantPane->lstNotes();
             auto *row = new QTreeWidgetItem(list, {QStringLiteral("Row")});
             list->setCurrentItem(row);
         }
@@ -390,7 +390,7 @@ TEST_F(OwnMenuItemsTest, OpenRecentShowsTheHiddenPaneOnItsRecentListWithTheKeybo
     ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuRecent"));
     EXPECT_TRUE(frame->ttMain->Panels(QStringLiteral("outpanel"))->Visible());
     EXPECT_EQ(frame->assistantPane->selectedTab(), frmOutput::TabRecent);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frame->assistantPane->lstRec; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == frame->assistantPane->lstRec(); }));
 }
 
 TEST_F(OwnMenuItemsTest, FoldersItemsShowEachSubfolderAndAutoLookupFlipsItsMark)

@@ -56,7 +56,7 @@ class AssistantLists : public FrameFixture
 {
 protected:
     frmOutput *pane() const { return frame->assistantPane; }
-    QTreeWidget *tasks() const { return pane()->lstTodo; }
+    QTreeWidget *tasks() const { return pane()->lstTodo(); }
     void showPaneOn(int tab)
     {
         if (!frame->ttMain->Panels(QStringLiteral("outpanel"))->Visible())
@@ -229,7 +229,7 @@ TEST_F(AssistantLists, DoubleClicksAndTheEditButtonOnAnEmptyList)
     ASSERT_TRUE(QTest::qWaitFor([this] { return tasks()->isVisible(); }));
 
     // The edit button on an empty list does nothing.
-    pressButton(pane()->tbTasks, "edit");
+    pressButton(pane()->tbTasks(), "edit");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // A double click on the empty list opens the new-task dialog.
@@ -258,12 +258,12 @@ TEST_F(AssistantLists, NotesOfferTheirBuiltInCategoriesWhenTheFileIsMissing)
     EXPECT_EQ(offered, frmNotes::builtInCategories());
     EXPECT_EQ(offered.value(0), "General");
     EXPECT_EQ(pane()->selectedTab(), frmOutput::TabNotes);
-    ASSERT_EQ(pane()->lstNotes->topLevelItemCount(), 1);
-    EXPECT_EQ(pane()->lstNotes->topLevelItem(0)->text(NoteText), "first\r\nsecond");
+    ASSERT_EQ(pane()->lstNotes()->topLevelItemCount(), 1);
+    EXPECT_EQ(pane()->lstNotes()->topLevelItem(0)->text(NoteText), "first\r\nsecond");
     EXPECT_TRUE(readBytes(listFile("notes.dat")).contains("first%/%/second"));
 
     // A blank subject is refused.
-    pane()->lstNotes->setCurrentItem(pane()->lstNotes->topLevelItem(0));
+    pane()->lstNotes()->setCurrentItem(pane()->lstNotes()->topLevelItem(0));
     chooseWithDialog<frmNotes>("note", 1, [&](frmNotes *d) {
         EXPECT_EQ(d->windowTitle(), "Notes - Idea");
         d->txtTask->clear();
@@ -273,12 +273,12 @@ TEST_F(AssistantLists, NotesOfferTheirBuiltInCategoriesWhenTheFileIsMissing)
     });
     EXPECT_EQ(prompts->askedOf("messageBox").value(0).text,
               "Kindly enter a valid subject, before trying to save this note");
-    EXPECT_EQ(pane()->lstNotes->topLevelItem(0)->text(0), "Idea");
+    EXPECT_EQ(pane()->lstNotes()->topLevelItem(0)->text(0), "Idea");
 }
 
 TEST_F(AssistantLists, EveryHeaderClickReversesTheOrder)
 {
-    auto *notes = pane()->lstNotes;
+    auto *notes = pane()->lstNotes();
     for (const char *s : {"b", "c", "a"})
         new pellor::ListRowItem(notes, {s, "", "", ""});
     // The lists stand descending after the load: the first click sorts ascending.
@@ -305,15 +305,15 @@ TEST_F(AssistantLists, RecentKeepsOnePathOnceAtTheTopAndDropsMissingFilesAtLoad)
     pane()->AddRecentFile(a);
     pane()->AddRecentFile(dir + "/sub/a.txt");
     pane()->AddRecentFile(dir.toUpper() + "/A.TXT"); // the same path in other letters
-    ASSERT_EQ(pane()->lstRec->topLevelItemCount(), 2);
-    EXPECT_EQ(pane()->lstRec->topLevelItem(0)->text(0), "A.TXT");
-    EXPECT_EQ(pane()->lstRec->topLevelItem(1)->text(1), dir + "/sub");
+    ASSERT_EQ(pane()->lstRec()->topLevelItemCount(), 2);
+    EXPECT_EQ(pane()->lstRec()->topLevelItem(0)->text(0), "A.TXT");
+    EXPECT_EQ(pane()->lstRec()->topLevelItem(1)->text(1), dir + "/sub");
     EXPECT_TRUE(readBytes(listFile("recent.dat")).startsWith("A.TXT"));
 
     // Remove All asks first; No keeps the list.
     prompts->answer(pellor::platform::vbNo);
-    pressButton(pane()->tbRec, "remall");
-    EXPECT_EQ(pane()->lstRec->topLevelItemCount(), 2);
+    pressButton(pane()->tbRec(), "remall");
+    EXPECT_EQ(pane()->lstRec()->topLevelItemCount(), 2);
     EXPECT_EQ(prompts->askedOf("messageBox").value(0).title, "Confirm Clearence");
 
     // At the next start a row whose file is gone is dropped.
@@ -321,8 +321,8 @@ TEST_F(AssistantLists, RecentKeepsOnePathOnceAtTheTopAndDropsMissingFilesAtLoad)
     writeBytes(dir + "/b.txt", "b");
     writeBytes(listFile("recent.dat"), line);
     frmOutput fresh;
-    EXPECT_EQ(texts(fresh.lstRec), QStringList{"b.txt"});
-    EXPECT_FALSE(fresh.lstRec->topLevelItem(0)->icon(0).isNull());
+    EXPECT_EQ(texts(fresh.lstRec()), QStringList{"b.txt"});
+    EXPECT_FALSE(fresh.lstRec()->topLevelItem(0)->icon(0).isNull());
 }
 
 TEST_F(AssistantLists, OpenedAndSavedDocumentsAppearInRecent)
@@ -330,20 +330,20 @@ TEST_F(AssistantLists, OpenedAndSavedDocumentsAppearInRecent)
     const QString file = dir + "/opened.txt";
     writeBytes(file, "text");
     ASSERT_TRUE(OpenDocumentFile(file));
-    EXPECT_EQ(texts(pane()->lstRec), QStringList{"opened.txt"});
+    EXPECT_EQ(texts(pane()->lstRec()), QStringList{"opened.txt"});
 
     // Opening a row whose file is gone tells the user and drops the row.
     QFile::remove(file);
-    pane()->lstRec->setCurrentItem(pane()->lstRec->topLevelItem(0));
-    pressButton(pane()->tbRec, "open");
-    EXPECT_EQ(pane()->lstRec->topLevelItemCount(), 0);
+    pane()->lstRec()->setCurrentItem(pane()->lstRec()->topLevelItem(0));
+    pressButton(pane()->tbRec(), "open");
+    EXPECT_EQ(pane()->lstRec()->topLevelItemCount(), 0);
     EXPECT_FALSE(prompts->askedOf("messageBox").isEmpty());
 }
 
 TEST_F(AssistantLists, ListButtonsShowPicturesInTheirNarrowColumn)
 {
     const std::pair<int, QToolBar *> tabs[] = {
-        {frmOutput::TabTasks, pane()->tbTasks}, {frmOutput::TabNotes, pane()->tbNotes}, {frmOutput::TabRecent, pane()->tbRec}};
+        {frmOutput::TabTasks, pane()->tbTasks()}, {frmOutput::TabNotes, pane()->tbNotes()}, {frmOutput::TabRecent, pane()->tbRec()}};
     for (const auto &[tab, bar] : tabs) {
         showPaneOn(tab);
         ASSERT_TRUE(QTest::qWaitFor([bar = bar] { return bar->isVisible(); })) << tab;
@@ -359,4 +359,61 @@ TEST_F(AssistantLists, ListButtonsShowPicturesInTheirNarrowColumn)
                 EXPECT_LE(button->sizeHint().width(), bar->width()) << a->objectName().toStdString();
         }
     }
+}
+
+namespace {
+
+// A session before this one left a recent file that still exists and one that is gone.
+class RecentFromEarlierSessions : public AssistantLists
+{
+protected:
+    void SetUp() override
+    {
+        earlier = TestEnvironment::instance()->makeDir(QStringLiteral("earlier"));
+        writeBytes(earlier + "/old.txt", "old");
+        writeBytes(listFile("recent.dat"),
+                   QStringLiteral("old.txt%1%2%1%1\r\ngone.txt%1%2%1%1\r\n").arg(E, earlier).toUtf8());
+        AssistantLists::SetUp();
+    }
+    QString earlier;
+};
+
+} // namespace
+
+TEST_F(RecentFromEarlierSessions, TheRecentTabMadeAtItsFirstClickShowsEveryFileOpenedNewestFirst)
+{
+    // A start makes none of the lists nor their toolbars.
+    for (const char *name : {"lstTodo", "lstNotes", "lstRec", "tbTasks", "tbNotes", "tbRec"})
+        EXPECT_EQ(pane()->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+
+    ASSERT_NE(openDoc("first.txt", "1"), nullptr);
+    ASSERT_NE(openDoc("second.txt", "2"), nullptr);
+    EXPECT_EQ(pane()->findChild<QWidget *>(QStringLiteral("lstRec")), nullptr);
+    // Kept on disk at once, as with a list made.
+    EXPECT_TRUE(readBytes(listFile("recent.dat")).startsWith("second.txt"));
+
+    if (!frame->ttMain->Panels(QStringLiteral("outpanel"))->Visible())
+        frame->ExecM(QStringLiteral("assistant_pane"));
+    QTabBar *tabs = pane()->tbMain;
+    ASSERT_TRUE(QTest::qWaitFor([tabs] { return tabs->isVisible(); }));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(frmOutput::TabRecent - 1).center());
+
+    auto *list = pane()->findChild<QTreeWidget *>(QStringLiteral("lstRec"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    EXPECT_TRUE(pane()->findChild<QToolBar *>(QStringLiteral("tbRec"))->isVisible());
+    EXPECT_FALSE(pane()->txtOp->isVisible());
+    EXPECT_EQ(texts(list), (QStringList{"second.txt", "first.txt", "old.txt"}));
+    EXPECT_EQ(texts(list, 1), (QStringList{dir, dir, earlier}));
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_FALSE(list->topLevelItem(i)->icon(0).isNull()) << i;
+    EXPECT_EQ(pane()->findChild<QWidget *>(QStringLiteral("lstTodo")), nullptr);
+
+    // A file opened now goes to the top of the list shown, and to its file.
+    ASSERT_NE(openDoc("third.txt", "3"), nullptr);
+    EXPECT_EQ(texts(list), (QStringList{"third.txt", "second.txt", "first.txt", "old.txt"}));
+    const QList<QByteArray> lines = readBytes(listFile("recent.dat")).split('\n');
+    ASSERT_GE(lines.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(lines[i].startsWith(texts(list).at(i).toUtf8())) << i;
 }

@@ -107,13 +107,13 @@ TEST(frmOutput, ControlsAndTabs)
     EXPECT_EQ(pane.txtCom->toolTip(), QStringLiteral("You can execute console commands here.  eg: dir c:\\"));
     EXPECT_EQ(pane.cmdRun->text(), QStringLiteral(">"));
     EXPECT_EQ(pane.cmdRun->toolTip(), QStringLiteral("Click here to run this command"));
-    EXPECT_EQ(pane.lstTodo->columnCount(), 6);
-    EXPECT_EQ(pane.lstTodo->headerItem()->text(5), QStringLiteral("Modified At"));
-    EXPECT_EQ(pane.lstNotes->columnCount(), 4);
-    EXPECT_EQ(pane.lstRec->columnCount(), 3);
-    EXPECT_EQ(pane.lstRec->topLevelItemCount(), 0);
-    EXPECT_NE(pane.tbTasks->findChild<QAction *>(QStringLiteral("del")), nullptr);
-    EXPECT_NE(pane.tbRec->findChild<QAction *>(QStringLiteral("remall")), nullptr);
+    EXPECT_EQ(pane.lstTodo()->columnCount(), 6);
+    EXPECT_EQ(pane.lstTodo()->headerItem()->text(5), QStringLiteral("Modified At"));
+    EXPECT_EQ(pane.lstNotes()->columnCount(), 4);
+    EXPECT_EQ(pane.lstRec()->columnCount(), 3);
+    EXPECT_EQ(pane.lstRec()->topLevelItemCount(), 0);
+    EXPECT_NE(pane.tbTasks()->findChild<QAction *>(QStringLiteral("del")), nullptr);
+    EXPECT_NE(pane.tbRec()->findChild<QAction *>(QStringLiteral("remall")), nullptr);
 }
 
 TEST(frmOutput, EachTabShowsItsView)
@@ -137,7 +137,7 @@ TEST(frmOutput, EachTabShowsItsView)
     }
     // The assistant control is laid out where the lists are.
     pane.selectTab(5);
-    EXPECT_EQ(assistantControl.geometry(), pane.lstRec->geometry());
+    EXPECT_EQ(assistantControl.geometry(), pane.lstRec()->geometry());
     assistantControl.setParent(nullptr);
 
     // An assistant control its owner released leaves an empty tab, not a crash.
@@ -164,7 +164,7 @@ TEST(frmOutput, LaysOutInsideThePanelsClientArea)
     EXPECT_EQ(pane.txtCom->geometry().left(), op.left());
     EXPECT_GT(pane.txtCom->geometry().top(), op.bottom());
     EXPECT_EQ(pane.cmdRun->geometry().top(), pane.txtCom->geometry().top());
-    EXPECT_EQ(pane.lstRec->geometry().left(), op.left());
+    EXPECT_EQ(pane.lstRec()->geometry().left(), op.left());
     // The tabs run along the bottom of the working area, below the output box
     // and the command line, and stay whole inside the window.
     EXPECT_GT(pane.tbMain->geometry().top(), pane.txtCom->geometry().bottom());
@@ -244,14 +244,15 @@ TEST(frmOutput, RightClickOnTheTabsOffersTheViewsOnly)
 TEST(frmOutput, ListAndDetailsViewsLeaveTheRecentListAlone)
 {
     frmOutput pane;
+    pane.viewMenu();
     pane.mnuList->trigger();
-    EXPECT_TRUE(pane.lstTodo->isHeaderHidden());
-    EXPECT_TRUE(pane.lstNotes->isHeaderHidden());
-    EXPECT_TRUE(pane.lstNotes->isColumnHidden(1));
-    EXPECT_FALSE(pane.lstRec->isHeaderHidden());
+    EXPECT_TRUE(pane.lstTodo()->isHeaderHidden());
+    EXPECT_TRUE(pane.lstNotes()->isHeaderHidden());
+    EXPECT_TRUE(pane.lstNotes()->isColumnHidden(1));
+    EXPECT_FALSE(pane.lstRec()->isHeaderHidden());
     pane.mnuDetails->trigger();
-    EXPECT_FALSE(pane.lstTodo->isHeaderHidden());
-    EXPECT_FALSE(pane.lstTodo->isColumnHidden(5));
+    EXPECT_FALSE(pane.lstTodo()->isHeaderHidden());
+    EXPECT_FALSE(pane.lstTodo()->isColumnHidden(5));
 }
 
 TEST(frmOutput, FocusRelayMovesOnToTheCommandLineOnlyWhenItShows)
