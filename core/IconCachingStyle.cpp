@@ -37,7 +37,14 @@ QIcon IconCachingStyle::standardIcon(StandardPixmap standardIcon, const QStyleOp
     if (deferred) {
         // The style may be gone by the time the picture is first drawn.
         const QPointer<IconCachingStyle> style(const_cast<IconCachingStyle *>(this));
-        const std::optional<QStyleOption> asked = option ? std::optional<QStyleOption>(*option) : std::nullopt;
+        std::optional<QStyleOption> asked;
+        if (option) {
+            // Only the plain option is kept: a copy that still named itself
+            // as a tool button's or a title bar's would be read as one.
+            asked = *option;
+            asked->type = QStyleOption::SO_Default;
+            asked->version = QStyleOption::Version;
+        }
         icon = pellor::deferredIcon(
             [style, standardIcon, asked] {
                 return style ? style->QProxyStyle::standardIcon(standardIcon, asked ? &*asked : nullptr, nullptr)
