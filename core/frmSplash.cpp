@@ -106,7 +106,13 @@ void frmSplash::setInfo(const QString &info)
 {
     m_history.append(info);
     lblInfo->setText(info);
+    // A screen shows a new picture about every 16 ms: drawing each of the
+    // phases that come faster than that only slows the start they report on.
+    constexpr qint64 kScreenFrameMs = 16;
+    if (m_lastDrawn.isValid() && m_lastDrawn.elapsed() < kScreenFrameMs)
+        return;
     lblInfo->repaint();
+    m_lastDrawn.start();
 }
 
 void frmSplash::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 // The splash window shown while the frame builds its interface.
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -16,7 +17,9 @@ public:
     QLabel *lblMember = nullptr;
     QLabel *imgHead = nullptr;
 
-    // Shows one load phase in the status line at once.
+    // Shows one load phase in the status line. The start keeps the event
+    // loop busy, so the line is drawn here and now; a phase that follows the
+    // last one drawn within a screen's frame is drawn with the next.
     void setInfo(const QString &info);
     // Every phase shown so far, in order.
     QStringList infoHistory() const { return m_history; }
@@ -27,6 +30,7 @@ public:
 private:
     static frmSplash *s_current;
     QStringList m_history;
+    QElapsedTimer m_lastDrawn;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

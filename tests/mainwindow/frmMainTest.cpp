@@ -72,6 +72,18 @@ protected:
     }
 };
 
+// Counts the paint events of the widgets it watches.
+struct PaintCounter : QObject
+{
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 } // namespace
 
 TEST_F(FrameTest, SplashShowsEveryLoadPhaseInOrder)
@@ -88,6 +100,20 @@ TEST_F(FrameTest, SplashShowsEveryLoadPhaseInOrder)
     };
     EXPECT_EQ(splash.infoHistory(), expected);
     EXPECT_EQ(splash.lblInfo->text(), expected.last());
+}
+
+// The start keeps the event loop busy: the first phase is drawn at once,
+// not when the loop next runs.
+TEST_F(FrameTest, SplashDrawsTheFirstPhaseAtOnce)
+{
+    frmSplash splash(AppPaths::appDataFolder());
+    splash.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&splash));
+    PaintCounter painted;
+    splash.lblInfo->installEventFilter(&painted);
+    splash.setInfo(QStringLiteral("Loading Toolbars.."));
+    EXPECT_EQ(painted.count, 1);
+    EXPECT_EQ(splash.lblInfo->text(), "Loading Toolbars..");
 }
 
 TEST_F(FrameTest, PanesAreDockedUnderTheirKeysOnTheirSides)
