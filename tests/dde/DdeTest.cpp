@@ -20,11 +20,13 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 using namespace pellor::platform;
@@ -160,6 +162,51 @@ private:
 QStringList childArgs(const QStringList &rest)
 {
     return QStringList{pellor::test::ddeChildFilter(), pellor::test::ddeChildSwitch()} + rest;
+}
+
+QByteArray frameOf(const QByteArray &payload)
+{
+    QByteArray frame(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(payload.size()), frame.data());
+    return frame + payload;
+}
+
+// A client of the raw socket, connected (blocking) to path; -1 on failure.
+int connectRaw(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    qstrncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof(addr.sun_path));
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+// Processor time this thread spends while an event loop runs for ms: next to
+// nothing while the server waits, the whole span when a socket left watched
+// after its end of stream wakes the loop again and again.
+qint64 cpuMsWhileServing(int ms)
+{
+    const auto threadCpuMs = [] {
+        timespec t {};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const qint64 before = threadCpuMs();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return threadCpuMs() - before;
 }
 
 } // namespace
@@ -472,6 +519,48 @@ TEST_F(ServerFixture, ModalHandlerServesOthersAndSurvivesClientsThatGaveUp)
     EXPECT_TRUE(executeInThread(QStringLiteral("op:after")));
     EXPECT_EQ(received, (QStringList{QStringLiteral("op:modal"), QStringLiteral("op:during"),
                                      QStringLiteral("op:after")}));
+}
+
+TEST_F(ServerFixture, ClientsThatLeaveAtOnceAreForgottenWithoutCost)
+{
+    const QByteArray whole = frameOf("op:left at once");
+    struct Case { const char *name; QByteArray sent; QStringList heard; };
+    const std::vector<Case> cases = {
+        {"says nothing", {}, {}},
+        {"half a frame", whole.left(6), {}},
+        {"whole frame, no wait for the answer", whole, {QStringLiteral("op:left at once")}},
+        {"whole frame and more", whole + "trailing", {QStringLiteral("op:left at once")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        received.clear();
+        const int descriptors = openDescriptors();
+        const int fd = connectRaw(server->socketPath());
+        ASSERT_GE(fd, 0);
+        if (!c.sent.isEmpty())
+            ASSERT_EQ(::send(fd, c.sent.constData(), size_t(c.sent.size()), MSG_NOSIGNAL), c.sent.size());
+        ::close(fd);
+        EXPECT_LT(cpuMsWhileServing(300), 150);
+        EXPECT_EQ(received, c.heard);
+        EXPECT_EQ(openDescriptors(), descriptors); // the server closed its end
+    }
+
+    // A client that leaves while the handler holds a modal loop.
+    int waiting = connectRaw(server->socketPath());
+    ASSERT_GE(waiting, 0);
+    qint64 cpuInModal = -1;
+    server->setExecuteHandler([&](const QString &s) {
+        received << s;
+        ::close(std::exchange(waiting, -1));
+        cpuInModal = cpuMsWhileServing(300);
+    });
+    received.clear();
+    const QByteArray modal = frameOf("op:modal");
+    ASSERT_EQ(::send(waiting, modal.constData(), size_t(modal.size()), MSG_NOSIGNAL), modal.size());
+    ASSERT_TRUE(waitFor([&] { return cpuInModal >= 0; }));
+    EXPECT_LT(cpuInModal, 150);
+    EXPECT_TRUE(executeInThread(QStringLiteral("op:after")));
+    EXPECT_EQ(received, (QStringList{QStringLiteral("op:modal"), QStringLiteral("op:after")}));
 }
 
 // ---------------------------------------------------------------------------
