@@ -1,5 +1,6 @@
 #include "languages/frmLookup.h"
 
+#include "core/PictureFile.h"
 #include "core/modReg.h"
 #include "languages/modLang.h"
 #include "platform/Twips.h"
@@ -53,7 +54,7 @@ QPixmap loadLocalPicture(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile())
         return {};
-    return QPixmap(info.absoluteFilePath());
+    return pellor::readPictureFile(info.absoluteFilePath());
 }
 
 QString imagesFolder() { return pellor::platform::AppPaths::lookupFolder() + QStringLiteral("images"); }

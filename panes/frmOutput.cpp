@@ -1,5 +1,6 @@
 #include "panes/frmOutput.h"
 
+#include "core/DeferredIcon.h"
 #include "core/modReg.h"
 #include "panes/PicturesOnFirstShow.h"
 #include "platform/text/modUtils.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
@@ -58,6 +60,8 @@ namespace {
 constexpr int kToolbarWidthTwips = 330;
 constexpr int kRunWidthTwips = 405;
 constexpr int kRunHeightTwips = 300;
+// The tab pictures are drawn at the small icon size (or larger).
+constexpr int kTabPicture = 16;
 
 int toPixels(int twips) { return (twips >= 0 ? twips + kTwipsPerPixel / 2 : twips - kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
@@ -248,17 +252,25 @@ void frmOutput::buildControls()
         {"Notes", "Notes Pane", QStyle::SP_FileDialogContentsView},
         {"Recent", "Recent Files", QStyle::SP_FileDialogDetailedView},
     };
+    // The style's pictures are read when the tabs are first drawn: reading
+    // the first one loads every image format plug-in, which a start can do
+    // without.
+    const auto picture = [st](QStyle::StandardPixmap standard) {
+        const QPointer<QStyle> style(st);
+        return pellor::deferredIcon(
+            [style, standard] { return style ? QIcon(style->standardPixmap(standard)) : QIcon(); }, kTabPicture);
+    };
     {
         // The tabs are added before the view switch is connected: the load
         // applies the first view itself.
         const QSignalBlocker block(tbMain);
         for (const auto &t : tabs) {
-            imgMain.append(QIcon(st->standardPixmap(t.icon)));
+            imgMain.append(picture(t.icon));
             const int i = tbMain->addTab(imgMain.last(), QString::fromLatin1(t.caption));
             tbMain->setTabToolTip(i, QString::fromLatin1(t.tip));
         }
     }
-    imgMain.append(QIcon(st->standardPixmap(QStyle::SP_FileDialogInfoView))); // an assistant's own picture
+    imgMain.append(picture(QStyle::SP_FileDialogInfoView)); // an assistant's own picture
     connect(tbMain, &QTabBar::currentChanged, this, [this] { tbMain_Click(); });
     tbMain->installEventFilter(this);
 

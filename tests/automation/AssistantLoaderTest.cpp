@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QTabBar>
 #include <QTest>
@@ -112,6 +113,15 @@ TEST_F(AssistantLoaderTest, NoListLeavesTheFourTabs)
     frmOutput pane(nullptr, automation::OfferAssistantHost);
     EXPECT_EQ(pane.tabCount(), 4);
     EXPECT_EQ(pane.mLastAssistant, 0);
+
+    // The four tabs show the style's pictures, read when first drawn.
+    const QStyle::StandardPixmap pictures[] = {QStyle::SP_ComputerIcon, QStyle::SP_DialogApplyButton,
+                                               QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView};
+    for (int i = 0; i < 4; ++i) {
+        const QImage shown = pane.tbMain->tabIcon(i).pixmap(16).toImage();
+        EXPECT_FALSE(shown.isNull()) << i;
+        EXPECT_EQ(shown, QIcon(pane.style()->standardPixmap(pictures[i])).pixmap(16).toImage()) << i;
+    }
 }
 
 TEST_F(AssistantLoaderTest, AnAssistantTabCanBeTheStartTab)

@@ -1,0 +1,50 @@
+#include "core/PictureFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool mapped(const char *fileName)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(fileName) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A picture is read in the format its suffix names, without making every
+// image format plug-in; a suffix that does not say what the file holds
+// still gives the picture.
+TEST(PictureFile, ReadsByItsSuffixWithoutWakingEveryPlugIn)
+{
+    // An 8 x 6 red PNG, written as bytes: saving one through the toolkit
+    // would make the plug-ins this test is about.
+    static const char kRedPng[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x08\x00\x00\x00\x06"
+        "\x08\x06\x00\x00\x00\xfe\x05\xdf\xfb\x00\x00\x00\x12\x49\x44\x41\x54\x78\xda\x63\xf8\xcf\xc0\xf0"
+        "\x1f\x1f\x66\x18\x0a\x0a\x00\xfd\xc2\x5f\xa1\x9f\x7a\x39\xa8\x00\x00\x00\x00\x49\x45\x4e\x44\xae"
+        "\x42\x60\x82";
+    QTemporaryDir dir;
+    QFile png(dir.filePath("tag.png"));
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(kRedPng, sizeof kRedPng - 1);
+    png.close();
+
+    const QPixmap read = pellor::readPictureFile(dir.filePath("tag.png"));
+    EXPECT_EQ(read.size(), QSize(8, 6));
+    EXPECT_EQ(read.toImage().pixelColor(3, 3), QColor(Qt::red));
+    EXPECT_FALSE(mapped("imageformats/")) << "no image format plug-in for a PNG";
+
+    ASSERT_TRUE(QFile::copy(dir.filePath("tag.png"), dir.filePath("tag.dat")));
+    EXPECT_EQ(pellor::readPictureFile(dir.filePath("tag.dat")).size(), QSize(8, 6));
+    EXPECT_TRUE(pellor::readPictureFile(dir.filePath("missing.png")).isNull());
+}
