@@ -6,6 +6,7 @@
 
 #include "core/IconCachingStyle.h"
 #include "core/ProgramFilters.h"
+#include "core/StartMemory.h"
 #include "core/frmSplash.h"
 #include "core/modReg.h"
 #include "core/modShellTypes.h"
@@ -44,6 +45,11 @@ QString TemplatesFolder;
 namespace pellor {
 
 namespace {
+// About what the heap grows by from here until the frame is shown.
+constexpr std::size_t kStartHeapBytes = 4 * 1024 * 1024;
+// About what reading the font configuration allocates.
+constexpr std::size_t kFontConfigurationHeapBytes = 512 * 1024;
+
 // Reading the font configuration and the font cache is the largest single
 // cost of a start and needs nothing of the application. Started first, it
 // runs while the application connects to the display; the splash, the first
@@ -55,7 +61,10 @@ std::jthread warmUpFontConfiguration()
     const auto fcInit = reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
     if (!fcInit)
         return {};
-    return std::jthread([fcInit] { fcInit(); });
+    return std::jthread([fcInit] {
+        fillThreadHeapAhead(kFontConfigurationHeapBytes);
+        fcInit();
+    });
 }
 } // namespace
 
@@ -127,6 +136,7 @@ int Main(int argc, char **argv, const StartProgram &program)
     QElapsedTimer clock;
     clock.start();
     const auto phase = [&clock](const char *name) { qCDebug(lcStartup, "%s at %lld ms", name, clock.elapsed()); };
+    std::jthread startHeap = prepareStartHeap(kStartHeapBytes);
     std::jthread fontConfiguration = warmUpFontConfiguration();
     // The web engine, loaded later as a component, shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
