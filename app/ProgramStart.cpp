@@ -1,12 +1,18 @@
 #include "app/ProgramStart.h"
 
+#include "automation/PluginMenu.h"
+#include "core/modFile.h"
 #include "documents/DocumentSlots.h"
 #include "languages/frmLookup.h"
 #include "mainwindow/frmMain.h"
 #include "panes/frmOutput.h"
 #include "panes/frmWelcome.h"
+#include "panes/AssistantLoader.h"
 #include "panes/frmWork.h"
+#include "platform/components/ComponentFactory.h"
+#include "platform/paths/AppPaths.h"
 
+#include <QDir>
 #include <QMdiArea>
 
 extern bool SkipTabClick;
@@ -35,6 +41,25 @@ private:
     frmMain m_frame;
 };
 
+// The component libraries the frame's load makes objects of: the assistant
+// controls of the assistant lists and the plug-ins.
+QStringList componentsOfTheLoad()
+{
+    using pellor::platform::AppPaths;
+    QStringList progIds;
+    const QDir assistants(AppPaths::assistantsFolder());
+    for (const QString &file : assistants.entryList(QDir::Files, QDir::Name)) {
+        if (!file.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
+            continue;
+        for (const auto &entry : pellor::panes::ParseAssistantList(pellor::ReadTextFile(assistants.filePath(file))))
+            progIds << entry.progId;
+    }
+    for (const QString &file : QDir(AppPaths::pluginsFolder()).entryList(QDir::Files, QDir::Name))
+        if (const QString progId = pellor::automation::PluginProgId(file); !progId.isEmpty())
+            progIds << progId;
+    return progIds;
+}
+
 } // namespace
 
 StartProgram program()
@@ -47,6 +72,8 @@ StartProgram program()
     };
     start.showWelcome = [] { frmWelcome::ShowNewProj(false); };
     start.openFile = [](const QString &file) { OpenDocumentFile(file); };
+    // Their libraries load while the splash draws.
+    start.prepare = [] { pellor::platform::ComponentFactory::preload(componentsOfTheLoad()); };
     return start;
 }
 

@@ -162,6 +162,8 @@ int Main(int argc, char **argv, const StartProgram &program)
     phase("run info");
     ResetProgramFilters();
 
+    if (program.prepare)
+        program.prepare();
     phase("settings");
     if (fontConfiguration.joinable())
         fontConfiguration.join();

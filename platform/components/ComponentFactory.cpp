@@ -9,7 +9,13 @@
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QSet>
+#include <QThread>
 #include <QWidget>
+
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include <grp.h>
 #include <pwd.h>
@@ -35,6 +41,21 @@ QHash<QString, QPluginLoader *> &loaders()
 }
 
 const QString kLibrarySuffix = QStringLiteral(".so");
+
+// The preload's thread and what it loaded, handed to the main thread when
+// it ends. Only the main thread starts and joins the thread.
+struct Preload
+{
+    std::jthread thread; // joined at exit at the latest
+    std::mutex mutex;
+    std::vector<std::pair<QString, QPluginLoader *>> loaded; // guarded by mutex
+};
+
+Preload &preloadState()
+{
+    static Preload state;
+    return state;
+}
 
 // A group that is the user's own private group, holding nobody else, may
 // write: that is the common default of user accounts.
@@ -75,6 +96,7 @@ bool isPlainName(const QString &name)
 
 QPluginLoader *loaderFor(const QString &file, QString *error)
 {
+    ComponentFactory::finishPreload();
     auto &cache = loaders();
     if (QPluginLoader *loader = cache.value(file))
         return loader;
@@ -134,6 +156,7 @@ QString ComponentFactory::refusalOf(const QString &libraryFile)
 
 QStringList ComponentFactory::declaredClasses(const QString &libraryFile)
 {
+    finishPreload(); // its loaders hold the metadata read already
     QPluginLoader probe(libraryFile);
     const QJsonObject meta = probe.metaData();
     if (meta.value(QLatin1String("IID")).toString() != QLatin1String(PellorComponentLibrary_iid))
@@ -144,6 +167,60 @@ QStringList ComponentFactory::declaredClasses(const QString &libraryFile)
         if (v.isString())
             classes << v.toString();
     return classes;
+}
+
+void ComponentFactory::preload(const QStringList &progIds)
+{
+    finishPreload();
+    // Found and checked here, as creation finds and checks them; the thread
+    // only reads the metadata and loads.
+    QStringList files;
+    QSet<QString> seen;
+    for (const QString &progId : progIds) {
+        if (registered().contains(progId.toLower()))
+            continue;
+        const qsizetype dot = progId.lastIndexOf(QLatin1Char('.'));
+        const QString libraryName = dot > 0 ? progId.left(dot) : QString();
+        if (libraryName.isEmpty() || dot + 1 >= progId.size())
+            continue;
+        const QString file = libraryFile(libraryName);
+        if (file.isEmpty() || seen.contains(file) || loaders().contains(file) || !refusalOf(file).isEmpty())
+            continue;
+        seen.insert(file);
+        files << file;
+    }
+    if (files.isEmpty())
+        return;
+    Preload &state = preloadState();
+    state.thread = std::jthread([files, &state] {
+        for (const QString &file : files) {
+            auto *loader = new QPluginLoader(file);
+            loader->setLoadHints(QLibrary::PreventUnloadHint);
+            const QJsonObject meta = loader->metaData();
+            if (meta.value(QLatin1String("IID")).toString() != QLatin1String(PellorComponentLibrary_iid)
+                || !loader->load()) {
+                delete loader; // creation reports why, as it always does
+                continue;
+            }
+            loader->moveToThread(nullptr); // the main thread takes it over
+            const std::lock_guard<std::mutex> lock(state.mutex);
+            state.loaded.emplace_back(file, loader);
+        }
+    });
+}
+
+void ComponentFactory::finishPreload()
+{
+    Preload &state = preloadState();
+    if (!state.thread.joinable())
+        return;
+    state.thread.join();
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    for (const auto &[file, loader] : state.loaded) {
+        loader->moveToThread(QThread::currentThread());
+        loaders().insert(file, loader);
+    }
+    state.loaded.clear();
 }
 
 QObject *ComponentFactory::create(const QString &progId, QWidget *parent, QString *error)

@@ -8,8 +8,12 @@
 // from the current folder, and a library file, or the folder holding it, that
 // another user may write is refused: loading a library runs its code.
 // A library is loaded once and stays loaded; every creation makes a new object.
+// The libraries a start will need may be loaded ahead on a thread of their
+// own (preload), while the main thread draws; the objects are still made on
+// the main thread, when asked for.
 //
-// GUI thread only. Nothing is thrown; failures come back as a text.
+// GUI thread only (the preload's own thread aside). Nothing is thrown;
+// failures come back as a text.
 
 #include <QString>
 #include <QStringList>
@@ -50,6 +54,16 @@ public:
     // The classes a library file declares in its metadata, read without
     // loading its code; empty for a file that is no component library.
     static QStringList declaredClasses(const QString &libraryFile);
+
+    // Starts loading, on a thread of its own, the component libraries of
+    // these identifiers that creation would load: found as create() finds
+    // them and passing the same checks (a refused library is not touched),
+    // declaring their class. Returns at once; the next creation, class list
+    // or preload waits for it to end. Creation itself is unchanged: it checks
+    // the library again and makes its objects on the calling thread.
+    static void preload(const QStringList &progIds);
+    // Waits until a preload under way has ended.
+    static void finishPreload();
 };
 
 } // namespace pellor::platform

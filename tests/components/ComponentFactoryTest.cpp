@@ -165,4 +165,37 @@ TEST_F(ComponentFactoryTest, FollowsALinkOnlyToASafePlace)
     EXPECT_EQ(create(QStringLiteral("PlugB.IConnect")), QString());
 }
 
+bool isMapped(const QString &file)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(file));
+}
+
+// A start loads ahead, on a thread, the libraries it is going to make objects
+// of; only those creation would load: a library others may write, a file that
+// is no component library, a missing one are left alone.
+TEST_F(ComponentFactoryTest, PreloadLoadsOnlyWhatCreationWouldLoad)
+{
+    const QString safe = install(QStringLiteral("PlugA"));
+    const QString writable = install(QStringLiteral("PlugB"), QStringLiteral("components"));
+    const QString other = install(QStringLiteral("NotAComponent"));
+    chmod(QFile::encodeName(writable), 0757);
+
+    ComponentFactory::preload({QStringLiteral("PlugA.IConnect"), QStringLiteral("PlugA.Label"), QStringLiteral("PlugB.IConnect"),
+                               QStringLiteral("NotAComponent.IConnect"), QStringLiteral("Missing.IConnect"),
+                               QStringLiteral("../plugins/PlugA.IConnect")});
+    ComponentFactory::finishPreload();
+    EXPECT_TRUE(isMapped(safe));
+    EXPECT_FALSE(isMapped(writable));
+    EXPECT_FALSE(isMapped(other));
+
+    QObject *made = nullptr;
+    ASSERT_EQ(create(QStringLiteral("PlugA.Label"), &made), QString());
+    EXPECT_EQ(qobject_cast<QLabel *>(made)->text(), QStringLiteral("test control"));
+    delete made;
+    EXPECT_TRUE(create(QStringLiteral("PlugB.IConnect")).startsWith(QLatin1String("Refused to load")));
+    chmod(QFile::encodeName(writable), 0755);
+    EXPECT_EQ(create(QStringLiteral("PlugB.IConnect")), QString());
+}
+
 } // namespace
