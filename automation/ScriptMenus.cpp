@@ -4,6 +4,7 @@
 #include "core/modFile.h"
 #include "core/modMain.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/text/NameFilter.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,7 +25,7 @@ QStringList ListScriptFiles(const QString &folder, const QString &pattern)
 {
     if (folder.isEmpty())
         return {};
-    return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    return EntriesMatching(QDir(folder), {pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
 QString ScriptItemCaption(ScriptMenu menu, int n, const QString &fileName)

@@ -10,6 +10,7 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
 #include "platform/webview/DesignEdit.h"
+#include "platform/text/NameFilter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -422,12 +423,12 @@ QStringList untitledLeftovers()
     const QDir folder(AppPaths::autosaveFolder());
     const auto files = [](const QDir &dir) {
         QStringList paths;
-        for (const QString &name : dir.entryList({QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        for (const QString &name : pellor::EntriesMatching(dir, {QStringLiteral("*.auto")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
             paths.append(dir.filePath(name));
         return paths;
     };
     QStringList copies = files(folder) + files(QDir(folder.filePath(QStringLiteral("recovering"))));
-    for (const QString &id : folder.entryList({QStringLiteral("session-*")}, QDir::Dirs, QDir::Name))
+    for (const QString &id : pellor::EntriesMatching(folder, {QStringLiteral("session-*")}, QDir::Dirs, QDir::Name))
         if (docs::AutosaveSession::adopt(id))
             copies += files(QDir(folder.filePath(id)));
     return copies;

@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/text/modUtils.h"
+#include "platform/text/NameFilter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -308,9 +309,9 @@ void frmLookup::LoadTagFiles()
     lstTags->clear();
 
     const QString folder = pellor::platform::AppPaths::lookupFolder();
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.luk")},
-                                                     QDir::Files | QDir::Hidden | QDir::System,
-                                                     QDir::Name | QDir::IgnoreCase);
+    const QStringList files = pellor::EntriesMatching(QDir(folder), {QStringLiteral("*.luk")},
+                                                      QDir::Files | QDir::Hidden | QDir::System,
+                                                      QDir::Name | QDir::IgnoreCase);
     const QString language = cmbTags->currentText();
     const QSignalBlocker quietTabs(tbFiles);
     for (const QString &fileName : files) {

@@ -5,10 +5,10 @@
 #include "platform/components/ComponentFactory.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/text/modUtils.h"
+#include "platform/text/NameFilter.h"
 
 #include <QDir>
 #include <QPixmap>
-#include <QRegularExpression>
 #include <QTabBar>
 
 using pellor::platform::AppPaths;
@@ -19,8 +19,10 @@ namespace pellor::panes {
 QList<AssistantEntry> ParseAssistantList(const QString &text)
 {
     QList<AssistantEntry> entries;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    for (const QString &raw : text.split(lineEnd)) {
+    // Lines end in CR LF, LF or CR alone.
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString &raw : lines.split(QLatin1Char('\n'))) {
         const QString line = TrimBlanks(frmOutput::StripCrap(raw));
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
             continue;
@@ -55,7 +57,7 @@ QString frmOutput::StripCrap(const QString &mStr)
 void frmOutput::LoadAssistantPlugs()
 {
     const QDir folder(AppPaths::assistantsFolder());
-    const QStringList files = folder.entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
+    const QStringList files = pellor::EntriesMatching(folder, {QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
     // Entries are numbered across all files; an entry whose control cannot be
     // made still uses up its number.
     int number = -1;
