@@ -1,6 +1,7 @@
 #include "app/ProgramStart.h"
 
 #include "automation/PluginMenu.h"
+#include "core/PictureFile.h"
 #include "core/modFile.h"
 #include "documents/DocumentSlots.h"
 #include "languages/frmLookup.h"
@@ -60,6 +61,22 @@ QStringList componentsOfTheLoad()
     return progIds;
 }
 
+// The lookup toolbox's pictures, which its first list shows: small files.
+QStringList picturesOfTheLoad()
+{
+    constexpr int kMostFiles = 64;
+    constexpr qint64 kLargestFile = 512 * 1024;
+    const QDir folder(pellor::platform::AppPaths::lookupFolder() + QStringLiteral("images"));
+    QStringList paths;
+    for (const QFileInfo &file : folder.entryInfoList(QDir::Files, QDir::Name)) {
+        if (paths.size() == kMostFiles)
+            break;
+        if (file.size() <= kLargestFile)
+            paths << file.absoluteFilePath();
+    }
+    return paths;
+}
+
 } // namespace
 
 StartProgram program()
@@ -72,8 +89,11 @@ StartProgram program()
     };
     start.showWelcome = [] { frmWelcome::ShowNewProj(false); };
     start.openFile = [](const QString &file) { OpenDocumentFile(file); };
-    // Their libraries load while the splash draws.
-    start.prepare = [] { pellor::platform::ComponentFactory::preload(componentsOfTheLoad()); };
+    // Their libraries load, and the pictures are read, while the splash draws.
+    start.prepare = [] {
+        pellor::platform::ComponentFactory::preload(componentsOfTheLoad());
+        pellor::prefetchPictureFiles(picturesOfTheLoad());
+    };
     return start;
 }
 

@@ -8,12 +8,21 @@
 // its suffix names first, which reaches a built-in format or that one
 // plug-in alone, and the usual way only when that fails (a picture whose
 // suffix does not say what it holds).
+//
+// Pictures a start is going to show may be read ahead on a thread of their
+// own; a picture read ahead is handed out once, and only while its file has
+// not changed since.
 
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 
 namespace pellor {
 
 QPixmap readPictureFile(const QString &path);
+
+// Starts reading these files on a thread; returns at once. The next
+// readPictureFile (or prefetch) waits for it to end.
+void prefetchPictureFiles(const QStringList &paths);
 
 } // namespace pellor

@@ -1,6 +1,7 @@
 #include "core/PictureFile.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,5 +47,29 @@ TEST(PictureFile, ReadsByItsSuffixWithoutWakingEveryPlugIn)
 
     ASSERT_TRUE(QFile::copy(dir.filePath("tag.png"), dir.filePath("tag.dat")));
     EXPECT_EQ(pellor::readPictureFile(dir.filePath("tag.dat")).size(), QSize(8, 6));
+    EXPECT_TRUE(pellor::readPictureFile(dir.filePath("missing.png")).isNull());
+}
+
+// Pictures read ahead are handed out only while their files are unchanged.
+TEST(PictureFile, APictureReadAheadIsUsedOnlyWhileItsFileIsUnchanged)
+{
+    QTemporaryDir dir;
+    const auto save = [&dir](const char *name, QSize size, Qt::GlobalColor colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        return image.save(dir.filePath(name), "PNG");
+    };
+    ASSERT_TRUE(save("kept.png", {8, 6}, Qt::red));
+    ASSERT_TRUE(save("changed.png", {8, 6}, Qt::red));
+
+    pellor::prefetchPictureFiles({dir.filePath("kept.png"), dir.filePath("changed.png"), dir.filePath("missing.png")});
+    const QPixmap kept = pellor::readPictureFile(dir.filePath("./kept.png")); // waits for the thread
+    EXPECT_EQ(kept.size(), QSize(8, 6));
+    EXPECT_EQ(kept.toImage().pixelColor(1, 1), QColor(Qt::red));
+
+    ASSERT_TRUE(save("changed.png", {4, 4}, Qt::blue));
+    const QPixmap changed = pellor::readPictureFile(dir.filePath("changed.png"));
+    EXPECT_EQ(changed.size(), QSize(4, 4));
+    EXPECT_EQ(changed.toImage().pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_TRUE(pellor::readPictureFile(dir.filePath("missing.png")).isNull());
 }
