@@ -102,6 +102,19 @@ frmSplash::~frmSplash()
 
 frmSplash *frmSplash::current() { return s_current; }
 
+void frmSplash::showDrawn()
+{
+    show();
+    if (!m_drawn)
+        repaint();
+}
+
+void frmSplash::paintEvent(QPaintEvent *event)
+{
+    m_drawn = true;
+    QWidget::paintEvent(event);
+}
+
 void frmSplash::setInfo(const QString &info)
 {
     m_history.append(info);

@@ -17,6 +17,11 @@ public:
     QLabel *lblMember = nullptr;
     QLabel *imgHead = nullptr;
 
+    // Shows the window and draws it now: the start keeps the event loop busy
+    // from here on. A platform that drew it while showing it is not made to
+    // draw it twice.
+    void showDrawn();
+
     // Shows one load phase in the status line. The start keeps the event
     // loop busy, so the line is drawn here and now; a phase that follows the
     // last one drawn within a screen's frame is drawn with the next.
@@ -31,7 +36,9 @@ private:
     static frmSplash *s_current;
     QStringList m_history;
     QElapsedTimer m_lastDrawn;
+    bool m_drawn = false;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 };

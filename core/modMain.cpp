@@ -169,8 +169,7 @@ int Main(int argc, char **argv, const StartProgram &program)
         fontConfiguration.join();
     phase("fonts ready");
     auto splash = std::make_unique<frmSplash>(AppDataFolder);
-    splash->show();
-    splash->repaint();
+    splash->showDrawn();
 
     phase("splash");
     std::unique_ptr<StartFrame> frame = program.makeFrame();

@@ -116,6 +116,16 @@ TEST_F(FrameTest, SplashDrawsTheFirstPhaseAtOnce)
     EXPECT_EQ(splash.lblInfo->text(), "Loading Toolbars..");
 }
 
+// Shown, the splash is drawn before the start goes on, and only once.
+TEST_F(FrameTest, TheSplashIsDrawnOnceWhenShown)
+{
+    frmSplash splash(AppPaths::appDataFolder());
+    PaintCounter painted;
+    splash.installEventFilter(&painted);
+    splash.showDrawn();
+    EXPECT_EQ(painted.count, 1);
+}
+
 TEST_F(FrameTest, PanesAreDockedUnderTheirKeysOnTheirSides)
 {
     auto frame = load();
