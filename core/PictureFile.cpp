@@ -1,12 +1,14 @@
 #include "core/PictureFile.h"
 
-#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace pellor {
 
@@ -26,11 +28,12 @@ QImage readImage(const QString &path)
 }
 
 // What a file was when it was read: a picture read ahead is used only while
-// its file still matches.
+// its file still matches. Read from the file system as it is: a time in the
+// local zone would consult the zone's file each time.
 struct Stamp
 {
     qint64 size = -1;
-    QDateTime modified;
+    qint64 modifiedNs = 0;
     bool operator==(const Stamp &) const = default;
 };
 
@@ -38,8 +41,10 @@ QString keyOf(const QString &path) { return QDir::cleanPath(QFileInfo(path).abso
 
 Stamp stampOf(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.isFile() ? Stamp{info.size(), info.lastModified()} : Stamp{};
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 struct ReadAhead
