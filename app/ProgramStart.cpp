@@ -2,7 +2,6 @@
 
 #include "automation/PluginMenu.h"
 #include "core/PictureFile.h"
-#include "core/modFile.h"
 #include "documents/DocumentSlots.h"
 #include "languages/frmLookup.h"
 #include "mainwindow/frmMain.h"
@@ -48,13 +47,8 @@ QStringList componentsOfTheLoad()
 {
     using pellor::platform::AppPaths;
     QStringList progIds;
-    const QDir assistants(AppPaths::assistantsFolder());
-    for (const QString &file : assistants.entryList(QDir::Files, QDir::Name)) {
-        if (!file.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
-            continue;
-        for (const auto &entry : pellor::panes::ParseAssistantList(pellor::ReadTextFile(assistants.filePath(file))))
-            progIds << entry.progId;
-    }
+    for (const auto &entry : pellor::panes::ReadAssistantLists())
+        progIds << entry.progId;
     for (const QString &file : QDir(AppPaths::pluginsFolder()).entryList(QDir::Files, QDir::Name))
         if (const QString progId = pellor::automation::PluginProgId(file); !progId.isEmpty())
             progIds << progId;

@@ -46,6 +46,15 @@ QList<AssistantEntry> ParseAssistantList(const QString &text)
     return entries;
 }
 
+QList<AssistantEntry> ReadAssistantLists()
+{
+    const QDir folder(AppPaths::assistantsFolder());
+    QList<AssistantEntry> entries;
+    for (const QString &file : pellor::EntriesMatching(folder, {QStringLiteral("*.ini")}, QDir::Files, QDir::Name))
+        entries += ParseAssistantList(pellor::ReadTextFile(folder.filePath(file)));
+    return entries;
+}
+
 } // namespace pellor::panes
 
 QString frmOutput::StripCrap(const QString &mStr)
@@ -57,50 +66,46 @@ QString frmOutput::StripCrap(const QString &mStr)
 void frmOutput::LoadAssistantPlugs()
 {
     const QDir folder(AppPaths::assistantsFolder());
-    const QStringList files = pellor::EntriesMatching(folder, {QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
     // Entries are numbered across all files; an entry whose control cannot be
     // made still uses up its number.
     int number = -1;
-    for (const QString &file : files) {
-        const auto entries = pellor::panes::ParseAssistantList(pellor::ReadTextFile(folder.filePath(file)));
-        for (const auto &entry : entries) {
-            ++number;
-            m_assistants.resize(size_t(number) + 1);
-            m_assistantHosts.resize(size_t(number) + 1);
+    for (const auto &entry : pellor::panes::ReadAssistantLists()) {
+        ++number;
+        m_assistants.resize(size_t(number) + 1);
+        m_assistantHosts.resize(size_t(number) + 1);
 
-            QIcon picture = imgMain.value(4);
-            if (!entry.icon.isEmpty()) {
-                const QPixmap own(folder.filePath(entry.icon));
-                if (!own.isNull()) { // a missing or unreadable picture keeps the default
-                    imgMain.append(QIcon(own));
-                    picture = imgMain.last();
-                }
+        QIcon picture = imgMain.value(4);
+        if (!entry.icon.isEmpty()) {
+            const QPixmap own(folder.filePath(entry.icon));
+            if (!own.isNull()) { // a missing or unreadable picture keeps the default
+                imgMain.append(QIcon(own));
+                picture = imgMain.last();
             }
-            const QSignalBlocker block(tbMain);
-            const int tab = tbMain->addTab(picture, entry.name);
-
-            QString controlName = entry.name;
-            controlName.remove(QLatin1Char(' '));
-            QWidget *control = nullptr;
-            // A name already in use on the pane cannot take a second control,
-            // nor one a list or its toolbar takes when it is made.
-            if (!findChild<QObject *>(controlName, Qt::FindDirectChildrenOnly) && !isNamedPart(controlName)) {
-                QObject *made = ComponentFactory::create(entry.progId, this);
-                control = qobject_cast<QWidget *>(made);
-                if (!control)
-                    delete made; // not a control
-            }
-            if (!control) {
-                tbMain->removeTab(tab);
-            } else {
-                control->setObjectName(controlName);
-                m_assistants[size_t(number)] = control;
-                tbMain->setTabData(tab, QStringLiteral("k%1").arg(number));
-                if (m_offerHost)
-                    m_assistantHosts[size_t(number)] = m_offerHost(control);
-                control->hide();
-            }
-            mLastAssistant = number;
         }
+        const QSignalBlocker block(tbMain);
+        const int tab = tbMain->addTab(picture, entry.name);
+
+        QString controlName = entry.name;
+        controlName.remove(QLatin1Char(' '));
+        QWidget *control = nullptr;
+        // A name already in use on the pane cannot take a second control,
+        // nor one a list or its toolbar takes when it is made.
+        if (!findChild<QObject *>(controlName, Qt::FindDirectChildrenOnly) && !isNamedPart(controlName)) {
+            QObject *made = ComponentFactory::create(entry.progId, this);
+            control = qobject_cast<QWidget *>(made);
+            if (!control)
+                delete made; // not a control
+        }
+        if (!control) {
+            tbMain->removeTab(tab);
+        } else {
+            control->setObjectName(controlName);
+            m_assistants[size_t(number)] = control;
+            tbMain->setTabData(tab, QStringLiteral("k%1").arg(number));
+            if (m_offerHost)
+                m_assistantHosts[size_t(number)] = m_offerHost(control);
+            control->hide();
+        }
+        mLastAssistant = number;
     }
 }

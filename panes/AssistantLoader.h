@@ -21,4 +21,7 @@ struct AssistantEntry
 // The entries of one list file's text, in order.
 QList<AssistantEntry> ParseAssistantList(const QString &text);
 
+// The entries of every list file of the Assistants folder, in reading order.
+QList<AssistantEntry> ReadAssistantLists();
+
 } // namespace pellor::panes

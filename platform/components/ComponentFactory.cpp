@@ -13,7 +13,6 @@
 #include <QThread>
 #include <QWidget>
 
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -43,12 +42,12 @@ QHash<QString, QPluginLoader *> &loaders()
 const QString kLibrarySuffix = QStringLiteral(".so");
 
 // The preload's thread and what it loaded, handed to the main thread when
-// it ends. Only the main thread starts and joins the thread.
+// it ends: the thread writes the list only before it ends, and the main
+// thread, which alone starts and joins it, reads the list only after.
 struct Preload
 {
-    std::jthread thread; // joined at exit at the latest
-    std::mutex mutex;
-    std::vector<std::pair<QString, QPluginLoader *>> loaded; // guarded by mutex
+    std::vector<std::pair<QString, QPluginLoader *>> loaded;
+    std::jthread thread; // last: joined at exit at the latest, before the list goes
 };
 
 Preload &preloadState()
@@ -203,7 +202,6 @@ void ComponentFactory::preload(const QStringList &progIds)
                 continue;
             }
             loader->moveToThread(nullptr); // the main thread takes it over
-            const std::lock_guard<std::mutex> lock(state.mutex);
             state.loaded.emplace_back(file, loader);
         }
     });
@@ -215,7 +213,6 @@ void ComponentFactory::finishPreload()
     if (!state.thread.joinable())
         return;
     state.thread.join();
-    const std::lock_guard<std::mutex> lock(state.mutex);
     for (const auto &[file, loader] : state.loaded) {
         loader->moveToThread(QThread::currentThread());
         loaders().insert(file, loader);
