@@ -92,6 +92,18 @@ frmWork::frmWork(QWidget *parent) : pellor::DockedPane(parent)
 
 frmWork::~frmWork() = default;
 
+FolderFileTree *frmWork::makeTree(const char *name, const QString &tip, std::function<void(const QString &file)> open)
+{
+    auto *tree = new FolderFileTree(this);
+    tree->setObjectName(QString::fromLatin1(name));
+    tree->setLabelEdit(1);
+    tree->setToolTipText(tip);
+    connect(tree, &FolderFileTree::FileDblClick, this, std::move(open));
+    connect(tree, &FolderFileTree::MouseUp, this,
+            [this, tree](int button, int shift, double x, double y) { treeMouseUp(tree, button, shift, x, y); });
+    return tree;
+}
+
 QToolBar *frmWork::makeToolbar(const char *name, FolderFileTree *tree, const QList<QPair<QString, QString>> &buttons)
 {
     auto *bar = new QToolBar(this);
@@ -136,10 +148,8 @@ void frmWork::buildControls()
     }
     connect(tbMain, &QTabBar::currentChanged, this, [this] { tbMain_Click(); });
 
-    fftMain = new FolderFileTree(this);
-    fftMain->setObjectName(QStringLiteral("fftMain"));
-    fftMain->setLabelEdit(1);
-    fftMain->setToolTipText(QStringLiteral("Double Click To Open. Right Click For Context Menu"));
+    fftMain = makeTree("fftMain", QStringLiteral("Double Click To Open. Right Click For Context Menu"),
+                       [](const QString &File) { OpenDocumentFile(File); });
 
     tbProj = makeToolbar("tbProj", fftMain,
                          {{QStringLiteral("open_project_folder"), QStringLiteral("Open Project Folder")},
@@ -161,9 +171,6 @@ void frmWork::buildControls()
     cmbMain->setMinimumContentsLength(1);
     connect(cmbMain, &QComboBox::activated, this, [this] { cmbMain_Click(); });
 
-    connect(fftMain, &FolderFileTree::FileDblClick, this, [](const QString &File) { OpenDocumentFile(File); });
-    connect(fftMain, &FolderFileTree::MouseUp, this,
-            [this](int button, int shift, double x, double y) { treeMouseUp(fftMain, button, shift, x, y); });
     connect(fftMain, &FolderFileTree::MouseMove, this,
             [this] { fftMain->setToolTipText(QStringLiteral("Double Click A File To Open")); });
 }
@@ -188,23 +195,17 @@ const frmWork::LibraryTab &frmWork::library()
     if (m_library)
         return *m_library;
     LibraryTab &tab = m_library.emplace();
-    auto *tree = new FolderFileTree(this);
+    auto *tree = makeTree("fftLib", QStringLiteral("Double Click To Insert"), [this](const QString &File) {
+        if (insertFile)
+            insertFile(File);
+    });
     tab.fftLib = tree;
-    tree->setObjectName(QStringLiteral("fftLib"));
-    tree->setLabelEdit(1);
-    tree->setToolTipText(QStringLiteral("Double Click To Insert"));
     tab.tbLib = makeToolbar("tbLib", tree,
                             {{QStringLiteral("Export_File_To_Library"), QStringLiteral("Export File To Library")},
                              {QStringLiteral("Export_Selection_To_Library"), QStringLiteral("Export Selection To Library")},
                              {QString(), QString()},
                              {QStringLiteral("new"), QStringLiteral("Create Folder")},
                              {QStringLiteral("refresh"), QString()}});
-    connect(tree, &FolderFileTree::FileDblClick, this, [this](const QString &File) {
-        if (insertFile)
-            insertFile(File);
-    });
-    connect(tree, &FolderFileTree::MouseUp, this,
-            [this, tree](int button, int shift, double x, double y) { treeMouseUp(tree, button, shift, x, y); });
     tree->hide();
     tab.tbLib->hide();
     readLibrary();

@@ -165,6 +165,10 @@ private:
     void readLibrary();
     void applyScriptSettings();
     void placeBuiltTabs(const pellor::panes::WorkDeskLayout &o);
+    // A folder tree of the pane: named, its labels editable, right clicks
+    // going to the pane's pop-up menu and a double-clicked file to `open`.
+    pellor::explorer::FolderFileTree *makeTree(const char *name, const QString &tip,
+                                               std::function<void(const QString &file)> open);
     QToolBar *makeToolbar(const char *name, pellor::explorer::FolderFileTree *tree,
                           const QList<QPair<QString, QString>> &buttons);
     void tbMain_Click();
