@@ -50,6 +50,16 @@ constexpr std::size_t kStartHeapBytes = 4 * 1024 * 1024;
 // About what reading the font configuration allocates.
 constexpr std::size_t kFontConfigurationHeapBytes = 512 * 1024;
 
+// The libraries whose code the start runs most, the first needed first:
+// the toolkit's drawing and window libraries, the program itself, text
+// shaping and fonts, the editor, then the toolkit's core and the C and C++
+// libraries, which the main thread has mostly run before this is called.
+std::jthread readStartCodeAhead()
+{
+    return readCodeAhead({"libQt6Gui", "libQt6Widgets", "", "libharfbuzz", "libfreetype", "libfontconfig",
+                          "libqscintilla2", "libQt6Core", "libc.so", "libstdc++"});
+}
+
 // Reading the font configuration and the font cache is the largest single
 // cost of a start and needs nothing of the application. Started first, it
 // runs while the application connects to the display; the splash, the first
@@ -137,6 +147,7 @@ int Main(int argc, char **argv, const StartProgram &program)
     clock.start();
     const auto phase = [&clock](const char *name) { qCDebug(lcStartup, "%s at %lld ms", name, clock.elapsed()); };
     std::jthread startHeap = prepareStartHeap(kStartHeapBytes);
+    std::jthread startCode = readStartCodeAhead();
     std::jthread fontConfiguration = warmUpFontConfiguration();
     // The web engine, loaded later as a component, shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
