@@ -84,9 +84,13 @@ StartProgram program()
     start.showWelcome = [] { frmWelcome::ShowNewProj(false); };
     start.openFile = [](const QString &file) { OpenDocumentFile(file); };
     // Their libraries load, and the pictures are read, while the splash draws.
-    start.prepare = [] {
+    // The welcome page shows the style's standard pictures, which the image
+    // reader reads only after it has woken every format plug-in.
+    start.prepare = [](StartAction action) {
         pellor::platform::ComponentFactory::preload(componentsOfTheLoad());
         pellor::prefetchPictureFiles(picturesOfTheLoad());
+        if (action == StartAction::Welcome)
+            pellor::loadImageFormatsAhead();
     };
     return start;
 }

@@ -1,5 +1,6 @@
 #include "core/PictureFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +68,13 @@ Prefetch &prefetch()
     return state;
 }
 
+// Loading the format plug-ins; joined at exit at the latest.
+std::jthread &formatLoading()
+{
+    static std::jthread thread;
+    return thread;
+}
+
 void finishPrefetch()
 {
     if (prefetch().thread.joinable())
@@ -99,6 +107,21 @@ void prefetchPictureFiles(const QStringList &paths)
             if (!image.isNull() && stamp == stampOf(path))
                 state.pictures.insert(keyOf(path), {std::move(image), stamp});
         }
+    });
+}
+
+void loadImageFormatsAhead()
+{
+    if (formatLoading().joinable())
+        return;
+    formatLoading() = std::jthread([] {
+        // A reader that must find out the format of bytes no format claims
+        // asks every plug-in, and the plug-ins stay loaded for the process.
+        QBuffer unknown;
+        unknown.setData(QByteArrayLiteral("\0\0\0\0"));
+        unknown.open(QIODevice::ReadOnly);
+        QImageReader reader(&unknown);
+        (void)reader.format();
     });
 }
 

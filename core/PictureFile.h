@@ -11,7 +11,8 @@
 //
 // Pictures a start is going to show may be read ahead on a thread of their
 // own; a picture read ahead is handed out once, and only while its file has
-// not changed since.
+// not changed since. Where the start is going to read pictures the usual way
+// after all, the plug-ins may be loaded ahead on a thread.
 
 #include <QPixmap>
 #include <QString>
@@ -24,5 +25,10 @@ QPixmap readPictureFile(const QString &path);
 // Starts reading these files on a thread; returns at once. The next
 // readPictureFile (or prefetch) waits for it to end.
 void prefetchPictureFiles(const QStringList &paths);
+
+// Starts loading the image reader's format plug-ins on a thread; returns at
+// once. For a start that is about to read pictures the usual way, as the
+// style reads its standard pictures: the reader then finds them loaded.
+void loadImageFormatsAhead();
 
 } // namespace pellor

@@ -174,7 +174,7 @@ int Main(int argc, char **argv, const StartProgram &program)
     ResetProgramFilters();
 
     if (program.prepare)
-        program.prepare();
+        program.prepare(action);
     phase("settings");
     if (fontConfiguration.joinable())
         fontConfiguration.join();

@@ -90,10 +90,10 @@ struct StartProgram
     // handed over during start-up).
     std::function<void()> showWelcome;
     std::function<void(const QString &file)> openFile;
-    // Optional: starts, on threads of its own, work of the frame's load that
-    // needs no window (called once the program's folders are known, before
-    // the splash); returns at once.
-    std::function<void()> prepare;
+    // Optional: starts, on threads of its own, work of the frame's load and
+    // of the action that follows it that needs no window (called once the
+    // program's folders are known, before the splash); returns at once.
+    std::function<void(StartAction action)> prepare;
 };
 
 // The program's entry; returns the process exit code.

@@ -1,12 +1,17 @@
 #include "core/PictureFile.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -72,4 +77,28 @@ TEST(PictureFile, APictureReadAheadIsUsedOnlyWhileItsFileIsUnchanged)
     EXPECT_EQ(changed.size(), QSize(4, 4));
     EXPECT_EQ(changed.toImage().pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_TRUE(pellor::readPictureFile(dir.filePath("missing.png")).isNull());
+}
+
+// Loaded ahead on a thread, the format plug-ins are in the process before
+// any picture is read the usual way, and such a read then works as ever.
+TEST(PictureFile, FormatPlugInsLoadAheadOnAThread)
+{
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+    if (plugins.entryList({QStringLiteral("*.so")}, QDir::Files).isEmpty())
+        GTEST_SKIP() << "no image format plug-in installed";
+    ASSERT_FALSE(mapped("imageformats/"));
+
+    pellor::loadImageFormatsAhead();
+    pellor::loadImageFormatsAhead(); // a second call while the first works changes nothing
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!mapped("imageformats/") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(mapped("imageformats/"));
+
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    EXPECT_EQ(QImage::fromData(bytes).size(), QSize(5, 4)) << "read without naming its format";
 }
