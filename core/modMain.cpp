@@ -50,14 +50,14 @@ constexpr std::size_t kStartHeapBytes = 4 * 1024 * 1024;
 // About what reading the font configuration allocates.
 constexpr std::size_t kFontConfigurationHeapBytes = 512 * 1024;
 
-// The libraries whose code the start runs most, the first needed first:
-// the toolkit's drawing and window libraries, the program itself, text
-// shaping and fonts, the editor, then the toolkit's core and the C and C++
-// libraries, which the main thread has mostly run before this is called.
+// The libraries whose code the start runs most after this point, the first
+// needed first: the toolkit's drawing and window libraries, the program
+// itself, text shaping and fonts, and the editor. The toolkit's core and the
+// C and C++ libraries are left out: the main thread has run much of them
+// before this is called, and reading them too only slows the other threads.
 std::jthread readStartCodeAhead()
 {
-    return readCodeAhead({"libQt6Gui", "libQt6Widgets", "", "libharfbuzz", "libfreetype", "libfontconfig",
-                          "libqscintilla2", "libQt6Core", "libc.so", "libstdc++"});
+    return readCodeAhead({"libQt6Gui", "libQt6Widgets", "", "libharfbuzz", "libfreetype", "libqscintilla2"});
 }
 
 // Reading the font configuration and the font cache is the largest single
@@ -147,8 +147,8 @@ int Main(int argc, char **argv, const StartProgram &program)
     clock.start();
     const auto phase = [&clock](const char *name) { qCDebug(lcStartup, "%s at %lld ms", name, clock.elapsed()); };
     std::jthread startHeap = prepareStartHeap(kStartHeapBytes);
-    std::jthread startCode = readStartCodeAhead();
     std::jthread fontConfiguration = warmUpFontConfiguration();
+    std::jthread startCode = readStartCodeAhead();
     // The web engine, loaded later as a component, shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
