@@ -85,6 +85,21 @@ namespace {
 
 QPointer<frmWelcome> g_current;
 
+// A standard picture at the small size alone. Asked for the icon, the style
+// reads every size it has of the picture (up to 128 pixels) to hand out the
+// smallest; on a screen with more than one device pixel to the pixel the
+// icon's larger sizes are what keeps the picture sharp.
+QPixmap smallStandardPicture(const QWidget *widget, QStyle::StandardPixmap which)
+{
+    constexpr int kSmall = 16;
+    if (widget->devicePixelRatioF() <= 1.0) {
+        const QPixmap picture = widget->style()->standardPixmap(which, nullptr, widget);
+        if (!picture.isNull() && picture.width() <= kSmall && picture.height() <= kSmall)
+            return picture;
+    }
+    return widget->style()->standardIcon(which, nullptr, widget).pixmap(kSmall, kSmall);
+}
+
 const QString kOptions = QStringLiteral("Options");
 const QString kTipsMissing = QStringLiteral("Pellor Tips: Unable to display tips. Tips not found");
 
@@ -219,7 +234,7 @@ void frmWelcome::buildControls()
     auto addLink = [&](int i, QStyle::StandardPixmap picture) {
         auto *row = new QHBoxLayout;
         auto *icon = new QLabel(this);
-        icon->setPixmap(style()->standardIcon(picture).pixmap(16, 16));
+        icon->setPixmap(smallStandardPicture(this, picture));
         row->addWidget(icon);
         row->addWidget(lblCommand[size_t(i)]);
         row->addStretch(1);

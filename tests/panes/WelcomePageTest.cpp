@@ -200,12 +200,18 @@ TEST_F(WelcomePage, ATaskLinkClosesThePageThenRunsItsCommand)
 {
     prompts->answerFiles({});
     bool closedFirst = false;
+    int linkPictures = 0;
     ASSERT_TRUE(withPage([&](frmWelcome *page) {
+        // Each task link has its small picture on the label beside it.
+        for (const QLabel *label : page->findChildren<QLabel *>())
+            if (!label->pixmap().isNull() && label->pixmap().size() == QSize(16, 16))
+                ++linkPictures;
         QTest::mouseClick(page->lblCommand[frmWelcome::OpenDocument]->lblMain, Qt::LeftButton);
         closedFirst = prompts->askedOf("openFileNames").isEmpty();
     }));
     EXPECT_TRUE(closedFirst);
     EXPECT_EQ(prompts->askedOf("openFileNames").size(), 1);
+    EXPECT_EQ(linkPictures, 5);
 }
 
 TEST(ShippedTemplates, EachHasItsInfoPictureAndFiles)
