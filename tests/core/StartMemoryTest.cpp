@@ -1,6 +1,5 @@
 #include "core/StartMemory.h"
 
-#include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,8 +36,8 @@ long residentKbAround(const void *address)
 }
 
 // Kilobytes in all and resident of the code mappings of the files whose
-// path ends with `fileEnd`, from /proc/self/smaps.
-std::pair<long, long> codeKb(const std::string &fileEnd)
+// path contains `file`, from /proc/self/smaps.
+std::pair<long, long> codeKb(const std::string &file)
 {
     std::ifstream smaps("/proc/self/smaps");
     std::string line;
@@ -49,8 +48,7 @@ std::pair<long, long> codeKb(const std::string &fileEnd)
         std::string range, permissions, offset, device, inode, path;
         if (line.find('-') < line.find(' ') && head >> range >> permissions >> offset >> device >> inode) {
             head >> path;
-            inside = permissions.find('x') != std::string::npos && path.size() >= fileEnd.size()
-                     && path.compare(path.size() - fileEnd.size(), fileEnd.size(), fileEnd) == 0;
+            inside = permissions.find('x') != std::string::npos && path.find(file) != std::string::npos;
             continue;
         }
         if (inside && line.rfind("Size:", 0) == 0)
@@ -122,14 +120,14 @@ TEST(StartMemory, TheCodeOfNamedLibrariesIsReadAhead)
     const struct
     {
         std::string_view name;
-        std::string fileEnd;
-    } cases[] = {{"libQt6Widgets", ".so." QT_VERSION_STR}, {"", programFile()}};
+        std::string file;
+    } cases[] = {{"libQt6Widgets", "/libQt6Widgets.so"}, {"", programFile()}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.name));
         std::jthread reading = pellor::readCodeAhead({"no-such-library", c.name});
         ASSERT_TRUE(reading.joinable());
         reading.join();
-        const auto [size, resident] = codeKb(c.name.empty() ? c.fileEnd : std::string(c.name) + c.fileEnd);
+        const auto [size, resident] = codeKb(c.file);
         ASSERT_GT(size, 0);
         EXPECT_GE(resident, size - 4);
     }
