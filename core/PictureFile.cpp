@@ -1,6 +1,7 @@
 #include "core/PictureFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,6 +115,12 @@ void loadImageFormatsAhead()
 {
     if (formatLoading().joinable())
         return;
+    // Ended before the toolkit's own state goes, at the latest when the
+    // application object does: static state ends in an order of its own.
+    qAddPostRoutine([] {
+        if (formatLoading().joinable())
+            formatLoading().join();
+    });
     formatLoading() = std::jthread([] {
         // A reader that must find out the format of bytes no format claims
         // asks every plug-in, and the plug-ins stay loaded for the process.
