@@ -55,41 +55,47 @@ struct ReadAhead
     Stamp stamp;
 };
 
-// The thread and what it read; the thread writes the table only before it
-// ends, and the main thread reads it only after joining it.
-struct Prefetch
+// The start's picture threads and what the read-ahead read. The read-ahead
+// writes the table only before it ends, and the main thread reads it only
+// after joining it. Both threads use the toolkit's image reader, so they end
+// before the toolkit's own state goes, at the latest when the application
+// object does: static state ends in an order of its own.
+struct PictureThreads
 {
-    std::jthread thread; // joined at exit at the latest
+    std::jthread prefetch;
     QHash<QString, ReadAhead> pictures;
+    std::jthread formatLoading;
 };
 
-Prefetch &prefetch()
+void joinIfRunning(std::jthread &thread)
 {
-    static Prefetch state;
+    if (thread.joinable())
+        thread.join();
+}
+
+PictureThreads &threads()
+{
+    static PictureThreads state = [] {
+        qAddPostRoutine([] {
+            joinIfRunning(threads().prefetch);
+            joinIfRunning(threads().formatLoading);
+        });
+        return PictureThreads{};
+    }();
     return state;
 }
 
-// Loading the format plug-ins; joined at exit at the latest.
-std::jthread &formatLoading()
-{
-    static std::jthread thread;
-    return thread;
-}
-
-void finishPrefetch()
-{
-    if (prefetch().thread.joinable())
-        prefetch().thread.join();
-}
+void finishPrefetch() { joinIfRunning(threads().prefetch); }
 
 } // namespace
 
 QPixmap readPictureFile(const QString &path)
 {
     finishPrefetch();
-    if (const auto ahead = prefetch().pictures.find(keyOf(path)); ahead != prefetch().pictures.end()) {
+    QHash<QString, ReadAhead> &pictures = threads().pictures;
+    if (const auto ahead = pictures.find(keyOf(path)); ahead != pictures.end()) {
         const ReadAhead picture = *ahead;
-        prefetch().pictures.erase(ahead);
+        pictures.erase(ahead);
         if (picture.stamp == stampOf(path))
             return QPixmap::fromImage(picture.image);
     }
@@ -100,8 +106,8 @@ QPixmap readPictureFile(const QString &path)
 void prefetchPictureFiles(const QStringList &paths)
 {
     finishPrefetch();
-    Prefetch &state = prefetch();
-    state.thread = std::jthread([paths, &state] {
+    PictureThreads &state = threads();
+    state.prefetch = std::jthread([paths, &state] {
         for (const QString &path : paths) {
             const Stamp stamp = stampOf(path);
             QImage image = readImage(path);
@@ -113,15 +119,10 @@ void prefetchPictureFiles(const QStringList &paths)
 
 void loadImageFormatsAhead()
 {
-    if (formatLoading().joinable())
+    PictureThreads &state = threads();
+    if (state.formatLoading.joinable())
         return;
-    // Ended before the toolkit's own state goes, at the latest when the
-    // application object does: static state ends in an order of its own.
-    qAddPostRoutine([] {
-        if (formatLoading().joinable())
-            formatLoading().join();
-    });
-    formatLoading() = std::jthread([] {
+    state.formatLoading = std::jthread([] {
         // A reader that must find out the format of bytes no format claims
         // asks every plug-in, and the plug-ins stay loaded for the process.
         QBuffer unknown;

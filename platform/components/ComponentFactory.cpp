@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QPluginLoader>
 #include <QPointer>
@@ -52,7 +53,13 @@ struct Preload
 
 Preload &preloadState()
 {
-    static Preload state;
+    // The loaders are handed over, at the latest, while the application
+    // object still exists: static state ends in an order of its own, and the
+    // thread uses the toolkit's library loading.
+    static Preload state = [] {
+        qAddPostRoutine(&ComponentFactory::finishPreload);
+        return Preload{};
+    }();
     return state;
 }
 
