@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test headless.
+# Installs what is needed, builds, and runs every test: most headless, the
+# ones that need real input, stacking or window hints on a private X server
+# with a window manager that the RealX fixture starts (tools/xserver.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh

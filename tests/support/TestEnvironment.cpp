@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace pellor::test {
 
 namespace {
@@ -18,7 +21,20 @@ TestEnvironment::TestEnvironment()
 {
     s_instance = this;
     renew();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The real-X cases name the file where the X server fixture wrote its display.
+    const QString displayFile = qEnvironmentVariable("PELLOR_TEST_X_DISPLAY_FILE");
+    if (displayFile.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        QFile file(displayFile);
+        const QByteArray display = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+        if (display.isEmpty()) {
+            fprintf(stderr, "no X server: %s names no display (the RealX fixture did not start)\n", qPrintable(displayFile));
+            std::exit(1);
+        }
+        qputenv("DISPLAY", display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QT_LOGGING_RULES", "qt.webenginecontext.info=false");
 }
