@@ -254,6 +254,7 @@ struct Procedure
     int firstParamSlot = 0;
     QHash<QString, int> locals;     // declared: params, Dim, Const
     QHash<QString, int> implicits;  // used without declaration
+    std::vector<std::pair<int, Value>> constants;  // slot and value of each literal Const
     bool isPublic = true;
     bool isDefault = false;
 };

@@ -17,7 +17,7 @@ const QHash<QString, Kw> &keywords()
         {"if", Kw::If}, {"imp", Kw::Imp}, {"in", Kw::In}, {"is", Kw::Is}, {"loop", Kw::Loop},
         {"me", Kw::Me}, {"mod", Kw::Mod}, {"new", Kw::New}, {"next", Kw::Next}, {"not", Kw::Not},
         {"nothing", Kw::Nothing}, {"null", Kw::Null}, {"on", Kw::On}, {"option", Kw::Option},
-        {"or", Kw::Or}, {"private", Kw::Private}, {"property", Kw::Property},
+        {"or", Kw::Or}, {"private", Kw::Private},
         {"public", Kw::Public}, {"redim", Kw::ReDim}, {"select", Kw::Select}, {"set", Kw::Set},
         {"sub", Kw::Sub}, {"then", Kw::Then}, {"to", Kw::To}, {"true", Kw::True},
         {"until", Kw::Until}, {"wend", Kw::Wend}, {"while", Kw::While}, {"with", Kw::With},
@@ -194,8 +194,15 @@ std::vector<Token> tokenize(const QString &src)
             const int digitsStart = j;
             while (j < n && (hex ? isxdigit(src[j].toLatin1()) && src[j].unicode() < 128 : (src[j] >= QLatin1Char('0') && src[j] <= QLatin1Char('7'))))
                 ++j;
-            if (j == digitsStart)
+            if (j == digitsStart) {
+                // "s &hi": no digits follow, so after an operand this joins texts.
+                if (afterOperand) {
+                    push(Tok::Amp, start);
+                    ++i;
+                    continue;
+                }
                 syntaxError(1031, line, start - lineStart + 1);
+            }
             bool ok = false;
             const qulonglong v = src.mid(digitsStart, j - digitsStart).toULongLong(&ok, hex ? 16 : 8);
             bool forceLong = false;

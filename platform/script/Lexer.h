@@ -15,12 +15,12 @@ enum class Tok : uint8_t {
     Eq, Ne, Lt, Gt, Le, Ge,
 };
 
-// Reserved words; anything else is a name (some names, such as Step or
-// Preserve, act as words only where the grammar expects them).
+// Reserved words; anything else is a name (some names, such as Step,
+// Preserve or Property, act as words only where the grammar expects them).
 enum class Kw : uint8_t {
     None, And, ByRef, ByVal, Call, Case, Class, Const, Dim, Do, Each, Else, ElseIf,
     Empty, End, Eqv, Erase, Exit, False, For, Function, If, Imp, In, Is, Loop, Me,
-    Mod, New, Next, Not, Nothing, Null, On, Option, Or, Private, Property, Public,
+    Mod, New, Next, Not, Nothing, Null, On, Option, Or, Private, Public,
     ReDim, Select, Set, Sub, Then, To, True, Until, Wend, While, With, Xor,
 };
 

@@ -26,8 +26,8 @@ void Parser::parseProcedureDecl(bool isPublic, bool isDefault)
     auto proc = std::make_unique<Procedure>();
     proc->isPublic = isPublic;
     proc->isDefault = isDefault;
-    Kw closing = at.kw;
-    int missing = at.kw == Kw::Sub ? 1016 : at.kw == Kw::Function ? 1015 : 1050;
+    const bool isProperty = at.type == Tok::Ident;
+    const int missing = at.kw == Kw::Sub ? 1016 : at.kw == Kw::Function ? 1015 : 1050;
     if (at.kw == Kw::Sub) {
         proc->kind = ProcKind::Sub;
     } else if (at.kw == Kw::Function) {
@@ -49,12 +49,11 @@ void Parser::parseProcedureDecl(bool isPublic, bool isDefault)
     proc->lower = proc->name.toLower();
     if (isDefault && m_class && !m_class->defaultMember.isEmpty() && m_class->defaultMember != proc->lower)
         fail(1052);
-    if (!m_class)
-        for (const auto &other : m_chunk->procs)
-            if (other->lower == proc->lower)
-                fail(1041);
+    // A script may define a procedure twice: the last definition wins.
     m_proc = proc.get();
     m_scopeNames.clear();
+    // A procedure may stand inside a block of the top level: the loops around it are not its own.
+    const int outerFor = m_forDepth, outerDo = m_doDepth;
     m_forDepth = m_doDepth = 0;
     proc->slotCount = 1; // the result
     proc->firstParamSlot = 1;
@@ -92,12 +91,13 @@ void Parser::parseProcedureDecl(bool isPublic, bool isDefault)
     if (!isKw(Kw::End))
         fail(1014);
     advance();
-    if (!isKw(closing))
+    if (isProperty ? !isWord("property") : !isKw(at.kw))
         fail(missing);
     advance();
     resolveScope(*proc);
     m_proc = nullptr;
-    m_forDepth = m_doDepth = 0;
+    m_forDepth = outerFor;
+    m_doDepth = outerDo;
     if (m_class)
         addClassProcedure(std::move(proc));
     else
@@ -218,13 +218,13 @@ void Parser::parseClass()
                 isDefault = true;
                 advance();
             }
-            if (isKw(Kw::Sub) || isKw(Kw::Function) || isKw(Kw::Property))
+            if (isKw(Kw::Sub) || isKw(Kw::Function) || atPropertyDecl())
                 parseProcedureDecl(isPublic, isDefault);
             else if (isDefault)
                 fail(1058);
             else
                 parseClassFields(isPublic);
-        } else if (isKw(Kw::Sub) || isKw(Kw::Function) || isKw(Kw::Property)) {
+        } else if (isKw(Kw::Sub) || isKw(Kw::Function) || atPropertyDecl()) {
             parseProcedureDecl(true, false);
         } else {
             fail(1024);

@@ -161,7 +161,8 @@ ExprPtr Parser::parsePrimary()
         p->inner = parseExpr(0);
         expect(Tok::RParen, 1006);
         grow(p.get(), {p->inner.get()});
-        return p;
+        // "(New C).Name", "(f)(1)": members and indices of the bracketed value.
+        return parsePostfix(std::move(p));
     }
     case Tok::Keyword:
         switch (t.kw) {
@@ -178,8 +179,6 @@ ExprPtr Parser::parsePrimary()
             return n;
         }
         case Kw::Me: {
-            if (!m_class)
-                fail(1037);
             auto m = std::make_unique<MeExpr>();
             m->line = t.line;
             advance();
@@ -228,13 +227,17 @@ ExprPtr Parser::parseArgument()
 
 // Name or Me followed by (args), .member, .member(args) ...; base nullptr
 // starts with the With object's member.
-ExprPtr Parser::parsePostfix(ExprPtr base)
+ExprPtr Parser::parsePostfix(ExprPtr base, bool statementHead)
 {
     if (base) {
         if (auto *n = dynamic_cast<NameExpr *>(base.get()); n && cur().type == Tok::LParen) {
+            const bool spaced = cur().spaceBefore;
             n->hasParens = true;
             parseArgs(n->args);
             grow(n, n->args);
+            if (statementHead && spaced && n->args.size() == 1
+                && ((cur().type == Tok::Dot && !cur().spaceBefore) || cur().type == Tok::LParen))
+                return base;
         }
     }
     for (;;) {

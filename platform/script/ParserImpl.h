@@ -63,8 +63,29 @@ private:
     bool atStatementEnd() const
     {
         return cur().type == Tok::Newline || cur().type == Tok::Colon || cur().type == Tok::End
-               || (m_singleLineIf && isKw(Kw::Else));
+               || (m_singleLineIf && isKw(Kw::Else)) || atClosingEnd();
     }
+    // "End Sub", "End Function", "End Property" or "End If": these may follow
+    // the last statement on its line without a colon.
+    bool atClosingEnd() const
+    {
+        if (!isKw(Kw::End))
+            return false;
+        const Token &n = peek();
+        return (n.type == Tok::Keyword && (n.kw == Kw::Sub || n.kw == Kw::Function || n.kw == Kw::If))
+               || (n.type == Tok::Ident && n.lower == QLatin1String("property"));
+    }
+    // "Property Get", "Property Let" or "Property Set": elsewhere Property is a name.
+    bool atPropertyDecl() const
+    {
+        if (!isWord("property"))
+            return false;
+        const Token &n = peek();
+        return (n.type == Tok::Ident && (n.lower == QLatin1String("get") || n.lower == QLatin1String("let")))
+               || (n.type == Tok::Keyword && n.kw == Kw::Set);
+    }
+    // Whether the current token can start a statement (after "Case 1").
+    bool atStatementStart() const;
 
     [[noreturn]] void fail(int number) const
     {
@@ -124,7 +145,9 @@ private:
 
     // Name or Me followed by (args), .member, .member(args) ...; base nullptr
     // starts with the With object's member.
-    ExprPtr parsePostfix(ExprPtr base);
+    // At the head of a call statement, "Foo (x).y" passes "(x).y": the
+    // parenthesised list after a blank then stops before the dot.
+    ExprPtr parsePostfix(ExprPtr base, bool statementHead = false);
 
     // ---- statements ----------------------------------------------------------------
 
@@ -143,11 +166,11 @@ private:
     bool parseArrayBounds(ExprList &bounds);
     void expectEnd(Kw what, int missingWhat);
     StmtPtr parseStatement(bool topLevel);
-    ExprPtr parseTarget();
+    ExprPtr parseTarget(bool statementHead = false);
     StmtPtr parseCallOrAssign(const Token &at, bool viaCall);
     void declareLocal(const QString &name);
     StmtPtr parseDim(const Token &at);
-    StmtPtr parseConst(const Token &at, bool global);
+    StmtPtr parseConst(const Token &at);
     StmtPtr parseReDim(const Token &at);
 
     // Statements of a one-line If, up to Else or the end of the line.

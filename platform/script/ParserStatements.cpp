@@ -4,6 +4,34 @@
 
 namespace pellor::platform::vbs::parsing {
 
+namespace {
+
+// The literal an expression is, through any parentheses; nullptr when it is none.
+const Literal *literalOf(const Expr *e)
+{
+    while (auto *p = dynamic_cast<const ParenExpr *>(e))
+        e = p->inner.get();
+    return dynamic_cast<const Literal *>(e);
+}
+
+} // namespace
+
+bool Parser::atStatementStart() const
+{
+    if (cur().type == Tok::Ident || cur().type == Tok::Dot)
+        return true;
+    if (cur().type != Tok::Keyword)
+        return false;
+    switch (cur().kw) {
+    case Kw::Call: case Kw::Set: case Kw::Dim: case Kw::ReDim: case Kw::Erase: case Kw::Const:
+    case Kw::If: case Kw::For: case Kw::Do: case Kw::While: case Kw::Select: case Kw::With:
+    case Kw::Exit: case Kw::On: case Kw::Me:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Parser::atBlockEnd() const
 {
     if (cur().type == Tok::End)
@@ -51,6 +79,15 @@ StmtPtr Parser::parseStatement(bool topLevel)
             advance();
             return parseCallOrAssign(t, false);
         }
+        if (atPropertyDecl())
+            fail(m_class ? 1024 : 1048);
+        if (t.lower == QLatin1String("stop")) {
+            // Stop breaks into a debugger; without one it does nothing.
+            advance();
+            if (atStatementEnd())
+                return nullptr;
+            --m_pos;
+        }
         return parseCallOrAssign(t, false);
     }
     if (t.type == Tok::Dot)
@@ -88,29 +125,26 @@ StmtPtr Parser::parseStatement(bool topLevel)
             isDefault = true;
             advance();
         }
-        if (isKw(Kw::Sub) || isKw(Kw::Function) || isKw(Kw::Property)) {
+        if (isKw(Kw::Sub) || isKw(Kw::Function) || atPropertyDecl()) {
             parseProcedureDecl(isPublic, isDefault);
             return nullptr;
         }
         if (isDefault)
             fail(1024);
         if (isKw(Kw::Const))
-            return parseConst(cur(), true);
+            return parseConst(cur());
         return parseDim(t);
     }
     case Kw::Sub: case Kw::Function:
-        if (!topLevel)
-            fail(1024);
+        // Also inside a block of the top level (an If): procedures exist from the start.
         parseProcedureDecl(true, false);
         return nullptr;
-    case Kw::Property:
-        fail(1048);
     case Kw::Class:
         if (!topLevel || m_class)
             fail(1024);
         parseClass();
         return nullptr;
-    case Kw::Const: return parseConst(t, topLevel);
+    case Kw::Const: return parseConst(t);
     case Kw::ReDim: return parseReDim(t);
     case Kw::Erase: {
         advance();
@@ -161,7 +195,7 @@ StmtPtr Parser::parseStatement(bool topLevel)
             if (!m_proc || m_proc->kind != ProcKind::Sub) fail(1039);
         } else if (isKw(Kw::Function)) {
             if (!m_proc || m_proc->kind != ProcKind::Function) fail(1039);
-        } else if (isKw(Kw::Property)) {
+        } else if (isWord("property")) {
             if (!m_proc || m_proc->kind < ProcKind::PropertyGet) fail(1039);
         } else {
             fail(1039);
@@ -205,23 +239,24 @@ StmtPtr Parser::parseStatement(bool topLevel)
     }
 }
 
-ExprPtr Parser::parseTarget()
+ExprPtr Parser::parseTarget(bool statementHead)
 {
     const Token &t = cur();
     ExprPtr e;
     if (t.type == Tok::Ident) {
         ExprPtr n = makeName(t.text);
         advance();
-        e = parsePostfix(std::move(n));
+        e = parsePostfix(std::move(n), statementHead);
     } else if (t.type == Tok::Dot) {
         e = parsePostfix(nullptr);
     } else if (t.type == Tok::Keyword && t.kw == Kw::Me) {
-        if (!m_class)
-            fail(1037);
         auto m = std::make_unique<MeExpr>();
         m->line = t.line;
         advance();
         e = parsePostfix(std::move(m));
+    } else if (t.type == Tok::LParen) {
+        // "Call (New C).Run": a bracketed expression with members.
+        e = parsePrimary();
     } else {
         fail(1010);
     }
@@ -231,7 +266,7 @@ ExprPtr Parser::parseTarget()
 StmtPtr Parser::parseCallOrAssign(const Token &at, bool viaCall)
 {
     const Token start = at;
-    ExprPtr target = parseTarget();
+    ExprPtr target = parseTarget(!viaCall);
     if (!viaCall && cur().type == Tok::Eq) {
         advance();
         auto s = stmt<AssignStmt>(start);
@@ -276,7 +311,7 @@ StmtPtr Parser::parseCallOrAssign(const Token &at, bool viaCall)
         p->inner = std::move((*args)[0]);
         grow(p.get(), {p->inner.get()});
         args->clear();
-        list.push_back(parseBinaryRest(std::move(p), 0));
+        list.push_back(parseBinaryRest(parsePostfix(std::move(p)), 0));
         if (cur().type == Tok::Comma)
             advance();
         else if (!atStatementEnd())
@@ -346,11 +381,11 @@ StmtPtr Parser::parseDim(const Token &at)
     return s;
 }
 
-StmtPtr Parser::parseConst(const Token &at, bool global)
+StmtPtr Parser::parseConst(const Token &at)
 {
     advance(); // Const
     auto s = stmt<ConstStmt>(at);
-    s->global = global && !m_proc;
+    s->global = !m_proc;
     for (;;) {
         const QString name = identifier();
         if (m_proc)
@@ -361,6 +396,10 @@ StmtPtr Parser::parseConst(const Token &at, bool global)
         ConstStmt::Item item;
         item.target = std::move(n);
         item.value = parseExpr(0);
+        // A constant has its value wherever it stands, also in a branch not taken.
+        if (m_proc)
+            if (const Literal *lit = literalOf(item.value.get()))
+                m_proc->constants.emplace_back(m_proc->locals.value(name.toLower()), lit->value);
         s->items.push_back(std::move(item));
         if (cur().type != Tok::Comma)
             break;
@@ -407,7 +446,7 @@ Block Parser::parseLineStatements()
     for (;;) {
         while (cur().type == Tok::Colon)
             advance();
-        if (cur().type == Tok::Newline || cur().type == Tok::End || isKw(Kw::Else))
+        if (cur().type == Tok::Newline || cur().type == Tok::End || isKw(Kw::Else) || isKw(Kw::End))
             break;
         StmtPtr s = parseStatement(false);
         if (s)
@@ -561,7 +600,9 @@ StmtPtr Parser::parseSelect(const Token &at)
                 break;
             advance();
         }
-        endOfStatement();
+        // "Case 1 y = 2": a statement may follow the values on the same line.
+        if (!atStatementEnd() && !atStatementStart())
+            fail(1025);
         c.body = parseBlock();
         s->cases.push_back(std::move(c));
     }

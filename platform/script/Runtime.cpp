@@ -158,25 +158,51 @@ void Runtime::registerChunk(Chunk &chunk)
         procedures.insert(p->lower, p.get());
     for (auto &c : chunk.classes)
         classes.insert(c->lower, c.get());
-    // Declarations hold for the whole text, wherever they stand: variables
-    // of the top level exist (and constants have their values) before the
-    // first statement runs, so that Option Explicit code may use them above.
-    for (auto &st : chunk.top) {
-        if (auto *dim = dynamic_cast<DimStmt *>(st.get())) {
+    declareAhead(chunk.top);
+    ++generation;
+}
+
+// Declarations hold for the whole text, wherever they stand: variables of
+// the top level exist (and constants have their values) before the first
+// statement runs, so that Option Explicit code may use them above, also
+// when they stand in a branch that is not taken.
+void Runtime::declareAhead(Block &block)
+{
+    for (auto &st : block) {
+        Stmt *s = st.get();
+        if (auto *dim = dynamic_cast<DimStmt *>(s)) {
             for (const DimStmt::Var &v : dim->vars)
                 declareGlobal(v.target->name);
-        } else if (auto *k = dynamic_cast<ConstStmt *>(st.get()); k && k->global) {
+        } else if (auto *k = dynamic_cast<ConstStmt *>(s); k && k->global) {
             for (const ConstStmt::Item &item : k->items) {
-                auto *lit = dynamic_cast<Literal *>(item.value.get());
+                const Expr *e = item.value.get();
+                while (auto *p = dynamic_cast<const ParenExpr *>(e))
+                    e = p->inner.get();
+                auto *lit = dynamic_cast<const Literal *>(e);
                 if (!lit)
                     continue; // computed constants get their value where they stand
                 GlobalVar *g = declareGlobal(static_cast<NameExpr &>(*item.target).name);
                 g->value = lit->value;
                 g->isConst = true;
             }
+        } else if (auto *i = dynamic_cast<IfStmt *>(s)) {
+            for (auto &branch : i->branches)
+                declareAhead(branch.second);
+            declareAhead(i->elseBlock);
+        } else if (auto *sel = dynamic_cast<SelectStmt *>(s)) {
+            for (auto &c : sel->cases)
+                declareAhead(c.body);
+            declareAhead(sel->elseBlock);
+        } else if (auto *f = dynamic_cast<ForStmt *>(s)) {
+            declareAhead(f->body);
+        } else if (auto *fe = dynamic_cast<ForEachStmt *>(s)) {
+            declareAhead(fe->body);
+        } else if (auto *d = dynamic_cast<DoStmt *>(s)) {
+            declareAhead(d->body);
+        } else if (auto *w = dynamic_cast<WithStmt *>(s)) {
+            declareAhead(w->body);
         }
     }
-    ++generation;
 }
 
 bool Runtime::hasProcedure(const QString &name) const
@@ -323,6 +349,8 @@ Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg
     }
     for (int i = 0; i < n; ++i)
         ptrs[i] = &store[i];
+    for (const auto &[slot, value] : proc->constants)
+        store[slot] = value;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const int s = proc->firstParamSlot + int(i);
         if (proc->params[i].byRef && args[i].ref)
@@ -392,11 +420,64 @@ ObjectPtr Runtime::withObject()
     return v.object();
 }
 
+namespace {
+
+// Me outside a class: the script itself, whose members are its procedures
+// and its variables of the top level.
+class ScriptScope : public ScriptObject
+{
+public:
+    explicit ScriptScope(Runtime &rt) : m_rt(rt), m_alive(rt.alive) {}
+    QString typeName() const override { return QStringLiteral("Object"); }
+    Value get(const QString &name, std::vector<Arg> &args) override
+    {
+        check();
+        if (Procedure *p = m_rt.procedures.value(name))
+            return m_rt.callProcedure(p, nullptr, args);
+        if (GlobalVar *g = m_rt.globalIndex.value(name))
+            return m_rt.indexValue(g->value, args);
+        raise(err::NoMember);
+    }
+    void put(const QString &name, std::vector<Arg> &args, const Value &value, bool set) override
+    {
+        check();
+        GlobalVar *g = m_rt.globalIndex.value(name);
+        if (!g || g->isConst)
+            raise(g ? err::IllegalAssign : err::NoMember);
+        if (args.empty()) {
+            m_rt.assignTo(g->value, value, set);
+        } else if (g->value.isArray()) {
+            m_rt.assignTo(g->value.mutableArray().at(indicesOf(args)), value, set);
+        } else if (g->value.isObject() && g->value.object()) {
+            g->value.object()->put(QString(), args, value, set);
+        } else {
+            raise(err::TypeMismatch);
+        }
+    }
+    bool hasMember(const QString &name) const override
+    {
+        return *m_alive && (m_rt.procedures.contains(name) || m_rt.globalIndex.contains(name));
+    }
+
+private:
+    Runtime &m_rt;
+    std::shared_ptr<bool> m_alive;
+    void check() const
+    {
+        if (!*m_alive)
+            raise(err::ObjectRequired);
+    }
+};
+
+} // namespace
+
 Value Runtime::currentMe()
 {
-    if (!frame->me)
-        raise(1037);
-    return Value(frame->meHold);
+    if (frame->me)
+        return Value(frame->meHold);
+    if (!m_scope)
+        m_scope = std::make_shared<ScriptScope>(*this);
+    return Value(m_scope);
 }
 
 Value Runtime::indexValue(const Value &v, std::vector<Arg> &args)

@@ -156,7 +156,9 @@ private:
     friend struct EntryGuard;
     struct NestedRun;
 
+    ObjectPtr m_scope; // Me outside a class
     void registerChunk(Chunk &chunk);
+    void declareAhead(Block &block);
     void enter();
     void leave();
     friend class RuntimeEntry;
