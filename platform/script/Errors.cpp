@@ -88,6 +88,12 @@ QString errorDescription(int number)
     case 1055: return QStringLiteral("Unexpected 'Next'");
     case 1057: return QStringLiteral("'Default' must go with 'Public'");
     case 1058: return QStringLiteral("'Default' can only be on Property Get");
+    case 5016: return QStringLiteral("Regular Expression object expected");
+    case 5017: return QStringLiteral("Syntax error in regular expression");
+    case 5018: return QStringLiteral("Unexpected quantifier");
+    case 5019: return QStringLiteral("Expected ']' in regular expression");
+    case 5020: return QStringLiteral("Expected ')' in regular expression");
+    case 5021: return QStringLiteral("Invalid range in character set");
     default: return QStringLiteral("Unknown runtime error");
     }
 }

@@ -1,5 +1,6 @@
 // Evaluation of the tree: names, expressions and statements.
 
+#include "platform/script/RegExp.h"
 #include "platform/script/Runtime.h"
 
 #include <cmath>
@@ -437,6 +438,8 @@ Value BinaryExpr::eval(Runtime &rt)
 Value NewExpr::eval(Runtime &rt)
 {
     ClassDef *c = rt.classes.value(className);
+    if (!c && className == QLatin1String("regexp"))
+        return Value(newRegExp());
     if (!c)
         raise(err::ClassNotDefined);
     return Value(rt.newInstance(c));
