@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -246,6 +247,18 @@ frmFTP::frmFTP(QWidget *parent)
     applyMode();
 }
 
+frmFTP::Hold::Hold(frmFTP *window)
+    : m_window(window)
+{
+    ++m_window->m_depth;
+}
+
+frmFTP::Hold::~Hold()
+{
+    if (--m_window->m_depth == 0 && m_window->m_unloaded)
+        m_window->deleteLater();
+}
+
 frmFTP::~frmFTP()
 {
     if (!m_unloaded)
@@ -321,6 +334,7 @@ void frmFTP::showFolder() { lblDir->setText(account() + QStringLiteral(" : ") + 
 
 void frmFTP::Connect()
 {
+    Hold hold(this);
     if (cboAccount->currentText().isEmpty()) {
         MsgBox(QStringLiteral("Please select an account to access first, or create a new account by selecting the "
                               "Accounts button."),
@@ -330,6 +344,8 @@ void frmFTP::Connect()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const FtpConnectResult result = OpenFtpConnection(cboAccount->currentText());
     QApplication::restoreOverrideCursor();
+    if (m_unloaded)
+        return; // closed while connecting: the close ended the connection
     switch (result.outcome) {
     case FtpConnectOutcome::NoAccountFile:
         MsgBox(QStringLiteral("There was an error reading the FTP file. Make sure that you have your FTP account files "
@@ -357,12 +373,15 @@ void frmFTP::Connect()
     StartFolder = FtpGetCurrentDir();
     resetTree();
     ListFtpDirectory(QString());
+    if (m_unloaded)
+        return;
     for (const char *key : {"create", "rename", "delete"})
         toolButton(QLatin1String(key))->setEnabled(true);
 }
 
 void frmFTP::ListFtpDirectory(const QString &path)
 {
+    Hold hold(this);
     lstMain->clear();
     if (!FtpConnected()) {
         MsgBox(QStringLiteral("You are not connected. Kindly establish a network connection, before trying FTP"),
@@ -372,6 +391,8 @@ void frmFTP::ListFtpDirectory(const QString &path)
     const QString parent = path.isEmpty() ? FtpGetCurrentDir() : path;
     std::vector<platform::FtpEntry> entries;
     FtpSession::shared().list(entries); // a listing that fails shows an empty folder
+    if (m_unloaded)
+        return; // closed while the listing came: nothing more to show
     const QString filter = txtFilter->text();
     const QLocale locale;
     for (const platform::FtpEntry &entry : entries) {
@@ -400,6 +421,7 @@ void frmFTP::ListFtpDirectory(const QString &path)
 
 void frmFTP::Refresh()
 {
+    Hold hold(this);
     if (FtpGetCurrentDir() == StartFolder)
         resetTree();
     ListFtpDirectory(QString());
@@ -409,11 +431,14 @@ void frmFTP::FolderClick(QTreeWidgetItem *node)
 {
     if (!node)
         return;
+    Hold hold(this);
     node->setExpanded(true);
     qDeleteAll(node->takeChildren());
     const QString key = node->data(0, KeyRole).toString();
     if (FtpConnected())
         FtpSession::shared().changeDir(key); // a folder that cannot be entered lists where the server stayed
+    if (m_unloaded)
+        return;
     showFolder();
     ListFtpDirectory(key);
 }
@@ -439,23 +464,26 @@ void frmFTP::ListDoubleClick()
 
 void frmFTP::Accounts()
 {
+    Hold hold(this);
     frmAccount editor(this);
     editor.exec();
-    LoadFtpAccounts(cboAccount);
+    if (!m_unloaded)
+        LoadFtpAccounts(cboAccount);
 }
 
 void frmFTP::Action()
 {
-    ++m_depth;
+    Hold hold(this);
     bool temporary = false;
     if (!FtpConnected()) {
         const QString chosen = cboAccount->currentText();
         if (chosen.isEmpty()) {
             MsgBox(QStringLiteral("Please select an account to access first."), platform::vbCritical, kError);
-            --m_depth;
             return;
         }
         const FtpConnectResult result = OpenFtpConnection(chosen);
+        if (m_unloaded)
+            return;
         QString refusal;
         int style = platform::vbCritical;
         QString title = kError;
@@ -484,7 +512,6 @@ void frmFTP::Action()
         }
         if (!refusal.isEmpty()) {
             MsgBox(refusal, style, title);
-            --m_depth;
             return;
         }
     }
@@ -509,11 +536,8 @@ void frmFTP::Action()
     }
     if (temporary && !m_unloaded)
         CloseFtpConnection();
-    --m_depth;
     if (!m_unloaded && chkClose->isChecked())
         unload();
-    else if (m_unloaded && m_depth == 0)
-        deleteLater();
 }
 
 std::optional<QByteArray> frmFTP::DownloadFtpFile(const QString &name)
@@ -526,6 +550,10 @@ std::optional<QByteArray> frmFTP::DownloadFtpFile(const QString &name)
         setWindowTitle(caption);
     };
     const std::optional<qint64> size = FtpFindFile(name);
+    if (m_unloaded) {
+        restore();
+        return std::nullopt;
+    }
     PB->setValue(0);
     if (size && *size > 0)
         PB->setMaximum(int(std::min<qint64>(*size, INT_MAX)));
@@ -565,8 +593,9 @@ bool frmFTP::UploadFtpFile(const QString &name)
         MsgBox(QStringLiteral("Error: Not connected to a server."), platform::vbCritical, kError);
         return false;
     }
-    frmDoc *doc = (SaveSlot > 0 && SaveSlot < DocumentSlots::MaxSlot) ? DocumentSlots::DocumentWindows[size_t(SaveSlot)]
-                                                                       : nullptr;
+    QPointer<frmDoc> doc = (SaveSlot > 0 && SaveSlot < DocumentSlots::MaxSlot)
+        ? DocumentSlots::DocumentWindows[size_t(SaveSlot)]
+        : nullptr;
     // The bytes the document would write to a file of its own.
     platform::TextEncoding encoding = doc ? doc->rt->encoding() : platform::TextEncoding::Utf8;
     const QByteArray bytes = platform::EncodeForWrite(SaveString.toUtf8(), encoding);
@@ -575,14 +604,19 @@ bool frmFTP::UploadFtpFile(const QString &name)
 
     QString plain = name;
     plain.remove(u'"');
-    if (FtpFindFile(plain)) {
+    const bool exists = FtpFindFile(plain).has_value();
+    if (m_unloaded)
+        return false;
+    if (exists) {
         const int answer = MsgBox(QStringLiteral("This file already exists.\nDo you wish to overwrite?"),
                                   platform::vbYesNo | platform::vbQuestion, QStringLiteral("Overwrite File"));
-        if (answer != platform::vbYes)
+        if (answer != platform::vbYes || m_unloaded)
             return false;
     }
     const platform::FtpOutcome outcome =
         FtpSession::shared().upload(plain, bytes, [this](qint64 done, qint64 total) { moveBar(PB, done, total); });
+    if (!outcome.ok() && m_unloaded)
+        return false; // the close stopped it; the document stays open and changed
     if (!outcome.ok()) {
         // The document stays open and changed: its text is on no server.
         if (outcome.transferred == 0 && outcome.reply >= 400)
@@ -608,12 +642,15 @@ bool frmFTP::UploadFtpFile(const QString &name)
 
 void frmFTP::NewDir()
 {
+    Hold hold(this);
     const std::optional<QString> answer = platform::PromptService::instance().inputText(
         QStringLiteral("Please enter the new Directory's title."), QStringLiteral("New Directory"), QString(),
         QStringLiteral("Press OK to accept changes"));
     if (!answer || answer->isEmpty())
         return;
     const platform::FtpOutcome outcome = FtpSession::shared().command({QStringLiteral("MKD ") + *answer});
+    if (m_unloaded)
+        return;
     if (outcome.ok())
         Refresh();
     else
@@ -622,6 +659,7 @@ void frmFTP::NewDir()
 
 void frmFTP::Rename()
 {
+    Hold hold(this);
     QTreeWidgetItem *row = lstMain->currentItem();
     if (!row)
         return;
@@ -633,6 +671,8 @@ void frmFTP::Rename()
         return;
     const platform::FtpOutcome outcome =
         FtpSession::shared().command({QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + *answer});
+    if (m_unloaded)
+        return;
     if (outcome.ok())
         Refresh();
     else
@@ -641,6 +681,7 @@ void frmFTP::Rename()
 
 void frmFTP::Delete()
 {
+    Hold hold(this);
     std::optional<platform::FtpOutcome> failure;
     if (m_lastPane == tvMain) {
         QTreeWidgetItem *node = tvMain->currentItem();
@@ -649,14 +690,18 @@ void frmFTP::Delete()
         const int answer = MsgBox(QStringLiteral("Are you sure you want to delete the folder \"") + node->text(0)
                                       + QStringLiteral("\"?"),
                                   platform::vbYesNo | platform::vbQuestion, QStringLiteral("Delete"));
-        if (answer != platform::vbYes)
+        if (answer != platform::vbYes || m_unloaded)
             return;
-        const platform::FtpOutcome outcome =
-            FtpSession::shared().command({QStringLiteral("RMD ") + node->data(0, KeyRole).toString()});
-        if (outcome.ok())
-            delete node;
-        else
+        // The tree may be built anew while the server answers: the node is
+        // found again by its key.
+        const QString key = node->data(0, KeyRole).toString();
+        const platform::FtpOutcome outcome = FtpSession::shared().command({QStringLiteral("RMD ") + key});
+        if (m_unloaded)
+            return;
+        if (!outcome.ok())
             failure = outcome;
+        else if (QTreeWidgetItem *gone = nodeByKey(key))
+            delete gone;
     } else {
         QList<QTreeWidgetItem *> rows;
         for (int i = 0; i < lstMain->topLevelItemCount(); ++i)
@@ -668,14 +713,23 @@ void frmFTP::Delete()
                                               : QStringLiteral("the %1 selected files").arg(rows.size());
         const int answer = MsgBox(QStringLiteral("Are you sure you want to delete ") + what + u'?',
                                   platform::vbYesNo | platform::vbQuestion, QStringLiteral("Delete"));
-        if (answer != platform::vbYes)
+        if (answer != platform::vbYes || m_unloaded)
             return;
-        for (QTreeWidgetItem *row : rows) {
-            const platform::FtpOutcome outcome = FtpSession::shared().command({QStringLiteral("DELE ") + row->text(0)});
-            if (outcome.ok())
-                delete row;
-            else if (!failure)
-                failure = outcome;
+        // The list may be filled anew while the server answers: rows are
+        // found again by name.
+        QStringList names;
+        for (QTreeWidgetItem *row : std::as_const(rows))
+            names << row->text(0);
+        for (const QString &name : std::as_const(names)) {
+            const platform::FtpOutcome outcome = FtpSession::shared().command({QStringLiteral("DELE ") + name});
+            if (m_unloaded)
+                return;
+            if (!outcome.ok()) {
+                if (!failure)
+                    failure = outcome;
+            } else if (const auto found = lstMain->findItems(name, Qt::MatchExactly); !found.isEmpty()) {
+                delete found.first();
+            }
         }
     }
     if (failure)

@@ -98,10 +98,25 @@ private:
     QString account() const;
     void unload();
 
+    // Held by every command for as long as it runs: a command waits on the
+    // server with the event loop running, and a close meanwhile only hides
+    // the window; the last command to return deletes it.
+    class Hold
+    {
+    public:
+        explicit Hold(frmFTP *window);
+        ~Hold();
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        frmFTP *m_window;
+    };
+
     QString StartFolder;
     QWidget *m_lastPane = nullptr;
     bool m_unloaded = false;
-    int m_depth = 0; // commands running (a download lets the event loop run)
+    int m_depth = 0; // commands running (each lets the event loop run while it waits)
 };
 
 } // namespace pellor::internet

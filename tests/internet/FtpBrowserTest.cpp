@@ -15,15 +15,18 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace pellor::internet;
 using pellor::platform::vbNo;
@@ -409,4 +412,75 @@ TEST_F(FtpBrowserTest, AServerThatStopsDuringAnUploadLeavesTheDocumentChanged)
     EXPECT_TRUE(SaveDocumentFile(doc->slot()));
     EXPECT_FALSE(doc->Changed);
     EXPECT_EQ(server.get("big.txt"), "x" + big);
+}
+
+// Closing the browser while the server is still sending a listing, by each
+// of the three ways a user closes it, both while Connect lists the start
+// folder and while a folder clicked in the tree is listed. The window may
+// go only once the command that the user started has returned.
+TEST_F(FtpBrowserTest, ClosingWhileAListingArrivesLetsTheListingEndFirst)
+{
+    for (int i = 0; i < 300; ++i)
+        server.put(QString("docs/file%1.txt").arg(i, 3, 10, QChar('0')), "x");
+    // Both servers send 3,000 bytes a second: the folder of 300 files takes
+    // seconds, the start folder of "web" (one sub-folder) a moment.
+    server.stop();
+    ASSERT_TRUE(server.start(root, server.port(), 0, 3000));
+    FtpServer slow;
+    ASSERT_TRUE(slow.start(server.path("docs"), 0, 0, 3000));
+    FtpAccountRecord record;
+    record.Name = "slow";
+    record.Url = "127.0.0.1";
+    record.UserName = FtpServer::User;
+    record.Password = ProtectPassword(FtpServer::Password);
+    record.Port = slow.port();
+    ASSERT_TRUE(WriteFtpAccount(record));
+
+    enum Way { CloseButton, CloseBox, Escape };
+    for (const bool duringConnect : {true, false})
+        for (const Way way : {CloseButton, CloseBox, Escape}) {
+            SCOPED_TRACE(std::string(duringConnect ? "Connect" : "folder click") + ", way "
+                         + std::to_string(int(way)));
+            frmFTP *browser = openBrowser();
+            ASSERT_NE(browser, nullptr);
+            browser->cboAccount->setCurrentText(duringConnect ? "slow" : "web");
+            if (!duringConnect) {
+                QTest::mouseClick(browser->cmdConnect, Qt::LeftButton);
+                ASSERT_TRUE(FtpConnected());
+            }
+            QPointer<frmFTP> watched = browser;
+            bool clickReturned = false, closedMeanwhile = false, freedMeanwhile = false;
+            QObject::connect(browser, &QObject::destroyed, [&] { freedMeanwhile = !clickReturned; });
+            QTimer::singleShot(300, browser, [&, browser, way] {
+                closedMeanwhile = !clickReturned;
+                switch (way) {
+                case CloseButton:
+                    QTest::mouseClick(browser->cmdCancel, Qt::LeftButton);
+                    break;
+                case CloseBox: {
+                    QCloseEvent close; // what the window manager's close box sends
+                    QCoreApplication::sendEvent(browser->windowHandle(), &close);
+                    break;
+                }
+                case Escape:
+                    QTest::keyClick(browser->focusWidget() ? browser->focusWidget() : browser, Qt::Key_Escape);
+                    break;
+                }
+            });
+            if (duringConnect)
+                QTest::mouseClick(browser->cmdConnect, Qt::LeftButton);
+            else
+                click(browser->tvMain, row(browser->tvMain, "docs"));
+            clickReturned = true;
+            EXPECT_TRUE(closedMeanwhile);
+            EXPECT_FALSE(freedMeanwhile);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }));
+            EXPECT_FALSE(FtpConnected());
+        }
+    EXPECT_TRUE(messages().isEmpty());
+
+    // The next browser connects and lists as ever.
+    frmFTP *browser = connectedBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(children(browser->tvMain->topLevelItem(0)), QStringList({"docs=//docs"}));
 }

@@ -24,8 +24,9 @@ public:
     // Serves `root` (made when missing); false when the server did not come up.
     // A port of 0 takes a free one; a server started again gives its old one.
     // A read limit (bytes a second) slows what the server takes in, so a test
-    // can act in the middle of an upload however fast the machine is.
-    bool start(const QString &root, quint16 port = 0, int readLimit = 0)
+    // can act in the middle of an upload however fast the machine is; a write
+    // limit slows what it sends (listings and downloads) the same way.
+    bool start(const QString &root, quint16 port = 0, int readLimit = 0, int writeLimit = 0)
     {
         m_root = root;
         QDir().mkpath(root);
@@ -37,22 +38,23 @@ public:
             m_port = probe.serverPort();
         }
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        if (readLimit > 0) {
+        if (readLimit > 0 || writeLimit > 0) {
             static const char *throttled =
                 "import sys\n"
                 "from pyftpdlib.authorizers import DummyAuthorizer\n"
                 "from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler\n"
                 "from pyftpdlib.servers import FTPServer\n"
-                "root, port, user, password, limit = sys.argv[1:6]\n"
+                "root, port, user, password, limit, out = sys.argv[1:7]\n"
                 "users = DummyAuthorizer()\n"
                 "users.add_user(user, password, root, perm='elradfmwMT')\n"
                 "ThrottledDTPHandler.read_limit = int(limit)\n"
+                "ThrottledDTPHandler.write_limit = int(out)\n"
                 "FTPHandler.authorizer = users\n"
                 "FTPHandler.dtp_handler = ThrottledDTPHandler\n"
                 "FTPServer(('127.0.0.1', int(port)), FTPHandler).serve_forever()\n";
             m_process.start(QStringLiteral("/usr/bin/python3"),
                             {QStringLiteral("-c"), QString::fromLatin1(throttled), root, QString::number(m_port),
-                             QString::fromLatin1(User), QString::fromLatin1(Password), QString::number(readLimit)});
+                             QString::fromLatin1(User), QString::fromLatin1(Password), QString::number(readLimit), QString::number(writeLimit)});
         } else {
             m_process.start(QStringLiteral("/usr/bin/python3"),
                             {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
