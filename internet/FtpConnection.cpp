@@ -4,6 +4,7 @@
 #include "internet/FtpAccount.h"
 #include "internet/FtpPassword.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/VisibleText.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -73,9 +74,14 @@ QString FtpGetCurrentDir() { return FtpSession::shared().currentDir(); }
 
 QString InternetErrorDetail(const platform::FtpOutcome &failure, const QString &context)
 {
-    // A refusal by the server is best told in its own words.
-    if (failure.reply >= 400 && !failure.replyText.isEmpty())
-        return failure.replyText;
+    // A refusal by the server is best told in its own words, its lines kept
+    // and any control character in them written out.
+    if (failure.reply >= 400 && !failure.replyText.isEmpty()) {
+        QStringList lines = failure.replyText.split(u'\n');
+        for (QString &line : lines)
+            line = VisibleText(line);
+        return lines.join(u'\n');
+    }
     return context + QStringLiteral(" error code: ") + QString::number(failure.code) + QStringLiteral(" Message: ")
         + failure.errorText;
 }

@@ -11,6 +11,7 @@
 #include "platform/editor/TextEncoding.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/VisibleText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pellor::internet {
@@ -45,7 +47,20 @@ using platform::MsgBox;
 namespace {
 
 const QString kError = QStringLiteral("Error");
-constexpr int KeyRole = Qt::UserRole;
+constexpr int KeyRole = Qt::UserRole;  // a folder node's path
+constexpr int NameRole = Qt::UserRole; // a file row's name as the server gave it
+
+// A name that holds a control character cannot be sent in a command: the
+// user is told so instead. True when the name was refused.
+bool refusedName(const QString &name)
+{
+    if (!HasControlCharacter(name))
+        return false;
+    MsgBox(QStringLiteral("The name \"") + VisibleText(name)
+               + QStringLiteral("\" holds a control character, which cannot be sent to the server."),
+           platform::vbCritical, kError);
+    return true;
+}
 
 QFrame *rule(QWidget *parent)
 {
@@ -330,7 +345,7 @@ QTreeWidgetItem *frmFTP::resetTree()
     return root;
 }
 
-void frmFTP::showFolder() { lblDir->setText(account() + QStringLiteral(" : ") + FtpGetCurrentDir()); }
+void frmFTP::showFolder() { lblDir->setText(VisibleText(account() + QStringLiteral(" : ") + FtpGetCurrentDir())); }
 
 void frmFTP::Connect()
 {
@@ -403,16 +418,17 @@ void frmFTP::ListFtpDirectory(const QString &path)
             QTreeWidgetItem *under = nodeByKey(parent);
             if (!under || nodeByKey(key))
                 continue; // no place for it, or there already
-            auto *node = new QTreeWidgetItem(under, {entry.name});
+            auto *node = new QTreeWidgetItem(under, {VisibleText(entry.name)});
             node->setData(0, KeyRole, key);
             node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
             node->setExpanded(true);
             under->setExpanded(true);
             continue;
         }
-        auto *row = new QTreeWidgetItem(lstMain, {entry.name, QString::number(entry.size),
+        auto *row = new QTreeWidgetItem(lstMain, {VisibleText(entry.name), QString::number(entry.size),
                                                   locale.toString(entry.created, QLocale::ShortFormat),
                                                   locale.toString(entry.modified, QLocale::ShortFormat)});
+        row->setData(0, NameRole, entry.name);
         // A key without a picture leaves the row without one.
         row->setIcon(0, QIcon::fromTheme(pellor::fileIconThemeName(pellor::FileIcon(entry.name, false))));
     }
@@ -445,11 +461,35 @@ void frmFTP::FolderClick(QTreeWidgetItem *node)
 
 void frmFTP::ListClick()
 {
-    QStringList names;
+    // The box shows each name as a label may; the names themselves are kept
+    // whole for the action, whatever quotes or control characters they hold.
+    QStringList shown;
+    m_selection.clear();
     for (int i = 0; i < lstMain->topLevelItemCount(); ++i)
-        if (QTreeWidgetItem *row = lstMain->topLevelItem(i); row->isSelected())
-            names << QuoteName(row->text(0));
-    txtFile->setText(names.join(u' '));
+        if (QTreeWidgetItem *row = lstMain->topLevelItem(i); row->isSelected()) {
+            m_selection << row->data(0, NameRole).toString();
+            shown << QuoteName(row->text(0));
+        }
+    m_selectionText = shown.join(u' ');
+    txtFile->setText(m_selectionText);
+}
+
+QStringList frmFTP::chosenNames() const
+{
+    // The names the list put into the box, unless the user has typed since.
+    if (!m_selection.isEmpty() && txtFile->text() == m_selectionText)
+        return isOpenMode() ? m_selection : m_selection.mid(0, 1);
+    const QString box = withoutOuterBlanks(txtFile->text());
+    QString rest;
+    QString name = NextQuotedItem(box, rest);
+    if (name.isEmpty())
+        return txtFile->text().isEmpty() ? QStringList() : QStringList{txtFile->text()};
+    QStringList names;
+    while (!name.isEmpty()) {
+        names << name;
+        name = NextQuotedItem(rest, rest);
+    }
+    return isOpenMode() ? names : names.mid(0, 1);
 }
 
 void frmFTP::ListDoubleClick()
@@ -516,22 +556,20 @@ void frmFTP::Action()
         }
     }
 
-    const QString box = withoutOuterBlanks(txtFile->text());
-    QString rest;
-    QString name = NextQuotedItem(box, rest);
-    const bool quoted = !name.isEmpty();
-    if (!quoted)
-        name = txtFile->text();
+    const QStringList names = chosenNames();
     if (!isOpenMode()) {
-        UploadFtpFile(name);
+        const QString name = names.value(0);
+        if (!refusedName(name))
+            UploadFtpFile(name);
     } else {
         const QString owner = account();
-        while (!name.isEmpty() && !m_unloaded) {
+        for (const QString &name : names) {
+            if (m_unloaded)
+                break;
+            if (refusedName(name))
+                continue;
             if (const std::optional<QByteArray> bytes = DownloadFtpFile(name); bytes && !m_unloaded)
                 OpenFtpDownload(*bytes, name, FtpGetCurrentDir(), owner);
-            if (!quoted)
-                break;
-            name = NextQuotedItem(rest, rest);
         }
     }
     if (temporary && !m_unloaded)
@@ -663,11 +701,13 @@ void frmFTP::Rename()
     QTreeWidgetItem *row = lstMain->currentItem();
     if (!row)
         return;
-    const QString from = row->text(0);
+    const QString from = row->data(0, NameRole).toString();
+    if (refusedName(from))
+        return;
     const std::optional<QString> answer = platform::PromptService::instance().inputText(
         QStringLiteral("Please enter the new filename."), QStringLiteral("Rename File"), from,
         QStringLiteral("Press OK to accept changes"));
-    if (!answer || answer->isEmpty())
+    if (!answer || answer->isEmpty() || refusedName(*answer))
         return;
     const platform::FtpOutcome outcome =
         FtpSession::shared().command({QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + *answer});
@@ -709,6 +749,11 @@ void frmFTP::Delete()
                 rows << lstMain->topLevelItem(i);
         if (rows.isEmpty())
             return;
+        QStringList names;
+        for (QTreeWidgetItem *row : std::as_const(rows))
+            names << row->data(0, NameRole).toString();
+        if (std::any_of(names.cbegin(), names.cend(), refusedName))
+            return;
         const QString what = rows.size() == 1 ? u'"' + rows.first()->text(0) + u'"'
                                               : QStringLiteral("the %1 selected files").arg(rows.size());
         const int answer = MsgBox(QStringLiteral("Are you sure you want to delete ") + what + u'?',
@@ -717,9 +762,6 @@ void frmFTP::Delete()
             return;
         // The list may be filled anew while the server answers: rows are
         // found again by name.
-        QStringList names;
-        for (QTreeWidgetItem *row : std::as_const(rows))
-            names << row->text(0);
         for (const QString &name : std::as_const(names)) {
             const platform::FtpOutcome outcome = FtpSession::shared().command({QStringLiteral("DELE ") + name});
             if (m_unloaded)
@@ -727,8 +769,12 @@ void frmFTP::Delete()
             if (!outcome.ok()) {
                 if (!failure)
                     failure = outcome;
-            } else if (const auto found = lstMain->findItems(name, Qt::MatchExactly); !found.isEmpty()) {
-                delete found.first();
+            } else {
+                for (int i = 0; i < lstMain->topLevelItemCount(); ++i)
+                    if (lstMain->topLevelItem(i)->data(0, NameRole).toString() == name) {
+                        delete lstMain->topLevelItem(i);
+                        break;
+                    }
             }
         }
     }

@@ -97,6 +97,9 @@ private:
     void showFolder();
     QString account() const;
     void unload();
+    // The names the action works on: the rows chosen in the list, or what
+    // the user typed into the file box (one in save mode).
+    QStringList chosenNames() const;
 
     // Held by every command for as long as it runs: a command waits on the
     // server with the event loop running, and a close meanwhile only hides
@@ -114,6 +117,8 @@ private:
     };
 
     QString StartFolder;
+    QStringList m_selection;  // the chosen rows' names
+    QString m_selectionText;  // what the list wrote into the file box for them
     QWidget *m_lastPane = nullptr;
     bool m_unloaded = false;
     int m_depth = 0; // commands running (each lets the event loop run while it waits)

@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -215,7 +216,10 @@ FtpSession &FtpSession::shared()
 
 bool FtpSession::IsSafeCommandText(const QString &text)
 {
-    return !text.contains(u'\r') && !text.contains(u'\n') && !text.contains(QChar(0));
+    for (const QChar c : text)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return true;
 }
 
 void FtpSession::releaseHandle()
@@ -259,12 +263,12 @@ FtpOutcome FtpSession::perform(Request &request)
         outcome.errorText = curlErrorText(CURLE_URL_MALFORMAT);
         return outcome;
     }
-    for (const QString &command : std::as_const(request.quote))
-        if (!IsSafeCommandText(command)) {
-            outcome.code = CURLE_BAD_FUNCTION_ARGUMENT;
-            outcome.errorText = QStringLiteral("A name holds a line break.");
-            return outcome;
-        }
+    const auto unsafe = [](const QString &command) { return !IsSafeCommandText(command); };
+    if (std::any_of(request.quote.cbegin(), request.quote.cend(), unsafe) || unsafe(m_dir)) {
+        outcome.code = CURLE_BAD_FUNCTION_ARGUMENT;
+        outcome.errorText = QStringLiteral("A name holds a control character.");
+        return outcome;
+    }
     if (!curlLib().loaded) {
         outcome.code = CURLE_FAILED_INIT;
         outcome.errorText = curlErrorText(CURLE_FAILED_INIT);
@@ -404,7 +408,9 @@ FtpOutcome FtpSession::open(const FtpSite &site)
         return outcome;
     }
     m_open = true;
-    m_dir = request.entryPath;
+    // A folder named with control characters could never be sent back in a
+    // command: the session then works where the login left it.
+    m_dir = IsSafeCommandText(request.entryPath) ? request.entryPath : QString();
     return outcome;
 }
 
@@ -414,8 +420,10 @@ FtpOutcome FtpSession::changeDir(const QString &path)
     request.noBody = true;
     request.quote = {QStringLiteral("CWD ") + path, QStringLiteral("PWD")};
     FtpOutcome outcome = perform(request);
+    // The server's own name for where it went, unless that name holds control
+    // characters: then the path it was sent to, which it accepted.
     if (outcome.ok() && !request.entryPath.isEmpty() && m_open)
-        m_dir = request.entryPath;
+        m_dir = IsSafeCommandText(request.entryPath) ? request.entryPath : path;
     return outcome;
 }
 

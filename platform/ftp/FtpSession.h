@@ -85,8 +85,9 @@ public:
     // The server's last reply, as text.
     QString lastReply() const { return m_lastReply; }
 
-    // A name or command may not carry CR, LF or NUL: they would end the
-    // command and start another one on the control connection.
+    // A name or command may not carry a control character: CR, LF or NUL
+    // would end the command and start another one on the control connection,
+    // and none of them belongs in a name sent to a server.
     static bool IsSafeCommandText(const QString &text);
 
     struct Request;

@@ -76,6 +76,9 @@ TEST(InternetErrors, TheServersReplyOrTheCode)
     lost.errorText = "Failed sending data to the peer";
     EXPECT_EQ(InternetErrorDetail(lost, "Error While Uploading"),
               "Error While Uploading error code: 55 Message: Failed sending data to the peer");
+    // A server's reply shows its lines, but no control character of its own.
+    refused.replyText = "550-No such file\n550 \x1b[2Jgone\r";
+    EXPECT_EQ(InternetErrorDetail(refused, "Delete"), "550-No such file\n550 \\u001B[2Jgone\\u000D");
 }
 
 namespace {
@@ -483,4 +486,55 @@ TEST_F(FtpBrowserTest, ClosingWhileAListingArrivesLetsTheListingEndFirst)
     frmFTP *browser = connectedBrowser();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(children(browser->tvMain->topLevelItem(0)), QStringList({"docs=//docs"}));
+}
+
+// A hostile server: its PWD reply names a folder holding a CR and a command,
+// and its files and folders have control characters in their names. None of
+// that reaches a command, the status line or a label; the names are shown
+// with the characters written out, and using one is refused with a message.
+TEST_F(FtpBrowserTest, ControlCharactersFromTheServerNeverReachACommandOrALabel)
+{
+    server.put("victim.txt", "keep me");
+    // (A CR inside a listed name never arrives: text transfers read a lone
+    // CR as a line end. Other control characters do.)
+    server.put("evil\x07name.txt", "e");
+    server.put("esc\x1b[2Jx.txt", "c");
+    QDir().mkpath(server.path("sub\x01" "DELE victim.txt"));
+    server.stop();
+    server.pwdFolder = "/a\rDELE victim.txt";
+    ASSERT_TRUE(server.start(root, server.port()));
+
+    frmFTP *browser = connectedBrowser();
+    ASSERT_NE(browser, nullptr);
+    const auto noControls = [](const QString &text) {
+        return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    };
+    EXPECT_TRUE(noControls(browser->lblDir->text())) << browser->lblDir->text().toStdString();
+    EXPECT_EQ(rows(browser->lstMain),
+              QStringList({"esc\\u001B[2Jx.txt|1", "evil\\u0007name.txt|1", "victim.txt|7"}));
+    ASSERT_EQ(browser->tvMain->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(browser->tvMain->topLevelItem(0)->child(0)->text(0), "sub\\u0001DELE victim.txt");
+
+    // Opening, renaming and deleting such a file is refused, and says why.
+    browser->chkClose->setChecked(false);
+    click(browser->lstMain, row(browser->lstMain, "evil\\u0007name.txt"));
+    EXPECT_EQ(browser->txtFile->text(), "\"evil\\u0007name.txt\"");
+    QTest::mouseClick(browser->cmdOpen, Qt::LeftButton);
+    EXPECT_TRUE(AllDocuments().isEmpty());
+    click(browser->lstMain, row(browser->lstMain, "esc\\u001B[2Jx.txt"));
+    browser->toolButton("rename")->trigger();
+    browser->toolButton("delete")->trigger();
+    const QString refused = "holds a control character, which cannot be sent to the server.";
+    ASSERT_EQ(messages().size(), 3);
+    EXPECT_EQ(messages()[0], "The name \"evil\\u0007name.txt\" " + refused);
+    EXPECT_EQ(messages()[1], "The name \"esc\\u001B[2Jx.txt\" " + refused);
+    EXPECT_EQ(messages()[2], messages()[1]);
+    EXPECT_TRUE(prompts->askedOf("inputText").isEmpty());
+
+    // The folder: entering it sends nothing of its name either.
+    click(browser->tvMain, browser->tvMain->topLevelItem(0)->child(0));
+    EXPECT_TRUE(noControls(browser->lblDir->text()));
+    EXPECT_EQ(server.get("victim.txt"), "keep me");
+    EXPECT_EQ(server.get("evil\x07name.txt"), "e");
+    EXPECT_EQ(server.get("esc\x1b[2Jx.txt"), "c");
 }

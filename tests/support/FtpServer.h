@@ -21,6 +21,10 @@ public:
     static constexpr const char *User = "webuser";
     static constexpr const char *Password = "s3cret-Pass";
 
+    // A hostile server: when set, PWD answers with this folder, quoted as it
+    // is, whatever characters it holds.
+    QString pwdFolder;
+
     // Serves `root` (made when missing); false when the server did not come up.
     // A port of 0 takes a free one; a server started again gives its old one.
     // A read limit (bytes a second) slows what the server takes in, so a test
@@ -38,13 +42,15 @@ public:
             m_port = probe.serverPort();
         }
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        if (readLimit > 0 || writeLimit > 0) {
+        if (readLimit > 0 || writeLimit > 0 || !pwdFolder.isEmpty()) {
             static const char *throttled =
                 "import sys\n"
                 "from pyftpdlib.authorizers import DummyAuthorizer\n"
                 "from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler\n"
                 "from pyftpdlib.servers import FTPServer\n"
-                "root, port, user, password, limit, out = sys.argv[1:7]\n"
+                "root, port, user, password, limit, out, pwd = sys.argv[1:8]\n"
+                "if pwd:\n"
+                "    FTPHandler.ftp_PWD = lambda self, line: self.respond('257 \"%s\" is the current directory.' % pwd)\n"
                 "users = DummyAuthorizer()\n"
                 "users.add_user(user, password, root, perm='elradfmwMT')\n"
                 "ThrottledDTPHandler.read_limit = int(limit)\n"
@@ -54,7 +60,8 @@ public:
                 "FTPServer(('127.0.0.1', int(port)), FTPHandler).serve_forever()\n";
             m_process.start(QStringLiteral("/usr/bin/python3"),
                             {QStringLiteral("-c"), QString::fromLatin1(throttled), root, QString::number(m_port),
-                             QString::fromLatin1(User), QString::fromLatin1(Password), QString::number(readLimit), QString::number(writeLimit)});
+                             QString::fromLatin1(User), QString::fromLatin1(Password), QString::number(readLimit),
+                             QString::number(writeLimit), pwdFolder});
         } else {
             m_process.start(QStringLiteral("/usr/bin/python3"),
                             {QStringLiteral("-m"), QStringLiteral("pyftpdlib"), QStringLiteral("-i"),
