@@ -405,9 +405,19 @@ void frmFTP::ListFtpDirectory(const QString &path)
     }
     const QString parent = path.isEmpty() ? FtpGetCurrentDir() : path;
     std::vector<platform::FtpEntry> entries;
-    FtpSession::shared().list(entries); // a listing that fails shows an empty folder
+    // A listing the server refuses shows an empty folder.
+    const platform::FtpOutcome outcome = FtpSession::shared().list(entries);
     if (m_unloaded)
         return; // closed while the listing came: nothing more to show
+    if (outcome.connectionLost()) {
+        // The server has gone: no folder of it is shown any more, and what
+        // needs a server waits for the next Connect.
+        CloseFtpConnection();
+        lblDir->setText(VisibleText(account()) + QStringLiteral(" : not connected"));
+        for (const char *key : {"create", "rename", "delete"})
+            toolButton(QLatin1String(key))->setEnabled(false);
+        return;
+    }
     const QString filter = txtFilter->text();
     const QLocale locale;
     for (const platform::FtpEntry &entry : entries) {

@@ -42,6 +42,9 @@ struct FtpOutcome
     QString errorText;    // libcurl's words for the code
     qint64 transferred = 0;
     bool ok() const { return code == 0; }
+    // The server could not be reached or stopped answering (as against a
+    // request it refused).
+    bool connectionLost() const;
 };
 
 // done and total bytes; total 0 when the server did not say.

@@ -538,3 +538,31 @@ TEST_F(FtpBrowserTest, ControlCharactersFromTheServerNeverReachACommandOrALabel)
     EXPECT_EQ(server.get("evil\x07name.txt"), "e");
     EXPECT_EQ(server.get("esc\x1b[2Jx.txt"), "c");
 }
+
+// The server goes while a folder is shown: the next listing leaves the list
+// empty, and the status line and the buttons that need a server follow it
+// until Connect succeeds again.
+TEST_F(FtpBrowserTest, AServerThatHasGoneLeavesNoFolderShown)
+{
+    server.put("docs/a.txt", "a");
+    frmFTP *browser = connectedBrowser();
+    ASSERT_NE(browser, nullptr);
+    click(browser->tvMain, row(browser->tvMain, "docs"));
+    ASSERT_EQ(browser->lblDir->text(), "web : /docs");
+    ASSERT_EQ(rows(browser->lstMain), QStringList({"a.txt|1"}));
+
+    server.stop();
+    browser->toolButton("refresh")->trigger();
+    EXPECT_EQ(rows(browser->lstMain), QStringList());
+    EXPECT_EQ(browser->lblDir->text(), "web : not connected");
+    EXPECT_FALSE(FtpConnected());
+    for (const char *key : {"create", "rename", "delete"})
+        EXPECT_FALSE(browser->toolButton(key)->isEnabled()) << key;
+    browser->mnuNewdir->trigger(); // follows its button: asks nothing
+    EXPECT_TRUE(prompts->askedOf("inputText").isEmpty());
+
+    ASSERT_TRUE(server.start(root, server.port()));
+    QTest::mouseClick(browser->cmdConnect, Qt::LeftButton);
+    EXPECT_EQ(browser->lblDir->text(), "web : /");
+    EXPECT_TRUE(browser->toolButton("delete")->isEnabled());
+}
