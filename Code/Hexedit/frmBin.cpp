@@ -1,6 +1,7 @@
 #include "Code/Hexedit/frmBin.h"
 
 #include "platform/prompt/Prompt.h"
+#include "platform/text/VisibleText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -375,8 +376,10 @@ void frmBin::cmdFileOpen_Click()
     }
 
     m_panels[3]->setText(kFilesizePrefix + QString::number(FileData.size()) + QStringLiteral(" Bytes "));
-    m_panels[0]->setText(path);
-    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - Velto Binary Editor"));
+    // A name's control and direction marks are shown, not obeyed: a name
+    // with a right-to-left override would otherwise read backwards.
+    m_panels[0]->setText(pellor::VisibleText(path));
+    setWindowTitle(pellor::VisibleText(QFileInfo(path).fileName()) + QStringLiteral(" - Velto Binary Editor"));
     resetSearches();
     Page = PageState{FileData.size(), 1, kPageBytes, 0, 0};
     Page.repair();

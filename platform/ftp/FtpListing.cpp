@@ -156,12 +156,13 @@ bool FtpPatternMatches(const QString &pattern, const QString &name)
     // Iterative wildcard match with one back-tracking point.
     qsizetype p = 0, n = 0, star = -1, mark = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
+        // A "*" of the pattern is a wildcard even where the name has one.
+        if (p < pattern.size() && pattern[p] == u'*') {
             star = p++;
             mark = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
         } else if (star >= 0) {
             p = star + 1;
             n = ++mark;

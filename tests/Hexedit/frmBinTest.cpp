@@ -34,6 +34,16 @@ TEST_F(BinTest, OpeningShowsTheFileInEditModeWithItsStatus)
     EXPECT_TRUE(prompts->asked.isEmpty());
 }
 
+// A name with a right-to-left override or a control character is shown with
+// them written out: "evil\u202Etxt.exe" would otherwise read "evilexe.txt".
+TEST_F(BinTest, ANamesDirectionMarksAndControlsAreShownNotObeyed)
+{
+    const QString path = file(QString("evil") + QChar(0x202E) + "txt.exe\r", counting(4));
+    start(path);
+    EXPECT_EQ(win->windowTitle(), "evil\\u202Etxt.exe\\u000D - Velto Binary Editor");
+    EXPECT_TRUE(win->panelText(1).endsWith("/evil\\u202Etxt.exe\\u000D"));
+}
+
 TEST_F(BinTest, AnEmptyFileIsRefusedAndTheFileShownStays)
 {
     const QString first = file("first.bin", counting(20));

@@ -59,6 +59,9 @@ TEST(FtpListing, FilterPatterns)
         {"*.*", "README", true}, {"", "x", true},          {"*.htm", "index.htm", true},
         {"*.htm", "index.html", false}, {"*.htm", "docs", false}, {"a?c*", "abcdef", true},
         {"a?c*", "ac", false},  {"*.HTM", "a.htm", false}, {"x*y*z", "x1y2z", true},
+        // Names that hold the wildcards themselves.
+        {"*.t*", "a.t*b", true}, {"*.t*", "a.t*", true},  {"a*b", "a*b", true},
+        {"*x", "x*x", true},     {"*.t*", "a.b*", false}, {"a?", "a*", true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FtpPatternMatches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;

@@ -566,3 +566,38 @@ TEST_F(FtpBrowserTest, AServerThatHasGoneLeavesNoFolderShown)
     EXPECT_EQ(browser->lblDir->text(), "web : /");
     EXPECT_TRUE(browser->toolButton("delete")->isEnabled());
 }
+
+// Names as servers may have them: quotes and blanks, a right-to-left
+// override, a "*" of their own. Several chosen at once each open under the
+// whole name; the override is shown, not obeyed; a "*" of the filter is a
+// wildcard wherever the name has one.
+TEST_F(FtpBrowserTest, OddNamesOpenWholeShowVisiblyAndFilterAsWildcards)
+{
+    const QString rlo = QString("evil") + QChar(0x202E) + "txt.exe";
+    server.put("say \"hi\" now.t*b", "quoted");
+    server.put("x\" \"y.txt", "split");
+    server.put(rlo, "reversed");
+    server.put("plain.html", "p");
+    frmFTP *browser = connectedBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(rows(browser->lstMain), QStringList({"evil\\u202Etxt.exe|8", "plain.html|1", "say \"hi\" now.t*b|6",
+                                                   "x\" \"y.txt|5"}));
+
+    browser->txtFilter->setText("*.t*");
+    browser->toolButton("refresh")->trigger();
+    EXPECT_EQ(rows(browser->lstMain), QStringList({"say \"hi\" now.t*b|6", "x\" \"y.txt|5"}));
+
+    click(browser->lstMain, browser->lstMain->topLevelItem(0));
+    click(browser->lstMain, browser->lstMain->topLevelItem(1), Qt::ControlModifier);
+    EXPECT_EQ(browser->txtFile->text(), "\"say \"hi\" now.t*b\" \"x\" \"y.txt\"");
+    QPointer<frmFTP> watched = browser;
+    QTest::mouseClick(browser->cmdOpen, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }));
+    const QList<frmDoc *> docs = AllDocuments();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(docs[0]->FTPFileName, "say \"hi\" now.t*b");
+    EXPECT_EQ(docs[0]->rt->Text(), "quoted");
+    EXPECT_EQ(docs[1]->FTPFileName, "x\" \"y.txt");
+    EXPECT_EQ(docs[1]->rt->Text(), "split");
+    EXPECT_TRUE(messages().isEmpty());
+}
