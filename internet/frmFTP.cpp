@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -49,6 +51,14 @@ namespace {
 const QString kError = QStringLiteral("Error");
 constexpr int KeyRole = Qt::UserRole;  // a folder node's path
 constexpr int NameRole = Qt::UserRole; // a file row's name as the server gave it
+constexpr qsizetype kSliceRows = 2000;  // rows added to the list between two looks at the event queue
+
+// A limit as the user reads it.
+QString sizeText(qint64 bytes)
+{
+    return bytes >= 1024 * 1024 ? QStringLiteral("%1 MB").arg(bytes / (1024 * 1024))
+                                : QStringLiteral("%1 KB").arg(bytes / 1024);
+}
 
 // A name that holds a control character cannot be sent in a command: the
 // user is told so instead. True when the name was refused.
@@ -397,6 +407,7 @@ void frmFTP::Connect()
 void frmFTP::ListFtpDirectory(const QString &path)
 {
     Hold hold(this);
+    const quint64 listing = ++m_listing; // a listing started later takes over
     lstMain->clear();
     if (!FtpConnected()) {
         MsgBox(QStringLiteral("You are not connected. Kindly establish a network connection, before trying FTP"),
@@ -407,8 +418,8 @@ void frmFTP::ListFtpDirectory(const QString &path)
     std::vector<platform::FtpEntry> entries;
     // A listing the server refuses shows an empty folder.
     const platform::FtpOutcome outcome = FtpSession::shared().list(entries);
-    if (m_unloaded)
-        return; // closed while the listing came: nothing more to show
+    if (m_unloaded || listing != m_listing)
+        return; // closed, or listed anew, while the listing came
     if (outcome.connectionLost()) {
         // The server has gone: no folder of it is shown any more, and what
         // needs a server waits for the next Connect.
@@ -420,29 +431,65 @@ void frmFTP::ListFtpDirectory(const QString &path)
     }
     const QString filter = txtFilter->text();
     const QLocale locale;
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    // One picture per key, looked up once: a theme lookup per row made a
+    // folder of many files take minutes.
+    QHash<QString, QIcon> icons;
+    // The node that gets the sub-folders, and the keys it has already. Only
+    // a node of the parent's key can hold a node of the key parent/name.
+    QTreeWidgetItem *under = nullptr;
+    QSet<QString> known;
+    const auto findParent = [&] {
+        under = nodeByKey(parent);
+        known.clear();
+        for (int i = 0; under && i < under->childCount(); ++i)
+            known.insert(under->child(i)->data(0, KeyRole).toString());
+    };
+    findParent();
+    QList<QTreeWidgetItem *> rows;
     for (const platform::FtpEntry &entry : entries) {
         if (!platform::FtpPatternMatches(filter, entry.name))
             continue;
         if (entry.folder) {
             const QString key = parent + u'/' + entry.name;
-            QTreeWidgetItem *under = nodeByKey(parent);
-            if (!under || nodeByKey(key))
+            if (!under || known.contains(key))
                 continue; // no place for it, or there already
+            known.insert(key);
             auto *node = new QTreeWidgetItem(under, {VisibleText(entry.name)});
             node->setData(0, KeyRole, key);
-            node->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+            node->setIcon(0, folderIcon);
             node->setExpanded(true);
             under->setExpanded(true);
             continue;
         }
-        auto *row = new QTreeWidgetItem(lstMain, {VisibleText(entry.name), QString::number(entry.size),
-                                                  locale.toString(entry.created, QLocale::ShortFormat),
-                                                  locale.toString(entry.modified, QLocale::ShortFormat)});
+        auto *row = new QTreeWidgetItem(QStringList{VisibleText(entry.name), QString::number(entry.size),
+                                                    locale.toString(entry.created, QLocale::ShortFormat),
+                                                    locale.toString(entry.modified, QLocale::ShortFormat)});
         row->setData(0, NameRole, entry.name);
         // A key without a picture leaves the row without one.
-        row->setIcon(0, QIcon::fromTheme(pellor::fileIconThemeName(pellor::FileIcon(entry.name, false))));
+        const QString iconKey = pellor::FileIcon(entry.name, false);
+        auto icon = icons.find(iconKey);
+        if (icon == icons.end())
+            icon = icons.insert(iconKey, QIcon::fromTheme(pellor::fileIconThemeName(iconKey)));
+        row->setIcon(0, *icon);
+        rows << row;
+        if (rows.size() < kSliceRows)
+            continue;
+        // The list fills in slices, and the window answers between them.
+        lstMain->addTopLevelItems(rows);
+        rows.clear();
+        QCoreApplication::processEvents();
+        if (m_unloaded || listing != m_listing)
+            return; // closed, or listed anew, meanwhile
+        findParent(); // the tree may have changed meanwhile
     }
+    lstMain->addTopLevelItems(rows);
     showFolder();
+    if (outcome.overLimit)
+        MsgBox(QStringLiteral("The listing of this folder is larger than %1: only its first %2 entries are shown.")
+                   .arg(sizeText(FtpSession::limits().listing))
+                   .arg(entries.size()),
+               platform::vbInformation, pellor::ProgramTitle);
 }
 
 void frmFTP::Refresh()
@@ -618,6 +665,12 @@ std::optional<QByteArray> frmFTP::DownloadFtpFile(const QString &name)
     restore();
     if (m_unloaded)
         return std::nullopt; // closed meanwhile: nothing is opened
+    if (outcome.overLimit) {
+        MsgBox(QStringLiteral("The file \"") + VisibleText(name) + QStringLiteral("\" is larger than %1 and is not opened.")
+                   .arg(sizeText(FtpSession::limits().download)),
+               platform::vbCritical, kError);
+        return std::nullopt;
+    }
     if (!outcome.ok()) {
         // A file the server would not send at all, or one that came short:
         // either way no document is made of it.

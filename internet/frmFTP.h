@@ -122,6 +122,7 @@ private:
     QWidget *m_lastPane = nullptr;
     bool m_unloaded = false;
     int m_depth = 0; // commands running (each lets the event loop run while it waits)
+    quint64 m_listing = 0; // listings started
 };
 
 } // namespace pellor::internet

@@ -172,6 +172,8 @@ struct FtpSession::Request
     bool opening = false;      // only open() may reach a server while closed
     const QByteArray *source = nullptr; // upload
     QByteArray *sink = nullptr;         // download or listing
+    qint64 limit = 0;                   // the most the sink may hold; 0: no limit
+    bool overLimit = false;
     const FtpProgress *progress = nullptr;
     std::atomic<bool> *abort = nullptr;
 
@@ -187,8 +189,13 @@ namespace {
 
 size_t onWrite(char *data, size_t size, size_t count, void *user)
 {
-    auto *sink = static_cast<QByteArray *>(user);
-    sink->append(data, qsizetype(size * count));
+    auto *request = static_cast<FtpSession::Request *>(user);
+    const qint64 n = qint64(size * count);
+    if (request->limit > 0 && request->sink->size() + n > request->limit) {
+        request->overLimit = true;
+        return 0; // stops the transfer
+    }
+    request->sink->append(data, qsizetype(n));
     return size * count;
 }
 
@@ -236,6 +243,12 @@ FtpSession &FtpSession::shared()
 {
     static FtpSession session;
     return session;
+}
+
+FtpLimits &FtpSession::limits()
+{
+    static FtpLimits limits;
+    return limits;
 }
 
 bool FtpSession::IsSafeCommandText(const QString &text)
@@ -353,7 +366,7 @@ FtpOutcome FtpSession::perform(Request &request)
         curlLib().easy_setopt(curl, CURLOPT_NOBODY, 1L);
     if (request.sink) {
         curlLib().easy_setopt(curl, CURLOPT_WRITEFUNCTION, onWrite);
-        curlLib().easy_setopt(curl, CURLOPT_WRITEDATA, request.sink);
+        curlLib().easy_setopt(curl, CURLOPT_WRITEDATA, &request);
     }
     if (request.upload) {
         curlLib().easy_setopt(curl, CURLOPT_UPLOAD, 1L);
@@ -387,6 +400,7 @@ FtpOutcome FtpSession::perform(Request &request)
     outcome.errorText = curlErrorText(code);
     curlLib().easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.reply);
     outcome.transferred = request.upload ? request.sent : (request.sink ? request.sink->size() : 0);
+    outcome.overLimit = request.overLimit;
     if (!request.replies.replies.isEmpty())
         outcome.replyText = request.replies.replies.constLast();
     if (request.replies.multi)
@@ -457,8 +471,11 @@ FtpOutcome FtpSession::list(std::vector<FtpEntry> &entries)
     QByteArray listing;
     Request request;
     request.sink = &listing;
+    request.limit = limits().listing;
     FtpOutcome outcome = perform(request);
-    if (outcome.ok())
+    if (outcome.overLimit)
+        listing.truncate(listing.lastIndexOf('\n') + 1); // whole lines only
+    if (outcome.ok() || outcome.overLimit)
         entries = ParseFtpListing(listing);
     return outcome;
 }
@@ -483,6 +500,7 @@ FtpOutcome FtpSession::download(const QString &name, QByteArray &data, const Ftp
     Request request;
     request.path = encodedPath(name);
     request.sink = &data;
+    request.limit = limits().download;
     request.progress = &progress;
     return perform(request);
 }

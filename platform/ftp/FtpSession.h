@@ -41,10 +41,19 @@ struct FtpOutcome
     QString replyText;    // the server's last reply, all its lines
     QString errorText;    // libcurl's words for the code
     qint64 transferred = 0;
+    bool overLimit = false; // stopped: more arrived than may be held (FtpLimits)
     bool ok() const { return code == 0; }
     // The server could not be reached or stopped answering (as against a
     // request it refused).
     bool connectionLost() const;
+};
+
+// How much of a listing and of a downloaded file is held in memory at most;
+// a transfer that brings more is stopped there.
+struct FtpLimits
+{
+    qint64 listing = 16LL * 1024 * 1024;
+    qint64 download = 256LL * 1024 * 1024;
 };
 
 // done and total bytes; total 0 when the server did not say.
@@ -60,6 +69,8 @@ public:
 
     // The program-wide session.
     static FtpSession &shared();
+    // The limits every session keeps to.
+    static FtpLimits &limits();
 
     bool isOpen() const { return m_open; }
     // The site of the open session (or of the last one tried).
@@ -74,7 +85,9 @@ public:
     QString currentDir() const { return m_open ? m_dir : QString(); }
     // Changes the current folder; on failure it stays where it was.
     FtpOutcome changeDir(const QString &path);
-    // The entries of the current folder, in the server's order.
+    // The entries of the current folder, in the server's order. A listing
+    // longer than the limit gives the entries of its part that was held
+    // (the outcome says overLimit).
     FtpOutcome list(std::vector<FtpEntry> &entries);
     // Commands run one after the other in the current folder (MKD, RMD,
     // DELE, RNFR and RNTO); the first refused one stops the rest.

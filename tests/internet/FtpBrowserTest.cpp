@@ -601,3 +601,45 @@ TEST_F(FtpBrowserTest, OddNamesOpenWholeShowVisiblyAndFilterAsWildcards)
     EXPECT_EQ(docs[1]->rt->Text(), "split");
     EXPECT_TRUE(messages().isEmpty());
 }
+
+// A folder of many files: the list fills in slices, so the window answers
+// while it fills; a listing or a file past the limit held in memory is cut
+// there (the listing) or not opened (the file), and the user is told.
+TEST_F(FtpBrowserTest, ABigFolderFillsInSlicesAndTheLimitsAreSaid)
+{
+    QDir().mkpath(server.path("many"));
+    for (int i = 0; i < 4500; ++i)
+        ASSERT_TRUE(server.put(QString("many/f%1.%2").arg(i, 4, 10, QChar('0')).arg(i % 2 ? "txt" : "htm"), "x"));
+    server.put("big.txt", QByteArray(3000, 'b'));
+    frmFTP *browser = connectedBrowser();
+    ASSERT_NE(browser, nullptr);
+    browser->chkClose->setChecked(false);
+
+    QList<int> seen; // row counts the event loop saw while the list filled
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { seen << browser->lstMain->topLevelItemCount(); });
+    watch.start(0);
+    click(browser->tvMain, row(browser->tvMain, "many"));
+    watch.stop();
+    EXPECT_EQ(browser->lstMain->topLevelItemCount(), 4500);
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [](int n) { return n > 0 && n < 4500; }));
+    EXPECT_TRUE(messages().isEmpty());
+
+    pellor::platform::FtpSession::limits().listing = 64 * 1024;
+    browser->toolButton("refresh")->trigger();
+    const int shown = browser->lstMain->topLevelItemCount();
+    EXPECT_GT(shown, 500);
+    EXPECT_LT(shown, 4500);
+    EXPECT_EQ(browser->lstMain->topLevelItem(0)->text(0), "f0000.htm");
+    EXPECT_EQ(messages(), QStringList({QString("The listing of this folder is larger than 64 KB: only its first %1 "
+                                               "entries are shown.")
+                                           .arg(shown)}));
+
+    pellor::platform::FtpSession::limits().download = 2 * 1024;
+    click(browser->tvMain, browser->tvMain->topLevelItem(0));
+    click(browser->lstMain, row(browser->lstMain, "big.txt"));
+    QTest::mouseClick(browser->cmdOpen, Qt::LeftButton);
+    EXPECT_TRUE(AllDocuments().isEmpty());
+    EXPECT_EQ(messages().last(), "The file \"big.txt\" is larger than 2 KB and is not opened.");
+    pellor::platform::FtpSession::limits() = {};
+}
