@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 using pellor::platform::MsgBox;
 namespace docs = pellor::documents;
@@ -56,7 +57,12 @@ bool SaveDocumentFile(int slot)
         const QByteArray bytes = docs::EncodeForWrite(doc->rt->Text().toUtf8(), encoding);
         if (upload)
             error.clear();
+        // The upload lets the frame run meanwhile: the document may be closed
+        // before it ends, and is then left alone.
+        const QPointer<frmDoc> uploading = doc;
         const bool uploaded = upload && upload(doc->FTPAccount, doc->FTPDir, doc->FTPFileName, bytes, &error);
+        if (!uploading)
+            return uploaded;
         if (!uploaded) {
             // The text is on no server yet: it stays marked as changed.
             if (!error.isEmpty())

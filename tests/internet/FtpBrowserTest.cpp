@@ -643,3 +643,66 @@ TEST_F(FtpBrowserTest, ABigFolderFillsInSlicesAndTheLimitsAreSaid)
     EXPECT_EQ(messages().last(), "The file \"big.txt\" is larger than 2 KB and is not opened.");
     pellor::platform::FtpSession::limits() = {};
 }
+
+// Saving an FTP document lets the frame run while the server takes the file:
+// the upload window may be closed meanwhile (its close box, Escape) and the
+// save still ends well; the document itself may be closed too, and the save
+// then leaves it alone.
+TEST_F(FtpBrowserTest, ClosingTheUploadWindowOrTheDocumentWhileItUploads)
+{
+    QByteArray text;
+    for (int i = 0; i < 120000; ++i)
+        text += QByteArray::number(i).rightJustified(99, '.') + '\n';
+    ASSERT_TRUE(OpenFtpDownload(text, "big.txt", "/", "web"));
+    QPointer<frmDoc> doc = ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    server.stop();
+    // 12 MB taken at 3 MB a second: the upload surely runs for a while,
+    // whatever the socket buffers hold.
+    ASSERT_TRUE(server.start(root, server.port(), 3 * 1024 * 1024));
+
+    // Acts once, as soon as the upload window shows progress.
+    const auto midway = [](std::function<void(frmUpload *)> act) {
+        auto *watch = new QTimer;
+        QObject::connect(watch, &QTimer::timeout, [watch, act] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *upload = qobject_cast<frmUpload *>(w); upload && upload->isVisible() && upload->PB->value() > 0) {
+                    watch->deleteLater();
+                    watch->stop();
+                    act(upload);
+                    return;
+                }
+        });
+        watch->start(0);
+    };
+    for (const bool byEscape : {false, true}) {
+        doc->rt->SetText(QString::fromLatin1(text) + (byEscape ? "escape" : "box"));
+        doc->Changed = true;
+        bool closed = false;
+        midway([&](frmUpload *upload) {
+            if (byEscape) {
+                QTest::keyClick(upload, Qt::Key_Escape);
+            } else {
+                QCloseEvent close;
+                QCoreApplication::sendEvent(upload->windowHandle(), &close);
+            }
+            closed = !upload->isVisible();
+        });
+        EXPECT_TRUE(SaveDocumentFile(doc->slot()));
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(doc->Changed);
+        EXPECT_EQ(server.get("big.txt"), text + (byEscape ? "escape" : "box"));
+    }
+
+    doc->rt->SetText(QString::fromLatin1(text) + "typed, then closed unsaved");
+    doc->Changed = true;
+    const int slot = doc->slot();
+    midway([&](frmUpload *) {
+        prompts->answer(vbNo); // "Would you like to save your changes?"
+        ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuCloseDocument"));
+    });
+    SaveDocumentFile(slot);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.isNull(); }));
+    EXPECT_TRUE(AllDocuments().isEmpty());
+    EXPECT_EQ(server.get("big.txt"), text + "typed, then closed unsaved");
+}
