@@ -149,6 +149,45 @@ std::vector<FtpEntry> ParseFtpListing(const QByteArray &listing, const QDateTime
     return entries;
 }
 
+void FtpReplyLines::add(const QString &line)
+{
+    const bool coded = line.size() >= 4 && line[0].isDigit() && line[1].isDigit() && line[2].isDigit();
+    if (multi) {
+        open += u'\n' + line;
+        if (coded && line[3] == u' ' && line.left(3) == open.left(3)) {
+            replies << open;
+            multi = false;
+        }
+        return;
+    }
+    if (coded && line[3] == u'-') {
+        open = line;
+        multi = true;
+        return;
+    }
+    replies << line;
+}
+
+QString FtpFolderOfReply(const QString &reply)
+{
+    const qsizetype first = reply.indexOf(u'"');
+    if (!reply.startsWith(QLatin1String("257")) || first < 0)
+        return {};
+    QString folder;
+    for (qsizetype i = first + 1; i < reply.size(); ++i) {
+        if (reply[i] == u'"') {
+            if (i + 1 < reply.size() && reply[i + 1] == u'"') {
+                folder += u'"';
+                ++i;
+                continue;
+            }
+            return folder;
+        }
+        folder += reply[i];
+    }
+    return {};
+}
+
 bool FtpPatternMatches(const QString &pattern, const QString &name)
 {
     if (pattern.isEmpty() || pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))

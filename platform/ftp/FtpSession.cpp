@@ -91,62 +91,13 @@ QString hostOf(QString url)
     return url;
 }
 
-// The server's reply lines, grouped into whole replies ("230-" .. "230 ").
-struct ReplyCollector
-{
-    QStringList replies;
-    QString open;
-    bool multi = false;
-
-    void add(const QString &line)
-    {
-        const bool coded = line.size() >= 4 && line[0].isDigit() && line[1].isDigit() && line[2].isDigit();
-        if (multi) {
-            open += u'\n' + line;
-            if (coded && line[3] == u' ' && line.left(3) == open.left(3)) {
-                replies << open;
-                multi = false;
-            }
-            return;
-        }
-        if (coded && line[3] == u'-') {
-            open = line;
-            multi = true;
-            return;
-        }
-        replies << line;
-    }
-};
-
 size_t onHeader(char *data, size_t size, size_t count, void *user)
 {
     QString line = QString::fromUtf8(data, qsizetype(size * count));
     while (line.endsWith(u'\n') || line.endsWith(u'\r'))
         line.chop(1);
-    static_cast<ReplyCollector *>(user)->add(line);
+    static_cast<FtpReplyLines *>(user)->add(line);
     return size * count;
-}
-
-// The folder of a "257" reply: between the first quote and its partner,
-// doubled quotes standing for one.
-QString folderOfReply(const QString &reply)
-{
-    const qsizetype first = reply.indexOf(u'"');
-    if (!reply.startsWith(QLatin1String("257")) || first < 0)
-        return {};
-    QString folder;
-    for (qsizetype i = first + 1; i < reply.size(); ++i) {
-        if (reply[i] == u'"') {
-            if (i + 1 < reply.size() && reply[i + 1] == u'"') {
-                folder += u'"';
-                ++i;
-                continue;
-            }
-            return folder;
-        }
-        folder += reply[i];
-    }
-    return {};
 }
 
 QByteArray encodedPath(const QString &name)
@@ -181,7 +132,7 @@ struct FtpSession::Request
     qint64 sent = 0;
     std::atomic<qint64> done{0};
     std::atomic<qint64> total{0};
-    ReplyCollector replies;
+    FtpReplyLines replies;
     QString entryPath;
 };
 
@@ -414,7 +365,7 @@ FtpOutcome FtpSession::perform(Request &request)
     }
     // A PWD among the commands tells where the server now is.
     for (const QString &reply : std::as_const(request.replies.replies))
-        if (const QString folder = folderOfReply(reply); !folder.isEmpty())
+        if (const QString folder = FtpFolderOfReply(reply); !folder.isEmpty())
             request.entryPath = folder;
     if (outcome.ok() && request.progress && *request.progress)
         (*request.progress)(outcome.transferred, outcome.transferred);
