@@ -1,23 +1,32 @@
 // Runs a 5-million-step loop (arithmetic, string building, a function call)
-// through our interpreter and the same program through python3, and times the
-// parsing of a 10,000-line script. Prints "name: value unit" lines and the
-// ratio of the two run times.
+// through our interpreter and the same program through the system's python3,
+// a RegExp.Replace over a 10 MB text against python's re.sub on the same text,
+// and times the parsing of a 10,000-line script. Prints "name: value unit"
+// lines and the ratios of the run times.
 
 #include "platform/script/ScriptControl.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 using pellor::platform::ScriptControl;
 
 namespace {
 
 constexpr int kSteps = 5000000;
+// The system's interpreter, not whichever one comes first on PATH.
+constexpr auto kPython = "/usr/bin/python3";
+constexpr qsizetype kRegexTextSize = 10 * 1024 * 1024;
 
 QString vbProgram()
 {
@@ -84,6 +93,37 @@ QString longScript(int lines)
     return code;
 }
 
+// A 10 MB log-like text: order lines with mail addresses and dates, varied
+// by a fixed generator so both sides see the same bytes.
+QString regexText()
+{
+    static const char *const names[] = {"ann", "bob", "carla", "dmitri", "eve", "farouk", "gia", "hal"};
+    static const char *const hosts[] = {"example", "mail", "shop", "post"};
+    QString text;
+    text.reserve(kRegexTextSize + 200);
+    uint32_t r = 12345;
+    auto next = [&r] { return r = r * 1103515245u + 12345u, (r >> 8) & 0xFFFFFF; };
+    while (text.size() < kRegexTextSize) {
+        const uint32_t a = next(), b = next();
+        text += QStringLiteral("order %1 for %2.%3@%4.com paid %5.%6 on %7-%8-%9; ref %10\n")
+                    .arg(a % 1000000, 6, 10, QLatin1Char('0'))
+                    .arg(QLatin1String(names[a % 8]), QLatin1String(names[b % 8]), QLatin1String(hosts[b % 4]))
+                    .arg(b % 500)
+                    .arg(a % 100, 2, 10, QLatin1Char('0'))
+                    .arg(2000 + b % 25)
+                    .arg(1 + a % 12, 2, 10, QLatin1Char('0'))
+                    .arg(1 + b % 28, 2, 10, QLatin1Char('0'))
+                    .arg(a ^ b, 0, 16);
+    }
+    text.truncate(kRegexTextSize);
+    return text;
+}
+
+QByteArray md5(const QString &s)
+{
+    return QCryptographicHash::hash(s.toUtf8(), QCryptographicHash::Md5).toHex();
+}
+
 void line(const char *name, double value, const char *unit)
 {
     std::printf("%s: %.3f %s\n", name, value, unit);
@@ -109,9 +149,10 @@ int main(int argc, char **argv)
     line("vbscript_5m_steps", vbSeconds, "s");
 
     double pySeconds = 0;
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty()) {
-        std::printf("python3: not found\n");
+    const QString python = QString::fromLatin1(kPython);
+    const bool havePython = QFileInfo(python).isExecutable();
+    if (!havePython) {
+        std::printf("%s: not found\n", kPython);
     } else {
         QProcess p;
         t.restart();
@@ -122,6 +163,64 @@ int main(int argc, char **argv)
         line("python_5m_steps", pySeconds, "s");
         if (pyResult != vbResult)
             std::printf("results differ: vbscript %s, python %s\n", qPrintable(vbResult), qPrintable(pyResult));
+    }
+
+    // Regular expressions: the same pattern and replacement on the same text,
+    // timed around the replace alone on both sides. A pattern that starts
+    // with a class of few members (dates) and one that starts with a word
+    // that may backtrack (mail addresses).
+    struct RegexCase { const char *name, *pattern, *vbReplacement, *pyReplacement; };
+    const RegexCase cases[] = {
+        {"dates", R"((\d{4})-(\d\d)-(\d\d))", "$3.$2.$1", R"(\3.\2.\1)"},
+        {"mail", R"((\w+)\.(\w+)@(\w+)\.com)", "$2 $1 at $3", R"(\2 \1 at \3)"},
+    };
+    const QString text = regexText();
+    QTemporaryFile textFile;
+    if (havePython) {
+        textFile.open();
+        textFile.write(text.toUtf8());
+        textFile.flush();
+    }
+    std::vector<std::pair<std::string, double>> regexRatios;
+    for (const RegexCase &c : cases) {
+        ScriptControl rx;
+        rx.Timeout = -1;
+        rx.AddCode(QStringLiteral("Function Swap(text, pattern, replacement)\n"
+                                  "  Dim re\n"
+                                  "  Set re = New RegExp\n"
+                                  "  re.Pattern = pattern\n"
+                                  "  re.Global = True\n"
+                                  "  Swap = re.Replace(text, replacement)\n"
+                                  "End Function\n"));
+        t.restart();
+        const QString vbReplaced = rx.Run(QStringLiteral("Swap"), {text, QString::fromLatin1(c.pattern),
+                                                                    QString::fromLatin1(c.vbReplacement)}).toString();
+        const double vbRegex = t.nsecsElapsed() / 1e9;
+        if (vbReplaced.isEmpty())
+            std::printf("script error: %s\n", qPrintable(rx.Error.description));
+        const std::string name = c.name;
+        line(("vbscript_regexp_replace_10mb_" + name).c_str(), vbRegex, "s");
+        if (!havePython)
+            continue;
+        const QString script = QStringLiteral(
+            "import re, sys, time, hashlib\n"
+            "text = open(sys.argv[1], encoding='ascii', newline='').read()\n"
+            "t = time.perf_counter()\n"
+            "out = re.sub(sys.argv[2], sys.argv[3], text)\n"
+            "e = time.perf_counter() - t\n"
+            "print(e)\n"
+            "print(hashlib.md5(out.encode()).hexdigest())\n");
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"), script, textFile.fileName(), QString::fromLatin1(c.pattern),
+                         QString::fromLatin1(c.pyReplacement)});
+        p.waitForFinished(-1);
+        const QStringList out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+        const double pyRegex = out.value(0).toDouble();
+        line(("python_re_sub_10mb_" + name).c_str(), pyRegex, "s");
+        if (out.value(1).toLatin1() != md5(vbReplaced))
+            std::printf("regexp results differ: %s\n", c.name);
+        if (pyRegex > 0)
+            regexRatios.emplace_back(name, vbRegex / pyRegex);
     }
 
     const QString big = longScript(10000);
@@ -136,5 +235,7 @@ int main(int argc, char **argv)
 
     if (pySeconds > 0)
         std::printf("ratio vbscript/python: %.2f\n", vbSeconds / pySeconds);
+    for (const auto &[name, ratio] : regexRatios)
+        std::printf("ratio regexp_replace/re_sub %s: %.2f\n", name.c_str(), ratio);
     return 0;
 }
