@@ -29,6 +29,9 @@ struct Expr
     // As a statement: the value, if any, is dropped.
     virtual void call(Runtime &rt) { eval(rt); }
     virtual bool isLiteral() const { return false; }
+    // The value where it already lies (a literal, a plain local variable),
+    // read without side effects; nullptr when it has to be evaluated.
+    virtual const Value *peek(Runtime &) { return nullptr; }
 };
 using ExprPtr = std::unique_ptr<Expr>;
 using ExprList = std::vector<ExprPtr>;
@@ -39,6 +42,7 @@ struct Literal : Expr
     explicit Literal(Value v) : value(std::move(v)) {}
     Value eval(Runtime &) override { return value; }
     bool isLiteral() const override { return true; }
+    const Value *peek(Runtime &) override { return &value; }
 };
 
 struct ParenExpr : Expr
@@ -46,6 +50,7 @@ struct ParenExpr : Expr
     ExprPtr inner;
     Value eval(Runtime &rt) override { return inner->eval(rt); }
     bool isLiteral() const override { return inner->isLiteral(); }
+    const Value *peek(Runtime &rt) override { return inner->peek(rt); }
 };
 
 // A name, possibly with an argument list: a variable, an array element, a
@@ -71,6 +76,7 @@ struct NameExpr : Expr
     Value *ref(Runtime &rt, ArrayPtr *pin) override;
     void assign(Runtime &rt, const Value &v, bool isSet) override;
     void call(Runtime &rt) override;
+    const Value *peek(Runtime &rt) override;
 };
 
 struct MemberExpr : Expr
@@ -137,6 +143,7 @@ struct AssignStmt : Stmt
     ExprPtr target, value;
     bool isSet = false;
     int8_t appendMode = -1;  // "x = x & ...": worked out on the first run
+    NameExpr *plainTarget = nullptr;  // a variable without arguments, also set on the first run
     Flow exec(Runtime &rt) override;
 };
 

@@ -13,8 +13,17 @@ using Table = QHash<QString, Builtin>;
 inline const Value &arg(A &a, std::size_t i) { return a[i].get(); }
 inline bool has(A &a, std::size_t i) { return i < a.size(); }
 inline Value plainArg(A &a, std::size_t i) { return Runtime::plain(arg(a, i)); }
-inline QString str(A &a, std::size_t i) { return plainArg(a, i).toString(); }
-inline int lng(A &a, std::size_t i) { return plainArg(a, i).toLong(); }
+// Objects give their default value; other values are read where they lie.
+inline QString str(A &a, std::size_t i)
+{
+    const Value &v = arg(a, i);
+    return v.isObject() ? Runtime::plain(v).toString() : v.toString();
+}
+inline int lng(A &a, std::size_t i)
+{
+    const Value &v = arg(a, i);
+    return v.isObject() ? Runtime::plain(v).toLong() : v.toLong();
+}
 // An optional number: omitted or Empty gives the default.
 inline int optInt(A &a, std::size_t i, int def)
 {

@@ -4,6 +4,8 @@
 #include "platform/Cp1252.h"
 #include "platform/script/BuiltinSupport.h"
 
+#include <memory>
+
 #include <cmath>
 
 namespace pellor::platform::vbs::builtins {
@@ -12,8 +14,11 @@ namespace {
 
 Value fLen(Runtime &, A &a)
 {
-    if (arg(a, 0).isNull())
+    const Value &text = arg(a, 0);
+    if (text.isNull())
         return Value::null();
+    if (text.isString())   // the common case, without a copy of the text
+        return Value(int32_t(text.string().size() - (text.oddBytes() ? 1 : 0)));
     const Value v = plainArg(a, 0);
     return Value(int32_t(v.toString().size() - (v.oddBytes() ? 1 : 0)));
 }
@@ -358,7 +363,22 @@ Value fChr(Runtime &, A &a)
     const int c = lng(a, 0);
     if (c < 0 || c > 255)
         raise(err::InvalidCall);
-    return Value(QString(chrOf(c)));
+    // One shared text per code: Chr runs in loops that build texts, where a
+    // new one-character string would cost an allocation every time.
+    static const auto table = [] {
+        struct Table
+        {
+            char16_t units[256];
+            QString texts[256];
+        };
+        auto t = std::make_unique<Table>();
+        for (int i = 0; i < 256; ++i) {
+            t->units[i] = chrOf(i).unicode();
+            t->texts[i] = QString::fromRawData(reinterpret_cast<const QChar *>(&t->units[i]), 1);
+        }
+        return t;
+    }();
+    return Value(table->texts[c]);
 }
 
 Value fChrW(Runtime &, A &a)

@@ -159,6 +159,27 @@ static Value *variableOf(Runtime &rt, NameExpr &n, bool create, bool *isConst = 
     }
 }
 
+// Built-in functions only read their arguments: when every argument lies in
+// a variable or a literal, they are handed over where they lie instead of as
+// copies. Not when only some do: evaluating one argument could change a
+// variable that another names.
+static void builtinArgs(Runtime &rt, ExprList &args, std::vector<Arg> &out)
+{
+    constexpr std::size_t kMax = 4;
+    const Value *direct[kMax];
+    if (args.size() <= kMax) {
+        std::size_t i = 0;
+        while (i < args.size() && (direct[i] = args[i]->peek(rt)))
+            ++i;
+        if (i == args.size()) {
+            for (i = 0; i < args.size(); ++i)
+                out.emplace_back().ref = const_cast<Value *>(direct[i]);
+            return;
+        }
+    }
+    rt.evalArgs(args, nullptr, true, out);
+}
+
 Value NameExpr::eval(Runtime &rt)
 {
     if (res == Res::Local) {
@@ -196,7 +217,7 @@ Value NameExpr::eval(Runtime &rt)
         if (int(args.size()) < b->minArgs || int(args.size()) > b->maxArgs)
             raise(err::WrongArgs);
         ArgScope a(rt);
-        rt.evalArgs(args, nullptr, true, a.v);
+        builtinArgs(rt, args, a.v);
         return b->fn(rt, a.v);
     }
     case Res::Member: {
@@ -234,6 +255,13 @@ Value NameExpr::eval(Runtime &rt)
     raise(err::InvalidCall);
 }
 
+const Value *NameExpr::peek(Runtime &rt)
+{
+    if (res == Res::Local && args.empty() && !hasParens)
+        return rt.frame->vars[slot];
+    return nullptr;
+}
+
 void NameExpr::call(Runtime &rt)
 {
     ensureResolved(rt, *this);
@@ -249,6 +277,8 @@ void NameExpr::call(Runtime &rt)
 
 Value *NameExpr::ref(Runtime &rt, ArrayPtr *pin)
 {
+    if (res == Res::Local && args.empty())   // the common ByRef argument
+        return rt.frame->vars[slot];
     ensureResolved(rt, *this);
     bool isConst = false;
     Value *v = variableOf(rt, *this, true, &isConst);
@@ -388,12 +418,10 @@ Value UnaryExpr::eval(Runtime &rt)
     return isNot ? logicalNot(operand->eval(rt)) : negate(operand->eval(rt));
 }
 
-Value BinaryExpr::eval(Runtime &rt)
+// The common Integer, Long and Double cases without the general rules; the
+// results are those binaryOp gives.
+static inline Value applyBinary(BinOp op, const Value &a, const Value &b, bool leftLiteral, bool rightLiteral)
 {
-    Value a = left->eval(rt);
-    Value b = right->eval(rt);
-    // The common Integer, Long and Double cases without the general rules;
-    // the results are those binaryOp gives.
     const Kind ka = a.kind(), kb = b.kind();
     if ((ka == Kind::Integer || ka == Kind::Long) && (kb == Kind::Integer || kb == Kind::Long)) {
         const int64_t x = ka == Kind::Integer ? a.integer() : a.longValue();
@@ -435,6 +463,23 @@ Value BinaryExpr::eval(Runtime &rt)
     return binaryOp(op, a, b, leftLiteral, rightLiteral);
 }
 
+
+Value BinaryExpr::eval(Runtime &rt)
+{
+    // Operands that lie in a variable or a literal are read in place. The
+    // left one only when the right one is read that way too: evaluating the
+    // right side could change the variable the left one names.
+    if (const Value *b = right->peek(rt)) {
+        if (const Value *a = left->peek(rt))
+            return applyBinary(op, *a, *b, leftLiteral, rightLiteral);
+        const Value a = left->eval(rt);
+        return applyBinary(op, a, *b, leftLiteral, rightLiteral);
+    }
+    const Value a = left->eval(rt);
+    const Value b = right->eval(rt);
+    return applyBinary(op, a, b, leftLiteral, rightLiteral);
+}
+
 Value NewExpr::eval(Runtime &rt)
 {
     ClassDef *c = rt.classes.value(className);
@@ -461,6 +506,7 @@ Flow AssignStmt::exec(Runtime &rt)
         auto *l = b ? dynamic_cast<NameExpr *>(b->left.get()) : nullptr;
         appendMode = !isSet && t && l && b->op == BinOp::Concat && t->args.empty() && l->args.empty()
                      && t->name == l->name;
+        plainTarget = !isSet && t && t->args.empty() ? t : nullptr;
     }
     if (appendMode) {
         auto *t = static_cast<NameExpr *>(target.get());
@@ -493,6 +539,15 @@ Flow AssignStmt::exec(Runtime &rt)
         }
     }
     Value v = value->eval(rt);
+    // A plain value into a local variable: moved in, without the general rules
+    // (which only matter for objects and locked arrays).
+    if (plainTarget && plainTarget->res == NameExpr::Res::Local && !v.isObject()) {
+        Value *slot = rt.frame->vars[plainTarget->slot];
+        if (!slot->isArray() || slot->array()->locks == 0) {
+            *slot = std::move(v);
+            return Flow::Normal;
+        }
+    }
     target->assign(rt, v, isSet);
     return Flow::Normal;
 }

@@ -294,14 +294,15 @@ void Runtime::evalArgs(ExprList &args, const Procedure *target, bool allByValue,
 {
     out.reserve(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
-        out.emplace_back();
-        Arg &a = out.back();
         const bool byRef = !allByValue && (!target || (i < target->params.size() && target->params[i].byRef));
-        if (byRef) {
-            a.ref = args[i]->ref(*this, &a.pin);
-            if (a.pin)
-                ++a.pin->locks;
+        if (!byRef) {
+            out.emplace_back(args[i]->eval(*this));
+            continue;
         }
+        Arg &a = out.emplace_back();
+        a.ref = args[i]->ref(*this, &a.pin);
+        if (a.pin)
+            ++a.pin->locks;
         if (!a.ref)
             a.value = args[i]->eval(*this);
     }
@@ -335,20 +336,35 @@ Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg
     if (me)
         f.meHold = me->shared_from_this();
     const int n = proc->slotCount;
-    Value inlineStore[8];
-    Value *inlinePtrs[8];
-    std::unique_ptr<Value[]> heapStore;
+    // The slots of a small procedure live on the stack, and only as many as
+    // it has are made: calls are frequent and most procedures are small.
+    constexpr int kInline = 8;
+    alignas(Value) unsigned char inlineBytes[kInline * sizeof(Value)];
+    Value *inlinePtrs[kInline];
+    std::unique_ptr<unsigned char[]> heapBytes;
     std::unique_ptr<Value *[]> heapPtrs;
-    Value *store = inlineStore;
+    Value *store = reinterpret_cast<Value *>(inlineBytes);
     Value **ptrs = inlinePtrs;
-    if (n > 8) {
-        heapStore.reset(new Value[std::size_t(n)]);
+    if (n > kInline) {
+        heapBytes.reset(new unsigned char[std::size_t(n) * sizeof(Value)]);   // aligned for any Value
         heapPtrs.reset(new Value *[std::size_t(n)]);
-        store = heapStore.get();
+        store = reinterpret_cast<Value *>(heapBytes.get());
         ptrs = heapPtrs.get();
     }
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        new (&store[i]) Value();
         ptrs[i] = &store[i];
+    }
+    struct Slots
+    {
+        Value *store;
+        int n;
+        ~Slots()
+        {
+            for (int i = 0; i < n; ++i)
+                store[i].~Value();
+        }
+    } madeSlots{store, n};
     for (const auto &[slot, value] : proc->constants)
         store[slot] = value;
     for (std::size_t i = 0; i < args.size(); ++i) {

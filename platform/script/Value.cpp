@@ -85,6 +85,20 @@ const ArrayPtr &Value::nullArray()
     return none;
 }
 
+void Value::assignHeavy(const Value &o)
+{
+    Value tmp(o); // o may live inside what this value holds
+    destroy();
+    moveFrom(tmp);
+}
+
+void Value::moveAssignHeavy(Value &o) noexcept
+{
+    Value tmp(std::move(o));
+    destroy();
+    moveFrom(tmp);
+}
+
 void Value::release() noexcept
 {
     switch (m_kind) {

@@ -131,21 +131,25 @@ public:
     Value(ArrayPtr a) noexcept : m_kind(Kind::Array) { new (&m_a) ArrayPtr(std::move(a)); }
     Value(const Value &o) { copyFrom(o); }
     Value(Value &&o) noexcept { moveFrom(o); }
+    // A value that holds no text, object or array holds nothing the source
+    // could live inside: it is overwritten at once. The rest is out of line.
     Value &operator=(const Value &o)
     {
         if (this != &o) {
-            Value tmp(o); // o may live inside what this value holds
-            destroy();
-            moveFrom(tmp);
+            if (!heavy())
+                copyFrom(o);
+            else
+                assignHeavy(o);
         }
         return *this;
     }
     Value &operator=(Value &&o) noexcept
     {
         if (this != &o) {
-            Value tmp(std::move(o));
-            destroy();
-            moveFrom(tmp);
+            if (!heavy())
+                moveFrom(o);
+            else
+                moveAssignHeavy(o);
         }
         return *this;
     }
@@ -233,6 +237,8 @@ private:
 
     bool heavy() const { return m_kind == Kind::String || m_kind == Kind::Object || m_kind == Kind::Array; }
     void release() noexcept;
+    void assignHeavy(const Value &o);
+    void moveAssignHeavy(Value &o) noexcept;
     void destroy() noexcept
     {
         if (heavy())
