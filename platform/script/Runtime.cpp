@@ -308,22 +308,6 @@ void Runtime::evalArgs(ExprList &args, const Procedure *target, bool allByValue,
     }
 }
 
-std::vector<Arg> Runtime::takeArgVector()
-{
-    if (m_argPool.empty())
-        return {};
-    std::vector<Arg> v = std::move(m_argPool.back());
-    m_argPool.pop_back();
-    return v;
-}
-
-void Runtime::giveArgVector(std::vector<Arg> &&v)
-{
-    v.clear();
-    if (m_argPool.size() < 64)
-        m_argPool.push_back(std::move(v));
-}
-
 Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg> &args)
 {
     if (args.size() != proc->params.size())

@@ -127,8 +127,20 @@ public:
     // Appends the arguments to out: references where the target takes them.
     void evalArgs(ExprList &args, const Procedure *target, bool allByValue, std::vector<Arg> &out);
     // Argument lists are reused: calls are frequent and short.
-    std::vector<Arg> takeArgVector();
-    void giveArgVector(std::vector<Arg> &&v);
+    std::vector<Arg> takeArgVector()
+    {
+        if (m_argPool.empty())
+            return {};
+        std::vector<Arg> v = std::move(m_argPool.back());
+        m_argPool.pop_back();
+        return v;
+    }
+    void giveArgVector(std::vector<Arg> &&v)
+    {
+        v.clear();
+        if (m_argPool.size() < 64)
+            m_argPool.push_back(std::move(v));
+    }
     Flow execBlock(Block &block);
     void setError(const ScriptError &e);
     GlobalVar *declareGlobal(const QString &lower);
