@@ -154,7 +154,12 @@ bool PanelContainer::DockForm(QWidget *window, int, int side, const QString &key
         else
             Q_EMIT PanelHidden(panel);
     });
-    connect(dock, &QWidget::customContextMenuRequested, this, [this, panel](const QPoint &pos) {
+    connect(dock, &QWidget::customContextMenuRequested, this, [this, panel, dock](const QPoint &pos) {
+        // A click in the panel's window is the window's own: the X server asks
+        // for a menu on the press, before the window shows its own on the
+        // release, and this one would take the mouse from it.
+        if (dock->widget() && dock->widget()->geometry().contains(pos))
+            return;
         Q_EMIT PanelMouseDown(panel, 2, pos.x() * kTwipsPerPixel, pos.y() * kTwipsPerPixel);
     });
     return true;
