@@ -14,8 +14,10 @@
 #include <QCursor>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolTip>
 
 #include <cstring>
@@ -910,8 +912,70 @@ void CodeEditor::paste()
     flushChange();
 }
 
+CodeEditor::KeyOwner CodeEditor::windowKeyOwner(const QKeyEvent *event) const
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int code = event->key();
+    // Typed text is the editor's; a command key is Ctrl/Alt with any key, or
+    // a key that types nothing (Del, Ins, F3, ...).
+    const bool commandKey = (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) || code >= Qt::Key_Escape;
+    if (!commandKey || code == 0 || code == Qt::Key_unknown || (code >= Qt::Key_Shift && code <= Qt::Key_ScrollLock))
+        return KeyOwner::None;
+    const QKeySequence key(QKeyCombination(modifiers, Qt::Key(code)));
+    // A key acts where its command's context reaches: the whole window, or
+    // the widget it belongs to and (for some) what that widget holds.
+    auto reaches = [this](Qt::ShortcutContext context, const QList<QObject *> &owners) {
+        if (context == Qt::WindowShortcut || context == Qt::ApplicationShortcut)
+            return true;
+        for (QObject *owner : owners) {
+            auto *widget = qobject_cast<QWidget *>(owner);
+            if (widget == this || (context == Qt::WidgetWithChildrenShortcut && widget && widget->isAncestorOf(this)))
+                return true;
+        }
+        return false;
+    };
+    KeyOwner owner = KeyOwner::None;
+    QWidget *top = window();
+    for (const QAction *action : top->findChildren<QAction *>()) {
+        if (action->isVisible() && action->shortcuts().contains(key)
+            && reaches(action->shortcutContext(), action->associatedObjects())) {
+            if (action->isEnabled())
+                return KeyOwner::Enabled;
+            owner = KeyOwner::Disabled;
+        }
+    }
+    for (const QShortcut *shortcut : top->findChildren<QShortcut *>()) {
+        if (shortcut->keys().contains(key) && reaches(shortcut->context(), {shortcut->parent()})) {
+            if (shortcut->isEnabled())
+                return KeyOwner::Enabled;
+            owner = KeyOwner::Disabled;
+        }
+    }
+    return owner;
+}
+
+bool CodeEditor::event(QEvent *event)
+{
+    // The editor's own key map claims every key it binds (Ctrl+T swaps two
+    // lines, Ctrl+D doubles one, ...); a key that a command of the window
+    // has is left to that command.
+    if (event->type() == QEvent::ShortcutOverride
+        && windowKeyOwner(static_cast<QKeyEvent *>(event)) == KeyOwner::Enabled) {
+        event->ignore();
+        return true;
+    }
+    return QsciScintilla::event(event);
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
+    // A Ctrl or Alt key of a command reaches the editor only while the
+    // command is disabled: it then does nothing, as the command would.
+    if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        && windowKeyOwner(event) != KeyOwner::None) {
+        event->ignore();
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
     flushChange();
 }

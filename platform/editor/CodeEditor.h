@@ -309,6 +309,7 @@ public:
     void setBuiltInContextMenu(bool on) { m_builtInContextMenu = on; }
 
 protected:
+    bool event(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -319,6 +320,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Whether a command of the window (a menu item, a tool button, a key of
+    // the window's own) has this key, and whether that command is enabled:
+    // such a key is the command's, not the editor's.
+    enum class KeyOwner { None, Enabled, Disabled };
+    KeyOwner windowKeyOwner(const QKeyEvent *event) const;
     // Raises Change for an edit reported earlier, once the edit is done.
     void flushChange();
     void applyStyles();
