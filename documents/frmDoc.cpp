@@ -631,8 +631,10 @@ QString frmDoc::CheckAutoSave()
     const std::optional<QString> copy = docs::OwnFiles::recoverableCopyOf(Filename);
     if (!copy)
         return QString(); // no copy of ours: nothing to offer
+    // Asked once per document, maybe before any window shows: the question names it.
     const int answer = MsgBox(QStringLiteral("The changes you made to this document was not saved properly last time. "
-                                             "Would you like the Autosave Assistant to retreive your latest changes?"),
+                                             "Would you like the Autosave Assistant to retreive your latest changes?\n\n")
+                                  + QDir::toNativeSeparators(Filename),
                               pellor::platform::vbYesNo | pellor::platform::vbQuestion, QStringLiteral("Autosave Feature"));
     if (answer == pellor::platform::vbYes) {
         // The file on disk still holds the old text: the copy stays until the

@@ -30,7 +30,17 @@ std::unique_ptr<PromptService> &slot()
     return service;
 }
 
-QWidget *dialogParent() { return QApplication::activeWindow(); }
+// The window a question belongs to. A splash stays above every other window
+// and would cover a question asked while it shows (the program's start asks
+// some): it makes way for good, and the question stands on its own.
+QWidget *dialogParent()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->windowType() == Qt::SplashScreen && window->isVisible())
+            window->hide();
+    QWidget *active = QApplication::activeWindow();
+    return active && active->windowType() != Qt::SplashScreen ? active : nullptr;
+}
 
 QString titleOrAppName(const QString &title)
 {

@@ -5,6 +5,7 @@
 #include "tests/documents/DocumentFixture.h"
 #include "tests/support/SmallDisk.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -19,9 +20,13 @@ using pellor::test::writeBytes;
 
 namespace {
 
-const QString kRecoveryQuestion = QStringLiteral(
-    "The changes you made to this document was not saved properly last time. "
-    "Would you like the Autosave Assistant to retreive your latest changes?");
+// The question, and under it the document it asks about.
+QString recoveryQuestion(const QString &path)
+{
+    return QStringLiteral("The changes you made to this document was not saved properly last time. "
+                          "Would you like the Autosave Assistant to retreive your latest changes?\n\n")
+           + QDir::toNativeSeparators(path);
+}
 
 // The frame goes away without closing its documents, as when the program dies.
 void dropFrameWithoutUnload(std::unique_ptr<frmMain> &frame)
@@ -116,10 +121,10 @@ TEST_F(DocumentTest, TheNextStartOffersFileDocumentsBack)
     frame = startAgain();
     const auto asked = prompts->askedOf("messageBox");
     ASSERT_EQ(asked.size(), 2);
-    for (const auto &question : asked) {
+    for (const auto &question : asked)
         EXPECT_EQ(question.title, "Autosave Feature");
-        EXPECT_EQ(question.text, kRecoveryQuestion);
-    }
+    EXPECT_EQ(asked[0].text, recoveryQuestion(no));
+    EXPECT_EQ(asked[1].text, recoveryQuestion(yes));
     ASSERT_EQ(AllDocuments().size(), 2);
     frmDoc *declined = AllDocuments()[0];
     frmDoc *doc = AllDocuments()[1];
@@ -210,7 +215,7 @@ TEST_F(DocumentTest, AFileInAReadOnlyFolderIsAutosavedAndOfferedBack)
     prompts->answer(pellor::platform::vbYes);
     frame = startAgain();
     ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
-    EXPECT_EQ(prompts->askedOf("messageBox")[0].text, kRecoveryQuestion);
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].text, recoveryQuestion(path));
     ASSERT_EQ(AllDocuments().size(), 1);
     EXPECT_EQ(AllDocuments()[0]->rt->Text(), "xold\n");
     EXPECT_EQ(readBytes(path + ".auto"), "xold\n");
@@ -323,7 +328,7 @@ TEST(CrashRoundTrip, OnlyCopiesOfAGoneProgramComeBack)
     EXPECT_EQ(recovered[0]->rt->Text(), "untitled text");
     EXPECT_TRUE(recovered[0]->Caption().startsWith("> New Document (Recovered) "));
     ASSERT_EQ(prompts.askedOf("messageBox").size(), 1);
-    EXPECT_EQ(prompts.askedOf("messageBox")[0].text, kRecoveryQuestion);
+    EXPECT_EQ(prompts.askedOf("messageBox")[0].text, recoveryQuestion(titled));
     EXPECT_EQ(recovered[1]->Filename, titled);
     EXPECT_EQ(recovered[1]->rt->Text(), "titled change original");
     ClosingAllWindows = true;

@@ -3,7 +3,9 @@
 // has the keyboard and writes what the user would then see to
 // PELLOR_PROBE_OUT. With PELLOR_PROBE_CRASH set it then autosaves every
 // document; either way it dies without cleaning up, as a killed program does.
-// Questions are answered Yes (the recovery question among them).
+// Questions are answered Yes (the recovery question among them), or, with
+// PELLOR_PROBE_QUESTIONS naming a file, shown as they are to a user (who
+// answers them) and their texts written to that file.
 
 #include "app/ProgramStart.h"
 #include "core/modMain.h"
@@ -16,6 +18,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -60,13 +64,30 @@ void actAsTheUser()
 
 int main(int argc, char **argv)
 {
-    auto &prompts = pellor::platform::ScriptedPrompts::installNew();
-    for (int i = 0; i < 8; ++i)
-        prompts.answer(pellor::platform::vbYes);
+    const QString questionsFile = qEnvironmentVariable("PELLOR_PROBE_QUESTIONS");
+    if (questionsFile.isEmpty()) {
+        auto &prompts = pellor::platform::ScriptedPrompts::installNew();
+        for (int i = 0; i < 8; ++i)
+            prompts.answer(pellor::platform::vbYes);
+    }
 
     pellor::StartProgram program = pellor::app::program();
     const auto makeFrame = program.makeFrame;
-    program.makeFrame = [makeFrame] {
+    program.makeFrame = [makeFrame, questionsFile] {
+        if (!questionsFile.isEmpty()) {
+            // Each message box once, as it shows.
+            auto *seen = new QTimer(qApp);
+            QObject::connect(seen, &QTimer::timeout, qApp, [questionsFile, last = QPointer<QWidget>()]() mutable {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || box == last || !box->isVisible())
+                    return;
+                last = box;
+                QFile out(questionsFile);
+                if (out.open(QIODevice::Append))
+                    out.write((box->windowTitle() + u'\n' + box->text() + QStringLiteral("\n--\n")).toUtf8());
+            });
+            seen->start(20);
+        }
         // Start-up is over when the start procedure says so and the frame
         // is the active window; then the user acts.
         auto *watch = new QTimer(qApp);
