@@ -465,6 +465,8 @@ void frmEditor::RunCommand()
     txtCom->clear();
     txtCom->addItems(history);
     txtCom->setCurrentIndex(0);
+    // The line shows the command again, selected: the next one typed replaces it.
+    txtCom->lineEdit()->selectAll();
 }
 
 void frmEditor::ShowConsole(bool shown)

@@ -590,6 +590,8 @@ void frmOutput::txtCom_Enter()
     }
     txtCom->insertItem(0, typed);
     txtCom->setCurrentIndex(0);
+    // The line shows the command again, selected: the next one typed replaces it.
+    txtCom->lineEdit()->selectAll();
 }
 
 void frmOutput::ExecuteCommand(const QString &line)
