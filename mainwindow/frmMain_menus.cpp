@@ -55,7 +55,11 @@ void frmMain::mnuRecent_Click()
         return;
     assistantPane->selectTab(frmOutput::TabRecent);
     assistantPane->setFocus(Qt::ShortcutFocusReason);
-    assistantPane->lstRec()->setFocus(Qt::ShortcutFocusReason);
+    QTreeWidget *recent = assistantPane->lstRec();
+    // The keyboard lands on a row: Enter opens it, the arrows move from it.
+    if (!recent->currentItem() && recent->topLevelItemCount() > 0)
+        recent->setCurrentItem(recent->topLevelItem(0));
+    recent->setFocus(Qt::ShortcutFocusReason);
 }
 
 void frmMain::ToolsListItem_Click(bool tasks, int Index)

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -760,6 +761,16 @@ bool frmOutput::eventFilter(QObject *watched, QEvent *event)
                 QTimer::singleShot(0, this, [this, list] { listDoubleClick(list); });
                 break;
             }
+        }
+    }
+    if (event->type() == QEvent::KeyPress && watched == m_lists[ListRecent].list) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // The row the keyboard is on, as a double click opens the row under the pointer.
+            if (QTreeWidgetItem *row = m_lists[ListRecent].list->currentItem())
+                row->setSelected(true);
+            openSelectedRecent();
+            return true;
         }
     }
     if (watched == picFocus && event->type() == QEvent::FocusIn)

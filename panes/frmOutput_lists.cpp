@@ -72,8 +72,10 @@ void frmOutput::wireList(ListKind kind)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->viewport()->installEventFilter(this);
     list->setProperty(kOrderProperty, int(Qt::AscendingOrder));
-    if (kind == ListRecent)
+    if (kind == ListRecent) {
+        list->installEventFilter(this); // Enter opens the file, as a double click does
         return;
+    }
 
     // The header's own sorting flips only on the same column; ours always reverses.
     list->header()->setSectionsClickable(true);
