@@ -37,6 +37,7 @@ void HookFrame(DocumentHost &frame)
         *last = doc;
         if (doc)
             doc->Form_Activate();
+        FollowDocumentInFront();
     });
     QObject::connect(frame.autosaveTimer(), &QTimer::timeout, area, [] {
         if (frmDoc *doc = ActiveDocument())

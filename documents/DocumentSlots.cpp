@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <QToolBar>
 
 #include <utility>
@@ -90,6 +91,7 @@ void showInFrame(frmDoc *doc)
     QObject::connect(doc, &QWidget::windowTitleChanged, child, &QWidget::setWindowTitle);
     child->showMaximized();
     BringDocumentForward(doc);
+    FollowDocumentInFront();
 }
 
 void setMainToolbarEnabled(bool enabled)
@@ -345,6 +347,29 @@ void EnableDocumentCommands(bool enabled)
     if (QAction *item = docs::FrameMenuItem(QStringLiteral("LangCommand"), 0))
         item->setEnabled(enabled);
     SetDocumentButtonsEnabled(enabled);
+}
+
+void FollowDocumentInFront()
+{
+    pellor::documents::DocumentHost *main = frame();
+    if (!main || !main->hostWindow())
+        return;
+    QWidget *host = main->hostWindow();
+    if (host->property("followingFront").toBool())
+        return; // one sync already waits
+    host->setProperty("followingFront", true);
+    QTimer::singleShot(0, host, [host] {
+        host->setProperty("followingFront", false);
+        if (!frame() || frame()->hostWindow() != host)
+            return;
+        frmDoc *doc = ActiveDocument();
+        if (doc && !doc->unloaded()) {
+            EnableDocumentCommands(true);
+            doc->SetSelChange();
+        } else if (!doc) {
+            UpdateViewMenus(false, 0);
+        }
+    });
 }
 
 void SetDocumentButtonsEnabled(bool enabled)

@@ -78,6 +78,11 @@ void InsertIntoDocument(pellor::platform::CodeEditor *editor, const QString &tex
 // for the view mode (-1: the active window's).
 void UpdateViewMenus(bool enabled, int viewMode = -1);
 void EnableDocumentCommands(bool enabled);
+// Brings the document commands in step with the document in front (on, with
+// its selection's commands) or with none (off), once the events in hand are
+// handled: a document comes forward by activation, by a hand-over, by the
+// window list or by another one closing, and these may run in any order.
+void FollowDocumentInFront();
 // Only the toolbar buttons that need a document (tag "w").
 void SetDocumentButtonsEnabled(bool enabled);
 

@@ -329,6 +329,9 @@ void frmDoc::closeEvent(QCloseEvent *event)
     }
     ViewMode = 0;
     UpdateViewMenus(false, 0);
+    // The document that came forward above may have been activated before
+    // this one's commands went off, or comes forward only later.
+    FollowDocumentInFront();
     if (slot() > 0 && slot() <= DocumentSlots::MaxSlot)
         DocumentSlots::SlotFree[size_t(slot())] = -1;
     DelAutosaveFile();

@@ -93,6 +93,8 @@ public:
 
     // The MDI sub-window holding this window; null before it is shown in the frame.
     QMdiSubWindow *subWindow() const;
+    // Closed (its window is going).
+    bool unloaded() const { return m_unloaded; }
 
     // --- public methods, in the window's interface order ---
     Q_INVOKABLE void AddToList(int mIndex);
