@@ -1,4 +1,5 @@
 #include "pad/frmEditor.h"
+#include "pad/PadIcon.h"
 
 #include "pad/PadConsole.h"
 #include "pad/PadSettings.h"
@@ -59,6 +60,7 @@ frmEditor::frmEditor(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmEditor"));
     setWindowTitle(QStringLiteral("Zindle Pad"));
+    setWindowIcon(PadIcon()); // the desktop's window list and the about box show it
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);

@@ -226,14 +226,19 @@ TEST_F(PadWindow, ALanguageItemColoursWhateverTheExtension)
 TEST_F(PadWindow, TheAboutBoxShowsTitleAndVersion)
 {
     QString caption, title, version;
+    bool picture = false;
     test::whenModalShows<pad::frmAbout>([&](pad::frmAbout *about) {
         caption = about->windowTitle();
         title = about->lblTitle->text();
         version = about->lblVersion->text();
+        picture = !about->picIcon->pixmap().isNull();
         about->cmdOK->click();
     });
     pad->mnuAbout->trigger();
     EXPECT_EQ(caption, QStringLiteral("About Zindle Pad 1.1"));
     EXPECT_EQ(title, QStringLiteral("Zindle Pad 1.1"));
     EXPECT_EQ(version, QStringLiteral("Version 1.1.0"));
+    // The pad's own picture, which its window also carries.
+    EXPECT_TRUE(picture);
+    EXPECT_FALSE(pad->windowIcon().isNull());
 }
