@@ -594,8 +594,11 @@ Flow ReDimStmt::exec(Runtime &rt)
                     raise(err::Subscript);
             ArrayPtr a = makeArray(upper, false);
             const std::size_t keep = std::min(a->data.size(), old.data.size());
-            for (std::size_t i = 0; i < keep; ++i)
+            for (std::size_t i = 0; i < keep; ++i) {
                 a->data[i] = old.data[i];
+                if ((i & 0xFFFF) == 0xFFFF)
+                    pollTimeout();
+            }
             *slot = Value(a);
         } else {
             *slot = Value(makeArray(upper, false));

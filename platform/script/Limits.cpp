@@ -36,10 +36,12 @@ std::size_t heapInUse()
 }
 
 constexpr std::size_t kMeasureEvery = std::size_t(16) << 20;
+constexpr std::size_t kPollAbove = std::size_t(64) << 10;
 
 } // namespace
 
-LimitsScope::LimitsScope(const Limits &limits) : m_limits(limits), m_baseline(heapInUse()), m_outer(t_limits)
+LimitsScope::LimitsScope(const Limits &limits, std::function<void()> poll)
+    : m_limits(limits), m_poll(std::move(poll)), m_baseline(heapInUse()), m_outer(t_limits)
 {
     t_limits = this;
 }
@@ -60,6 +62,9 @@ void noteAllocation(std::size_t bytes)
     LimitsScope *s = t_limits;
     if (!s)
         return;
+    // Filling a large block takes a while: the run may be out of time first.
+    if (bytes >= kPollAbove && s->m_poll)
+        s->m_poll();
     s->m_noted += bytes;
     if (s->m_noted < kMeasureEvery && bytes < kMeasureEvery / 16)
         return;
@@ -68,6 +73,12 @@ void noteAllocation(std::size_t bytes)
     const std::size_t grown = used > s->m_baseline ? used - s->m_baseline : 0;
     if (bytes > s->m_limits.memoryBudget || grown > s->m_limits.memoryBudget - bytes)
         raise(err::OutOfMemory);
+}
+
+void pollTimeout()
+{
+    if (LimitsScope *s = t_limits; s && s->m_poll)
+        s->m_poll();
 }
 
 void checkStringLength(qsizetype length)

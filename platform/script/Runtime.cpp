@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kMaxDepth = 20000;
 constexpr std::size_t kStackReserve = 512 * 1024;
+constexpr std::size_t kFillStep = std::size_t(1) << 16;
 
 } // namespace
 
@@ -43,7 +44,13 @@ ArrayPtr makeArray(const std::vector<int> &upper, bool fixed)
             raise(err::OutOfMemory);
     }
     checkArrayElements(n);
-    a->data.resize(upper.empty() ? 0 : n);
+    // A large array is filled in steps, between which the run may time out.
+    const std::size_t size = upper.empty() ? 0 : n;
+    a->data.reserve(size);
+    while (a->data.size() < size) {
+        a->data.resize(std::min(size, a->data.size() + kFillStep));
+        pollTimeout();
+    }
     return a;
 }
 
@@ -85,10 +92,13 @@ void Runtime::enter()
         return;
     m_clock.start();
     m_paused = 0;
-    m_ticks = 0;
+    m_seenBeat = g_beat.load(std::memory_order_relaxed);
+    m_beating = timeoutMs >= 0;
+    if (m_beating)
+        attachBeat();
     m_depth = 0;
     frame = &topFrame;
-    m_limitsScope.emplace(limits);
+    m_limitsScope.emplace(limits, [this] { tick(); });
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) == 0) {
         void *addr = nullptr;
@@ -111,6 +121,9 @@ void Runtime::leave()
     topFrame.withStack.clear();
     m_limitsScope.reset();
     exchangeHostCallHook(std::move(m_outerHostHook));
+    if (m_beating)
+        detachBeat();
+    m_beating = false;
 }
 
 void Runtime::checkTime()
@@ -384,6 +397,7 @@ Flow Runtime::execBlock(Block &block)
 {
     for (auto &s : block) {
         line = s->line;
+        tick();
         if (!frame->resumeNext) {
             const Flow f = s->exec(*this);
             if (f != Flow::Normal)

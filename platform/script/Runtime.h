@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -16,6 +17,12 @@
 namespace pellor::platform::vbs {
 
 struct TimeoutSignal {};
+
+// Counts up every few milliseconds while a run with a time-out is going on
+// (attachBeat to detachBeat): a change tells the run to read its clock.
+extern std::atomic<unsigned> g_beat;
+void attachBeat();
+void detachBeat();
 
 class Runtime;
 using BuiltinFn = Value (*)(Runtime &rt, std::vector<Arg> &args);
@@ -104,10 +111,13 @@ public:
     std::shared_ptr<ErrObject> err;
     std::shared_ptr<bool> alive;
 
+    // Called for every statement, loop turn and call: reads the clock when
+    // the beat has moved, so that no statement runs long past the time-out.
     void tick()
     {
-        if (++m_ticks >= 256) {
-            m_ticks = 0;
+        const unsigned beat = g_beat.load(std::memory_order_relaxed);
+        if (beat != m_seenBeat) {
+            m_seenBeat = beat;
             checkTime();
         }
     }
@@ -159,7 +169,8 @@ private:
     std::vector<std::weak_ptr<ClassInstance>> m_instances; // for breaking cycles at the end
     QElapsedTimer m_clock;
     qint64 m_paused = 0;
-    int m_ticks = 0;
+    unsigned m_seenBeat = 0;
+    bool m_beating = false;
     int m_entryDepth = 0;
     int m_depth = 0;
     char *m_stackLimit = nullptr;

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,11 +55,12 @@ void checkArrayElements(std::size_t n);
 void noteAllocation(std::size_t bytes);
 
 // Puts a run's limits in force on this thread for its lifetime, measuring
-// the heap it starts from; those of an outer run come back after it.
+// the heap it starts from; those of an outer run come back after it. poll
+// checks the run's time-out (pollTimeout).
 class LimitsScope
 {
 public:
-    explicit LimitsScope(const Limits &limits);
+    explicit LimitsScope(const Limits &limits, std::function<void()> poll = {});
     ~LimitsScope();
     LimitsScope(const LimitsScope &) = delete;
     LimitsScope &operator=(const LimitsScope &) = delete;
@@ -66,11 +68,17 @@ public:
 private:
     friend const Limits &currentLimits();
     friend void noteAllocation(std::size_t bytes);
+    friend void pollTimeout();
     Limits m_limits;
+    std::function<void()> m_poll;
     std::size_t m_baseline = 0;
     std::size_t m_noted = 0;
     LimitsScope *m_outer = nullptr;
 };
+
+// Long work inside one statement calls this between its steps: it stops
+// the run on this thread when its time is up.
+void pollTimeout();
 
 // Standard run-time error numbers.
 namespace err {

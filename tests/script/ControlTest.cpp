@@ -334,6 +334,32 @@ TEST(ScriptControlRun, TimeoutStopsAnEndlessLoop)
     EXPECT_FALSE(h.sc.timedOutLast());
 }
 
+TEST(ScriptControlRun, TimeoutStopsCodeWithoutLoopsOrCalls)
+{
+    // Each line takes a while and none is a loop turn or a call: the clock is
+    // read between statements all the same.
+    const struct
+    {
+        const char *name;
+        const char *line;
+    } cases[] = {
+        {"arrays", "ReDim a(999999)\n"},
+        {"texts", "s = Space(3000000) & Space(3000000)\n"},
+    };
+    for (const auto &c : cases) {
+        ScriptHarness h;
+        h.sc.Timeout = 100;
+        QString code;
+        for (int i = 0; i < 2000; ++i)
+            code += QString::fromUtf8(c.line);
+        code += QStringLiteral("MsgBox \"finished\"\n");
+        EXPECT_FALSE(h.sc.AddCode(code)) << c.name;
+        EXPECT_EQ(h.timeouts.count(), 1) << c.name;
+        EXPECT_EQ(h.errors.count(), 0) << c.name;
+        EXPECT_TRUE(h.shown.isEmpty()) << c.name;
+    }
+}
+
 TEST(ScriptControlRun, TimeSpentInMessageBoxesDoesNotCount)
 {
     ScriptHarness h;
