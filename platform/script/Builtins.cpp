@@ -65,6 +65,9 @@ Value fCBool(Runtime &, A &a)
 }
 Value fCByte(Runtime &, A &a)
 {
+    // True is all bits set: 255 in a byte.
+    if (const Value v = plainArg(a, 0); v.kind() == Kind::Boolean)
+        return Value::makeByte(v.toBool() ? 255 : 0);
     const int n = lng(a, 0);
     if (n < 0 || n > 255)
         raise(err::Overflow);
@@ -168,6 +171,8 @@ Value fFix(Runtime &, A &a) { return roundWith(a, [](double d) { return std::tru
 
 Value fRound(Runtime &, A &a)
 {
+    if (const Value b = plainArg(a, 0); b.kind() == Kind::Boolean)
+        return b;
     const Value v = numArg(a);
     if (v.isNull())
         return v;
@@ -468,12 +473,17 @@ Table buildTable()
         {"vbThursday", 5}, {"vbFriday", 6}, {"vbSaturday", 7}, {"vbUseSystemDayOfWeek", 0},
         {"vbFirstJan1", 1}, {"vbFirstFourDays", 2}, {"vbFirstFullWeek", 3}, {"vbUseSystem", 0},
         {"vbGeneralDate", 0}, {"vbLongDate", 1}, {"vbShortDate", 2}, {"vbLongTime", 3}, {"vbShortTime", 4},
-        {"vbObjectError", -2147221504}, {"vbBlack", 0}, {"vbRed", 255}, {"vbGreen", 65280},
-        {"vbYellow", 65535}, {"vbBlue", 16711680}, {"vbMagenta", 16711935}, {"vbCyan", 16776960},
-        {"vbWhite", 16777215},
+        {"vbObjectError", -2147221504},
     };
     for (const auto &[name, v] : ints)
         k(name, Value::fromInteger(v));
+    // The colours are Long, however small.
+    const std::pair<const char *, int32_t> colours[] = {
+        {"vbBlack", 0}, {"vbRed", 255}, {"vbGreen", 65280}, {"vbYellow", 65535}, {"vbBlue", 16711680},
+        {"vbMagenta", 16711935}, {"vbCyan", 16776960}, {"vbWhite", 16777215},
+    };
+    for (const auto &[name, v] : colours)
+        k(name, Value(v));
     return t;
 }
 

@@ -213,7 +213,9 @@ std::vector<Token> tokenize(const QString &src)
             if (!ok || v > 0xFFFFFFFFull)
                 syntaxError(1031, line, start - lineStart + 1);
             Token &t = push(Tok::Number, start);
-            if (v <= 0xFFFF && !forceLong)
+            // Four digits or fewer are an Integer ("&HFFFF" is -1); a trailing
+            // "&" keeps the value unsigned, still an Integer where it fits.
+            if ((v <= 0xFFFF && !forceLong) || v <= 0x7FFF)
                 t.value = Value(int16_t(uint16_t(v)));
             else
                 t.value = Value(int32_t(uint32_t(v)));

@@ -191,6 +191,11 @@ int compareValues(const Value &a0, const Value &b0, bool textCompare, bool aLite
     auto cmpNumbers = [](const Value &x, const Value &y) {
         if (x.kind() == Kind::Currency && y.kind() == Kind::Currency)
             return x.currencyScaled() < y.currencyScaled() ? -1 : x.currencyScaled() > y.currencyScaled() ? 1 : 0;
+        // A Single against a Double compares at the Single's precision: CSng(0.1) = 0.1.
+        if ((x.kind() == Kind::Single && y.kind() == Kind::Double) || (x.kind() == Kind::Double && y.kind() == Kind::Single)) {
+            const float p = float(x.toDouble()), q = float(y.toDouble());
+            return p < q ? -1 : p > q ? 1 : 0;
+        }
         const double p = x.toDouble(), q = y.toDouble();
         return p < q ? -1 : p > q ? 1 : 0;
     };

@@ -117,9 +117,10 @@ ExprPtr Parser::parseUnary()
         grow(u.get(), {u->operand.get()});
         return u;
     }
+    // Unary minus binds tighter than "^": -3^2 is 9.
     if (cur().type == Tok::Minus) {
         advance();
-        ExprPtr operand = parseExpr(13);
+        ExprPtr operand = parseUnary();
         if (auto *lit = dynamic_cast<Literal *>(operand.get()); lit && lit->value.isNumeric()) {
             try {
                 lit->value = negate(lit->value);
@@ -135,7 +136,7 @@ ExprPtr Parser::parseUnary()
     }
     if (cur().type == Tok::Plus) {
         advance();
-        return parseExpr(13);
+        return parseUnary();
     }
     return parsePrimary();
 }

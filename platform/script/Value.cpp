@@ -193,9 +193,12 @@ int32_t Value::toLong() const
 bool parseBoolText(const QString &text, bool &out)
 {
     const QStringView t = QStringView(text).trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    // "#TRUE#" and "#FALSE#" are the texts of the literals, as written by Write #.
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
+        || t.compare(QLatin1String("#true#"), Qt::CaseInsensitive) == 0)
         out = true;
-    else if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+    else if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0
+             || t.compare(QLatin1String("#false#"), Qt::CaseInsensitive) == 0)
         out = false;
     else
         return false;
