@@ -125,12 +125,10 @@ Value fInStr(Runtime &, A &a)
     if (arg(a, i).isNull() || arg(a, i + 1).isNull())
         return Value::null();
     auto find = [&](const auto &s, const auto &f) {
-        if (s.isEmpty())
+        if (s.isEmpty() || start > s.size())
             return 0;
         if (f.isEmpty())
             return start;
-        if (start > s.size())
-            return 0;
         if constexpr (Bytes)
             return int(s.indexOf(f, start - 1)) + 1;
         else

@@ -658,8 +658,9 @@ Flow IfStmt::exec(Runtime &rt)
 Flow SelectStmt::exec(Runtime &rt)
 {
     Value t;
+    // A selector that fails under On Error Resume Next runs no case at all.
     if (resumedAfter(rt, [&] { t = Runtime::plain(test->eval(rt)); }))
-        return rt.execBlock(cases.empty() ? elseBlock : cases.front().body);
+        return Flow::Normal;
     const bool tLit = test->isLiteral();
     for (Case &c : cases) {
         for (ExprPtr &v : c.values) {

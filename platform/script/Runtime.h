@@ -88,7 +88,7 @@ public:
     int timeoutMs = 10000;
     Limits limits;
     uint32_t rndState = 0x50000;   // Rnd's generator
-    float rndLast = 0;
+    float rndLast = 0x50000 / 16777216.0f; // what Rnd(0) gives before any other Rnd
 
     void addNamedObject(const QString &name, ObjectPtr object, bool globalMembers);
     // Entry points: start the clock when not already running.

@@ -1,5 +1,6 @@
 ' Under On Error Resume Next an error in a block statement's own expression
-' goes on with the next statement: the first one inside the block.
+' goes on with the next statement: the first one inside the block (a Select
+' Case whose selector fails runs none of its cases).
 Function Boom()
   Boom = 1 / 0
 End Function
@@ -40,11 +41,12 @@ Sub Main
   Err.Clear
   Select Case Boom()
     Case 1
-      MsgBox "Select: the first Case " & Err.Number
+      MsgBox "not the first Case"
     Case Else
       MsgBox "not the Else"
   End Select
-  '> Select: the first Case 11
+  MsgBox "Select: no Case runs " & Err.Number
+  '> Select: no Case runs 11
   Err.Clear
   Select Case 2
     Case 1
