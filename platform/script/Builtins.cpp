@@ -88,7 +88,9 @@ Value fIsArray(Runtime &, A &a) { return Value(arg(a, 0).isArray()); }
 Value fIsObject(Runtime &, A &a) { return Value(arg(a, 0).isObject()); }
 Value fIsNumeric(Runtime &, A &a)
 {
-    const Value &v = arg(a, 0);
+    // An object answers with its default member's value.
+    const Value &given = arg(a, 0);
+    const Value v = given.isObject() && given.object() && given.object()->hasMember(QString()) ? plainArg(a, 0) : given;
     switch (v.kind()) {
     case Kind::Empty: case Kind::Integer: case Kind::Long: case Kind::Single: case Kind::Double:
     case Kind::Currency: case Kind::Boolean: case Kind::Byte:
@@ -227,7 +229,7 @@ Value fSgn(Runtime &, A &a)
 {
     const Value v = numArg(a);
     if (v.isNull())
-        return v;
+        raise(err::InvalidNull);
     const double d = v.toDouble();
     return Value(int16_t(d > 0 ? 1 : d < 0 ? -1 : 0));
 }
@@ -451,6 +453,9 @@ Table buildTable()
     add(t, "SetLocale", fSetLocale, 0, 1);
     addTextBuiltins(t);
     addDateBuiltins(t);
+    for (const char *name : {"cbool", "cbyte", "ccur", "cdate", "cdbl", "cint", "clng", "csng", "cstr", "sgn"})
+        t[QLatin1String(name)].valueOnly = true;
+    t[QStringLiteral("randomize")].statementOnly = true;
 
     k("vbCrLf", Value("\r\n")); k("vbNewLine", Value("\r\n")); k("vbCr", Value("\r"));
     k("vbLf", Value("\n")); k("vbTab", Value("\t")); k("vbNullString", Value(QString()));

@@ -77,11 +77,12 @@ Value datePart(Runtime &, A &a)
 
 Value fWeekday(Runtime &, A &a)
 {
-    if (arg(a, 0).isNull())
-        return Value::null();
+    // The first day is checked also when the date is Null.
     const int first = optInt(a, 1, 1);
     if (first < 0 || first > 7)
         raise(err::InvalidCall);
+    if (arg(a, 0).isNull())
+        return Value::null();
     return Value(int16_t(weekdayOf(dateOf(arg(a, 0)), first)));
 }
 
@@ -264,7 +265,7 @@ Value fWeekdayName(Runtime &, A &a)
 Value fFormatDateTime(Runtime &, A &a)
 {
     if (arg(a, 0).isNull())
-        return Value::null();
+        raise(err::TypeMismatch);
     const double d = dateOf(arg(a, 0));
     const int fmt = optInt(a, 1, 0);
     int y, m, dd, h, mi, s;

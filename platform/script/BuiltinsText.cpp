@@ -161,7 +161,7 @@ Value fInStrRev(Runtime &, A &a)
 Value fReplace(Runtime &rt, A &a)
 {
     if (arg(a, 0).isNull() || arg(a, 1).isNull() || arg(a, 2).isNull())
-        return Value::null();
+        raise(err::InvalidNull);
     const QString s = str(a, 0), f = str(a, 1), r = str(a, 2);
     const int start = optInt(a, 3, 1);
     const int count = optInt(a, 4, -1);
@@ -270,7 +270,7 @@ Value fStrComp(Runtime &, A &a)
 
 Value fSplit(Runtime &rt, A &a)
 {
-    if (arg(a, 0).isNull())
+    if (arg(a, 0).isNull() || (has(a, 1) && arg(a, 1).isNull()))
         raise(err::InvalidNull);
     const QString s = str(a, 0);
     const QString d = has(a, 1) ? str(a, 1) : QStringLiteral(" ");
@@ -307,6 +307,8 @@ Value fSplit(Runtime &rt, A &a)
 Value fJoin(Runtime &rt, A &a)
 {
     const Value &v = arg(a, 0);
+    if (v.isNull() || (has(a, 1) && arg(a, 1).isNull()))
+        raise(err::InvalidNull);
     if (!v.isArray() || v.array()->upper.size() != 1)
         raise(err::TypeMismatch);
     const QString d = has(a, 1) ? str(a, 1) : QStringLiteral(" ");
@@ -510,7 +512,7 @@ QString formatFixed(double d, int places, int leading, int parens, int group)
 Value fFormatNumber(Runtime &, A &a)
 {
     if (arg(a, 0).isNull())
-        return Value::null();
+        raise(err::TypeMismatch);
     const double d = plainArg(a, 0).toDouble();
     return Value(formatFixed(d, optInt(a, 1, -1), optInt(a, 2, -2), optInt(a, 3, -2), optInt(a, 4, -2)));
 }
@@ -518,7 +520,7 @@ Value fFormatNumber(Runtime &, A &a)
 Value fFormatCurrency(Runtime &, A &a)
 {
     if (arg(a, 0).isNull())
-        return Value::null();
+        raise(err::TypeMismatch);
     const double d = plainArg(a, 0).toDouble();
     QString s = formatFixed(std::fabs(d), optInt(a, 1, -1), optInt(a, 2, -2), 0, optInt(a, 4, -2));
     s.prepend(QLatin1Char('$'));
@@ -530,7 +532,7 @@ Value fFormatCurrency(Runtime &, A &a)
 Value fFormatPercent(Runtime &, A &a)
 {
     if (arg(a, 0).isNull())
-        return Value::null();
+        raise(err::TypeMismatch);
     const double d = plainArg(a, 0).toDouble() * 100;
     return Value(formatFixed(d, optInt(a, 1, -1), optInt(a, 2, -2), optInt(a, 3, -2), optInt(a, 4, -2))
                  + QLatin1Char('%'));

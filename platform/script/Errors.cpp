@@ -100,12 +100,12 @@ QString errorDescription(int number)
 
 void raise(int number)
 {
-    throw ScriptError{number, errorDescription(number), {}, 0, 0, {}};
+    throw ScriptError{number, errorDescription(number), {}, 0, 0, {}, {}, 0};
 }
 
 void raise(int number, const QString &description)
 {
-    throw ScriptError{number, description, {}, 0, 0, {}};
+    throw ScriptError{number, description, {}, 0, 0, {}, {}, 0};
 }
 
 } // namespace pellor::platform::vbs

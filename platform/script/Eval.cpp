@@ -214,6 +214,8 @@ Value NameExpr::eval(Runtime &rt)
                 raise(err::TypeMismatch);
             return b->constant;
         }
+        if (b->statementOnly)
+            raise(err::TypeMismatch);
         if (int(args.size()) < b->minArgs || int(args.size()) > b->maxArgs)
             raise(err::WrongArgs);
         ArgScope a(rt);
@@ -272,20 +274,35 @@ void NameExpr::call(Runtime &rt)
         if (!v || (!v->isArray() && !v->isObject()))
             throw namedError(err::TypeMismatch, display);
     }
+    if (res == Res::Builtin) {
+        auto *b = static_cast<Builtin *>(target);
+        // A conversion as a statement has nowhere to put its value.
+        if (b->valueOnly)
+            raise(458);
+        if (b->statementOnly) {
+            if (int(args.size()) < b->minArgs || int(args.size()) > b->maxArgs)
+                raise(err::WrongArgs);
+            ArgScope a(rt);
+            builtinArgs(rt, args, a.v);
+            b->fn(rt, a.v);
+            return;
+        }
+    }
     eval(rt);
 }
 
 Value *NameExpr::ref(Runtime &rt, ArrayPtr *pin)
 {
-    if (res == Res::Local && args.empty())   // the common ByRef argument
+    if (res == Res::Local && args.empty() && !hasParens)   // the common ByRef argument
         return rt.frame->vars[slot];
     ensureResolved(rt, *this);
     bool isConst = false;
     Value *v = variableOf(rt, *this, true, &isConst);
     if (!v || isConst)
         return nullptr;
+    // "o()" of an object is its default member's value, not the variable.
     if (args.empty())
-        return v;
+        return hasParens && v->isObject() ? nullptr : v;
     if (!v->isArray())
         return nullptr;
     const std::vector<int> idx = evalIndices(rt, args);

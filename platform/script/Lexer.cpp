@@ -28,7 +28,7 @@ const QHash<QString, Kw> &keywords()
 
 [[noreturn]] void syntaxError(int number, int line, int column)
 {
-    throw ScriptError{number, errorDescription(number), {}, line, column, {}};
+    throw ScriptError{number, errorDescription(number), {}, line, column, {}, {}, 0};
 }
 
 bool isNameStart(QChar c) { return c.isLetter(); }

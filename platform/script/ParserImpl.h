@@ -89,7 +89,7 @@ private:
 
     [[noreturn]] void fail(int number) const
     {
-        throw ScriptError{number, errorDescription(number), {}, cur().line, cur().column, {}};
+        throw ScriptError{number, errorDescription(number), {}, cur().line, cur().column, {}, {}, 0};
     }
     void expect(Tok t, int number)
     {

@@ -16,7 +16,7 @@ constexpr std::size_t kFillStep = std::size_t(1) << 16;
 
 ScriptError namedError(int number, const QString &name)
 {
-    return ScriptError{number, errorDescription(number) + QStringLiteral(": '") + name + QLatin1Char('\''), {}, 0, 0, {}};
+    return ScriptError{number, errorDescription(number) + QStringLiteral(": '") + name + QLatin1Char('\''), {}, 0, 0, {}, {}, 0};
 }
 
 std::vector<int> indicesOf(std::vector<Arg> &args)
@@ -421,7 +421,9 @@ void Runtime::setError(const ScriptError &e)
 {
     err->number = e.number;
     err->description = e.description;
-    err->source = e.source.isEmpty() ? QStringLiteral("VBScript runtime error") : e.source;
+    err->source = e.source.isEmpty() ? QStringLiteral("Microsoft VBScript runtime error") : e.source;
+    err->helpFile = e.helpFile;
+    err->helpContext = e.helpContext;
 }
 
 ObjectPtr Runtime::withObject()
@@ -681,6 +683,37 @@ void ClassInstance::putMember(const ClassDef::Member &m, std::vector<Arg> &args,
 
 // ---- Err -----------------------------------------------------------------------------
 
+namespace {
+
+// The number Err.Raise records: an HRESULT that stands for one of the
+// language's errors (its own facility, or a standard failure) becomes that
+// error's number; 0 means none (5 is raised).
+int raisedNumber(int32_t n)
+{
+    if (n > 0)
+        return n <= 0xFFFF ? n : 0;
+    const uint32_t h = uint32_t(n);
+    if ((h & 0xFFFF0000u) == 0x800A0000u)
+        return int(h & 0xFFFFu);
+    switch (h) {
+    case 0x8007000Eu: return err::OutOfMemory;
+    case 0x80070057u: return err::InvalidCall;
+    case 0x80070005u: return 70;
+    case 0x80004001u: return 445;
+    case 0x80020003u: case 0x80020006u: return err::NoMember;
+    case 0x80020005u: return err::TypeMismatch;
+    case 0x8002000Au: return err::Overflow;
+    case 0x8002000Bu: return err::Subscript;
+    case 0x8002000Du: return err::ArrayLocked;
+    case 0x8002000Eu: return err::WrongArgs;
+    case 0x80020011u: return err::NotCollection;
+    case 0x80020012u: return err::DivByZero;
+    default: return n;
+    }
+}
+
+} // namespace
+
 // Member names come lower-cased by the parser (or empty for the default member).
 Value ErrObject::get(const QString &n, std::vector<Arg> &args)
 {
@@ -701,7 +734,7 @@ Value ErrObject::get(const QString &n, std::vector<Arg> &args)
     if (n == QLatin1String("raise")) {
         if (args.empty() || args.size() > 5)
             raise(err::WrongArgs);
-        const int num = args[0].get().toLong();
+        const int num = raisedNumber(Runtime::plain(args[0].get()).toLong());
         if (num == 0)
             raise(err::InvalidCall);
         ScriptError e;
@@ -710,9 +743,9 @@ Value ErrObject::get(const QString &n, std::vector<Arg> &args)
         e.description = args.size() > 2 && !args[2].get().isEmpty() ? args[2].get().toString()
                                                                      : errorDescription(num);
         if (args.size() > 3)
-            helpFile = args[3].get().toString();
+            e.helpFile = args[3].get().toString();
         if (args.size() > 4)
-            helpContext = args[4].get().toLong();
+            e.helpContext = args[4].get().toLong();
         throw e;
     }
     raise(err::NoMember);

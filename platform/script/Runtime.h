@@ -31,6 +31,8 @@ struct Builtin
     BuiltinFn fn = nullptr;
     int minArgs = 0, maxArgs = 0;
     bool isConstant = false;
+    bool valueOnly = false;      // a conversion: refused as a statement (458)
+    bool statementOnly = false;  // Randomize: has no value (13)
     Value constant;
 };
 // The built-in functions and constants, by lower-case name.

@@ -30,6 +30,8 @@ struct ScriptError
     int line = 0;
     int column = 0;
     QString text;
+    QString helpFile;      // given to Err.Raise; empty for any other error
+    int helpContext = 0;
 };
 
 // Limits that stop a runaway script with an error before it takes all memory.
