@@ -428,8 +428,7 @@ void recoverUntitled(const QString &copy)
     frmDoc *doc = CreateNewDocument(QStringLiteral("Txt"), copy);
     if (!doc)
         return; // no window was made: the copy stays for the next start
-    doc->Changed = true;
-    doc->SetCaption(true);
+    doc->markUnsavedText();
     const QString mine = doc->GetAutosaveFile();
     QDir().mkpath(QFileInfo(mine).absolutePath());
     if (!QFile::rename(copy, mine)) {

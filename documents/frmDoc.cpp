@@ -342,8 +342,18 @@ void frmDoc::closeEvent(QCloseEvent *event)
 
 void frmDoc::rt_Change()
 {
-    Changed = true;
-    SetCaption(true);
+    // Undone or redone back to the text last read or saved, the document is
+    // unchanged again: no mark, and no question when it is closed. In the
+    // design view the editor only holds the page's copy, which the page's
+    // own state governs.
+    if (ViewMode != 1 && m_savePointIsFile && !rt->isModified()) {
+        Changed = false;
+        DChanged = false;
+        SetCaption(false);
+    } else {
+        Changed = true;
+        SetCaption(true);
+    }
     if (ActiveDocument() == this)
         SetSelChange(); // an edit, undone or redone, changes what Undo and Redo can do
 }
@@ -619,6 +629,13 @@ void frmDoc::autosaveFinished(bool ok, const QString &error)
            pellor::platform::vbExclamation, QStringLiteral("Autosave Feature"));
 }
 
+void frmDoc::markUnsavedText()
+{
+    m_savePointIsFile = false;
+    Changed = true;
+    SetCaption(true);
+}
+
 QByteArray frmDoc::textSnapshot()
 {
     // The buffer is reused once the writer has let go of it, so a large
@@ -645,8 +662,7 @@ QString frmDoc::CheckAutoSave()
         // try when it cannot be read now). It is this session's from now on,
         // under the name this session writes it.
         if (rt->OpenFile(*copy)) {
-            Changed = true;
-            SetCaption(true);
+            markUnsavedText();
             if (*copy == GetAutosaveFile()) {
                 docs::OwnFiles::record(*copy, Filename);
             } else {

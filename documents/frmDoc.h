@@ -132,7 +132,15 @@ public:
     void noteDesignCopyWritten() { m_designCopyWritten = true; }
     // The file as this document last read or wrote it; a save asks before it
     // replaces a file another program has changed since.
-    void rememberDiskState() { m_diskStamp = pellor::documents::DiskStamp::of(Filename); }
+    // The editor's save point then stands for the file's text again.
+    void rememberDiskState()
+    {
+        m_diskStamp = pellor::documents::DiskStamp::of(Filename);
+        m_savePointIsFile = true;
+    }
+    // The text holds changes that no undo can take back to the file's text
+    // (a recovered copy was loaded): it stays changed until it is saved.
+    void markUnsavedText();
     bool changedOnDisk() const;
     // Waits for an autosave copy still being written (tests, benchmarks).
     void waitForAutosave() { m_autosave.waitForDone(); }
@@ -169,6 +177,9 @@ private:
     bool m_designCopyWritten = false;
     bool m_activating = false;
     bool m_unloaded = false; // closed: no autosave copy may be written any more
+    // Undo back to the editor's save point gives the saved text back (false
+    // after a recovered copy was loaded in place of the file's text).
+    bool m_savePointIsFile = true;
     QByteArray m_snapshot;
     pellor::documents::DiskStamp m_diskStamp;
     // What the last autosave asked for held, so a text nobody has touched

@@ -137,6 +137,13 @@ TEST_F(DocumentTest, TheNextStartOffersFileDocumentsBack)
     EXPECT_EQ(tabText(doc), "yes.html *");
     EXPECT_TRUE(QFileInfo::exists(yes + ".auto"));
     EXPECT_EQ(readBytes(yes), "<p>old</p>");
+    // Undo cannot take the recovered text back to the file's: it stays changed.
+    typeInto(doc, "x");
+    doc->rt->ExecuteCmd(pellor::platform::CmdUndo);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(doc->rt->Text(), "<p>newer</p><p>old</p>");
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(tabText(doc), "yes.html *");
     prompts->answer(pellor::platform::vbNo); // closed without saving
     ASSERT_TRUE(doc->Unload());
     EXPECT_FALSE(QFileInfo::exists(yes + ".auto"));

@@ -223,6 +223,50 @@ TEST_F(DocumentTest, ClosingAskesOnlyForChangedDocuments)
     EXPECT_TRUE(frame->picFiles->isHidden());
 }
 
+TEST_F(DocumentTest, UndoBackToTheSavedTextLeavesTheDocumentUnchanged)
+{
+    using pellor::test::press;
+    const QString path = file("undo.txt", "abc");
+    frmDoc *doc = open(path);
+    pellor::test::clickInto(doc);
+    const auto undoUntil = [&](const QString &text) {
+        for (int i = 0; i < 10 && doc->rt->Text() != text; ++i)
+            press(Qt::Key_Z, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        return doc->rt->Text();
+    };
+
+    press("xy");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tabText(doc), "undo.txt *");
+    ASSERT_EQ(undoUntil("abc"), "abc");
+    EXPECT_FALSE(doc->Changed);
+    EXPECT_EQ(tabText(doc), "undo.txt");
+    press(Qt::Key_Y, Qt::ControlModifier); // redone: changed again
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(tabText(doc), "undo.txt *");
+
+    // After a save, the saved text is the one undo must reach, in both directions.
+    ASSERT_TRUE(SaveDocumentFile(doc->slot()));
+    const QString saved = doc->rt->Text();
+    press("z");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(undoUntil(saved), saved);
+    EXPECT_EQ(tabText(doc), "undo.txt");
+    ASSERT_EQ(undoUntil("abc"), "abc"); // now before the saved text
+    EXPECT_TRUE(doc->Changed);
+    EXPECT_EQ(tabText(doc), "undo.txt *");
+    press(Qt::Key_Y, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(doc->rt->Text(), saved);
+    EXPECT_FALSE(doc->Changed);
+
+    EXPECT_TRUE(doc->Unload());
+    EXPECT_TRUE(prompts->askedOf("messageBox").isEmpty());
+    EXPECT_EQ(readBytes(path), saved.toUtf8());
+}
+
 TEST_F(DocumentTest, YesWithACancelledSaveKeepsTheUntitledWindowOpen)
 {
     CreateNewDocument("html");
