@@ -142,7 +142,7 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
     // scrolled sideways.
     SendScintilla(SCI_SETBUFFEREDDRAW, 1L);
     setUtf8(true);
-    setEolMode(EolWindows);
+    setEolMode(EolUnix);
     setWrapMode(WrapNone);
 
     std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), m_colors.begin());

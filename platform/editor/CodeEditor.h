@@ -377,7 +377,7 @@ private:
     bool m_lineNumbering = true;
     bool m_leftMargin = true;
     bool m_colorSyntax = true;
-    bool m_crlf = true;
+    bool m_crlf = false; // new lines end as this platform's text files do
     bool m_expandTabs = false;
     bool m_normalizeCase = false;
     int m_autoIndentMode = 0;

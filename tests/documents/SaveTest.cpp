@@ -144,6 +144,35 @@ TEST_F(DocumentTest, SaveWritesTheSameBytesBackAndClearsTheMark)
     EXPECT_EQ(tabText(doc), "cp.txt");
 }
 
+TEST_F(DocumentTest, NewDocumentsEndLinesWithLfAndFilesKeepTheirOwn)
+{
+    // Typed into a new document with no stored options: a script that runs.
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }));
+    frmDoc *doc = CreateNewDocument("Txt");
+    clickInto(doc);
+    press("#!/bin/sh");
+    press(Qt::Key_Return);
+    press("echo hi");
+    const QString script = dir + "/new.sh";
+    prompts->answerSaveName(script);
+    ASSERT_TRUE(SaveDocumentFile(doc->slot()));
+    EXPECT_EQ(readBytes(script), "#!/bin/sh\necho hi");
+
+    // An opened file's own line end is the one Enter adds.
+    for (const QByteArray &end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        const QString path = file("own.txt", "a" + end + "b");
+        frmDoc *own = open(path);
+        clickInto(own);
+        press(Qt::Key_End, Qt::ControlModifier);
+        press(Qt::Key_Return);
+        press("c");
+        EXPECT_EQ(frame->ExecM("&Save Document"), "");
+        EXPECT_EQ(readBytes(path), "a" + end + "b" + end + "c");
+        ASSERT_TRUE(own->Unload());
+    }
+}
+
 TEST_F(DocumentTest, SavePromptWithNothingChangedAnswersYesSilently)
 {
     open(file("a.txt", "a"));
