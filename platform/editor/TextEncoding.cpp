@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <optional>
 
 namespace pellor::platform {
@@ -64,18 +65,30 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 const QByteArray kUtf16LEBom("\xFF\xFE");
 const QByteArray kUtf16BEBom("\xFE\xFF");
 
-// UTF-16 text after its mark, or nullopt where the bytes are not UTF-16 (an
-// odd length, a lone surrogate): such a file is read byte for byte instead.
+bool isLittleEndian(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16LENoBom;
+}
+
+qsizetype markSize(TextEncoding encoding)
+{
+    return encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE ? 2 : 0;
+}
+
+// UTF-16 text after its mark (if the encoding has one), or nullopt where the
+// bytes are not UTF-16 (an odd length, a lone surrogate): such a file is read
+// byte for byte instead.
 std::optional<QString> decodeUtf16(const QByteArray &bytes, TextEncoding encoding)
 {
     if (bytes.size() % 2 != 0)
         return std::nullopt;
     // Every surrogate in its pair: the toolkit's decoder would replace a lone
     // one and report nothing, and the file would not come back as it was.
-    const bool little = encoding == TextEncoding::Utf16LE;
+    const bool little = isLittleEndian(encoding);
+    const qsizetype start = markSize(encoding);
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const auto unit = [&](qsizetype i) { return little ? char16_t(p[i] | p[i + 1] << 8) : char16_t(p[i] << 8 | p[i + 1]); };
-    for (qsizetype i = 2; i < bytes.size(); i += 2) {
+    for (qsizetype i = start; i < bytes.size(); i += 2) {
         const char16_t u = unit(i);
         if (QChar::isLowSurrogate(u))
             return std::nullopt;
@@ -85,12 +98,40 @@ std::optional<QString> decodeUtf16(const QByteArray &bytes, TextEncoding encodin
             i += 2;
         }
     }
-    QStringDecoder decoder(encoding == TextEncoding::Utf16LE ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+    // A text without a mark that starts with one would lose it on the way
+    // in: the decoder is told to keep it as a character.
+    QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
+    QString text = decoder.decode(QByteArrayView(bytes).sliced(start));
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+// The byte order whose pattern of NUL bytes the start of a file shows:
+// UTF-16 of Latin text has a zero half in most characters, always on the
+// same side of the pair, and few zeros on the other side (characters such
+// as U+0100 or U+4E00). Text of other scripts has no such pattern and is
+// not recognised without a mark.
+std::optional<TextEncoding> utf16ByNulPattern(const QByteArray &bytes)
+{
+    if (bytes.size() < 2 || bytes.size() % 2 != 0)
+        return std::nullopt;
+    const qsizetype n = std::min<qsizetype>(bytes.size(), 4096);
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i + 1 < n; i += 2) {
+        evenZeros += bytes[i] == 0;
+        oddZeros += bytes[i + 1] == 0;
+    }
+    const qsizetype units = n / 2;
+    const auto shows = [units](qsizetype zeros, qsizetype otherZeros) {
+        return zeros * 2 >= units && otherZeros * 4 < zeros;
+    };
+    if (shows(oddZeros, evenZeros))
+        return TextEncoding::Utf16LENoBom;
+    if (shows(evenZeros, oddZeros))
+        return TextEncoding::Utf16BENoBom;
+    return std::nullopt;
 }
 
 } // namespace
@@ -102,6 +143,8 @@ TextEncoding DetectEncoding(const QByteArray &bytes)
     for (const TextEncoding wide : {TextEncoding::Utf16LE, TextEncoding::Utf16BE})
         if (bytes.startsWith(wide == TextEncoding::Utf16LE ? kUtf16LEBom : kUtf16BEBom) && decodeUtf16(bytes, wide))
             return wide;
+    if (const auto wide = utf16ByNulPattern(bytes); wide && decodeUtf16(bytes, *wide))
+        return *wide;
     return IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
@@ -116,6 +159,8 @@ QByteArray ToUtf8(const QByteArray &bytes, TextEncoding encoding)
         return bytes.mid(kUtf8Bom.size());
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16LENoBom:
+    case TextEncoding::Utf16BENoBom:
         return decodeUtf16(bytes, encoding).value_or(QString()).toUtf8();
     }
     return bytes;
@@ -196,11 +241,15 @@ QByteArray EncodeForWrite(const QByteArray &utf8, TextEncoding &encoding)
     case TextEncoding::Utf8Bom:
         return kUtf8Bom + utf8;
     case TextEncoding::Utf16LE:
-    case TextEncoding::Utf16BE: {
-        QStringEncoder encoder(encoding == TextEncoding::Utf16LE ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
-                               QStringEncoder::Flag::Stateless);
+    case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16LENoBom:
+    case TextEncoding::Utf16BENoBom: {
+        const bool little = isLittleEndian(encoding);
+        QStringEncoder encoder(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE, QStringEncoder::Flag::Stateless);
         const QByteArray wide = encoder.encode(QString::fromUtf8(utf8));
-        return (encoding == TextEncoding::Utf16LE ? kUtf16LEBom : kUtf16BEBom) + wide;
+        if (markSize(encoding) == 0)
+            return wide;
+        return (little ? kUtf16LEBom : kUtf16BEBom) + wide;
     }
     case TextEncoding::Windows1252:
         break;

@@ -5,19 +5,23 @@
 // so a Windows-1252 file decoded and encoded again is unchanged. A document
 // that starts with a byte-order mark is UTF-8 or UTF-16 (little or big
 // endian) by its mark: the mark is not part of its text, and is written back.
+// A document without a mark whose start shows UTF-16's pattern of NUL bytes
+// (the zero half of most characters, on the same side of each pair) is
+// UTF-16 of that byte order, and is written back without a mark.
 
 #include <QByteArray>
 #include <QString>
 
 namespace pellor::platform {
 
-enum class TextEncoding { Utf8, Windows1252, Utf8Bom, Utf16LE, Utf16BE };
+enum class TextEncoding { Utf8, Windows1252, Utf8Bom, Utf16LE, Utf16BE, Utf16LENoBom, Utf16BENoBom };
 
 bool IsValidUtf8(const char *data, qsizetype size);
 inline bool IsValidUtf8(const QByteArray &bytes) { return IsValidUtf8(bytes.constData(), bytes.size()); }
 
 // A document's encoding: by its byte-order mark where it has one that its
-// bytes bear out, else UTF-8 or Windows-1252.
+// bytes bear out, else UTF-16 by the NUL bytes of its start where the whole
+// file decodes as such, else UTF-8 or Windows-1252.
 TextEncoding DetectEncoding(const QByteArray &bytes);
 // A document's bytes as UTF-8 text, without the byte-order mark.
 QByteArray ToUtf8(const QByteArray &bytes, TextEncoding encoding);

@@ -326,6 +326,17 @@ TEST_F(DocumentTest, SavingOverAFileAnotherProgramChangedAsksFirst)
     }
 }
 
+TEST_F(DocumentTest, DeletingACharacterOfUtf16WithoutAMarkShiftsNoBytePair)
+{
+    const QString path = file("wide.txt", QByteArray("o\0n\0e\0\n\0t\0w\0o\0", 14));
+    frmDoc *doc = open(path);
+    EXPECT_EQ(doc->rt->Text(), "one\ntwo");
+    clickInto(doc);
+    press(Qt::Key_Delete);
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readBytes(path), QByteArray("n\0e\0\n\0t\0w\0o\0", 12));
+}
+
 TEST_F(DocumentTest, MarkedUnicodeFilesAreEditedAsTextAndKeepTheirMark)
 {
     struct Case
@@ -340,6 +351,9 @@ TEST_F(DocumentTest, MarkedUnicodeFilesAreEditedAsTextAndKeepTheirMark)
         {"utf-16 be", QByteArray("\xFE\xFF" "\0a\0b\0\r\0\n", 10), QByteArray("\xFE\xFF" "\0x\0a\0b\0\r\0\n", 12)},
         // Not UTF-16 after all (an odd length): read and written byte for byte.
         {"mark, odd length", QByteArray("\xFF\xFE" "abc", 5), QByteArray("x\xFF\xFE" "abc", 6)},
+        // No mark: known by the NUL halves, and saved without a mark.
+        {"utf-16 le, no mark", QByteArray("a\0b\0\r\0\n\0", 8), QByteArray("x\0a\0b\0\r\0\n\0", 10)},
+        {"utf-16 be, no mark", QByteArray("\0a\0b\0\r\0\n", 8), QByteArray("\0x\0a\0b\0\r\0\n", 10)},
     };
     int n = 0;
     for (const Case &c : cases) {

@@ -157,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"utf8_bom", QByteArray("\xef\xbb\xbfx = 1\r\n"), TextEncoding::Utf8Bom},
         RoundTrip{"utf16le_bom_surrogate_pair", QByteArray("\xff\xfe" "a\0\x3d\xd8\x00\xde\r\0\n\0", 10), TextEncoding::Utf16LE},
         RoundTrip{"utf16be_bom", QByteArray("\xfe\xff" "\0a\0\xe9\0\n", 8), TextEncoding::Utf16BE},
+        // Without a mark: by the NUL half of each pair, written back without one.
+        RoundTrip{"utf16le_no_bom", QByteArray("h\0i\0\r\0\n\0\xe9\0\x00\x4e", 12), TextEncoding::Utf16LENoBom},
+        RoundTrip{"utf16be_no_bom", QByteArray("\0h\0i\0\n\0\xe9", 8), TextEncoding::Utf16BENoBom},
+        RoundTrip{"utf16le_no_bom_one_char", QByteArray("a\0", 2), TextEncoding::Utf16LENoBom},
+        RoundTrip{"nul_pattern_lone_surrogate", QByteArray("a\0\x3d\xd8" "b\0", 6), TextEncoding::Windows1252},
+        RoundTrip{"nuls_on_both_sides", QByteArray("\0\0\0\0a\0", 6), TextEncoding::Utf8},
         RoundTrip{"utf16le_lone_surrogate", QByteArray("\xff\xfe" "\x3d\xd8" "a\0", 6), TextEncoding::Windows1252},
         RoundTrip{"nul_bytes", QByteArray("a\0b\0\r\n\0", 7), TextEncoding::Utf8},
         RoundTrip{"windows1252", QByteArray("caf\xe9 \x80 \x93quoted\x94\r\n"), TextEncoding::Windows1252},

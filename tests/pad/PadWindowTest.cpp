@@ -74,6 +74,22 @@ TEST_F(PadWindow, AFailedOpenKeepsTheTextAndTheFileName)
     EXPECT_TRUE(dialogs[0].file.filter.endsWith(QStringLiteral("|Pascal Source Files|*.pas")));
 }
 
+TEST_F(PadWindow, Utf16WithoutAMarkIsEditedAsTextAndSavedAsItCame)
+{
+    const QByteArray le("h\0i\0\n\0", 6), be("\0h\0i\0\n", 6);
+    for (const QByteArray &bytes : {le, be}) {
+        const QString name = path(QStringLiteral("wide.txt"));
+        test::writeFile(name, bytes);
+        prompts->answerFiles({name});
+        key(Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(pad->txtEdit->Text(), QStringLiteral("hi\n"));
+        key(Qt::Key_Home, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(test::readFile(name), bytes.mid(2));
+    }
+}
+
 TEST_F(PadWindow, TheSaveQuestion)
 {
     struct Case
