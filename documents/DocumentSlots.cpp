@@ -9,6 +9,7 @@
 #include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/savefile/RegularFile.h"
 #include "platform/webview/DesignEdit.h"
 #include "platform/text/NameFilter.h"
 
@@ -182,6 +183,14 @@ bool OpenDocumentFile(QString &fileName, bool pictureOnly, bool isFtp, QString &
     const QFileInfo info(fileName);
     if (!info.exists()) {
         tellUnableToOpen(fileName);
+        return false;
+    }
+    // A folder, pipe or device is never read: a pipe would hold the whole
+    // frame until some other program wrote to it.
+    if (const QString kind = pellor::platform::SpecialFileKind(fileName); !kind.isEmpty()) {
+        MsgBox(QStringLiteral("Unable to open the file ") + fileName + QStringLiteral(". ")
+                   + pellor::platform::NotARegularFileReason(kind),
+               pellor::platform::vbInformation, QStringLiteral("Unable To Open"));
         return false;
     }
     const QString longForm = QDir::cleanPath(info.absoluteFilePath());

@@ -1,5 +1,6 @@
 #include "Code/Hexedit/FileBuffer.h"
 
+#include "platform/savefile/RegularFile.h"
 #include "platform/savefile/SaveFile.h"
 
 #include <algorithm>
@@ -28,8 +29,9 @@ FileBuffer::~FileBuffer() = default;
 QString FileBuffer::load(const QString &path)
 {
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        return file->errorString();
+    QString error;
+    if (!pellor::platform::OpenRegularFileForReading(*file, &error))
+        return error;
     const qint64 size = file->size();
     if (size <= 0)
         return kEmptyFile;

@@ -1,6 +1,7 @@
 #include "Code/Hexedit/frmBin.h"
 
 #include "platform/prompt/Prompt.h"
+#include "platform/savefile/RegularFile.h"
 #include "platform/text/VisibleText.h"
 
 #include <QAction>
@@ -361,6 +362,13 @@ void frmBin::cmdFileOpen_Click()
         StartFile.clear();
     }
 
+    // A folder, pipe or device is never read (a pipe would hold the window
+    // until some program wrote to it); the file shown stays.
+    if (const QString kind = pellor::platform::SpecialFileKind(path); !kind.isEmpty()) {
+        ErrMsgProc(QStringLiteral("Unable to open ") + path + QStringLiteral(". ")
+                   + pellor::platform::NotARegularFileReason(kind));
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString error = FileData.load(path);
     QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
 #include "platform/editor/CodeEditor.h"
 
 #include "platform/editor/CodeEditorPrivate.h"
+#include "platform/savefile/RegularFile.h"
 #include "platform/savefile/SaveFile.h"
 
 #include <QFile>
@@ -17,11 +18,8 @@ using namespace editor_detail;
 bool CodeEditor::OpenFile(const QString &path, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!OpenRegularFileForReading(file, error))
         return false;
-    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)

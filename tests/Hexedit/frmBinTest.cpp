@@ -2,7 +2,9 @@
 #include "tests/Hexedit/BinFixture.h"
 
 #include "tests/commands/PdfText.h"
+#include "tests/support/NamedPipe.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QTimer>
@@ -79,6 +81,41 @@ TEST_F(BinTest, AFileThatCannotBeReadLeavesAnEmptyWindowAndSaysWhy)
     EXPECT_FALSE(win->cmdSave->isEnabled());
     key(Qt::Key_Down); // nothing to move
     EXPECT_EQ(win->page().pageStart, 0);
+}
+
+TEST_F(BinTest, WhatIsNotAFileIsRefusedUnreadAndTheFileShownStays)
+{
+    pellor::test::NamedPipe pipe(dir + "/pipe.bin");
+    ASSERT_TRUE(pipe.made());
+    const QString first = file("first.bin", counting(20));
+    start(first);
+    const QString folder = dir + "/folder.bin";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case
+    {
+        QString path;
+        const char *what;
+        bool fromDialog;
+    };
+    const Case cases[] = {{pipe.path(), "a named pipe", false},
+                          {pipe.path(), "a named pipe", true},
+                          {"/dev/null", "a device", true},
+                          {folder, "a folder", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.fromDialog ? " from the dialog" : " from the command line"));
+        prompts->asked.clear();
+        if (c.fromDialog) {
+            prompts->answerFiles({c.path});
+            trigger("&File", "&Open File");
+        } else {
+            start(c.path);
+        }
+        ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
+        EXPECT_EQ(lastMessage(), "Unable to open " + c.path + ". It is " + c.what + ", not a file.");
+        EXPECT_EQ(win->panelText(1), first);
+        EXPECT_EQ(win->panelText(4), "Filesize : 20 Bytes ");
+    }
+    EXPECT_FALSE(pipe.wasOpenedForReading());
 }
 
 TEST_F(BinTest, OpeningOverChangesAsksAndCancelKeepsEverything)

@@ -5,6 +5,7 @@
 #include "pad/frmAbout.h"
 #include "tests/pad/PadFixture.h"
 #include "tests/support/ModalWait.h"
+#include "tests/support/NamedPipe.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -88,6 +89,43 @@ TEST_F(PadWindow, Utf16WithoutAMarkIsEditedAsTextAndSavedAsItCame)
         key(Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(test::readFile(name), bytes.mid(2));
     }
+}
+
+TEST_F(PadWindow, WhatIsNotAFileIsRefusedUnreadAndTheTextStays)
+{
+    test::NamedPipe pipe(path(QStringLiteral("pipe.txt")));
+    ASSERT_TRUE(pipe.made());
+    test::writeFile(path(QStringLiteral("a.pas")), "begin end");
+    prompts->answerFiles({path(QStringLiteral("a.pas"))});
+    key(Qt::Key_O, Qt::ControlModifier);
+    for (const QString &odd : {pipe.path(), QStringLiteral("/dev/null"), folder}) {
+        SCOPED_TRACE(odd.toStdString());
+        prompts->asked.clear();
+        prompts->answerFiles({odd});
+        key(Qt::Key_O, Qt::ControlModifier);
+        const auto asked = prompts->askedOf(QStringLiteral("messageBox"));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("Unable to open file ") + odd + QStringLiteral(". It is ")))
+            << asked[0].text.toStdString();
+        EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral(", not a file."))) << asked[0].text.toStdString();
+        EXPECT_EQ(pad->txtEdit->Text(), QStringLiteral("begin end"));
+        EXPECT_EQ(pad->CurrentFile(), path(QStringLiteral("a.pas")));
+    }
+    EXPECT_FALSE(pipe.wasOpenedForReading());
+}
+
+TEST(PadStart, ANamedPipeOnTheCommandLineIsRefusedUnread)
+{
+    auto &prompts = platform::ScriptedPrompts::installNew();
+    const QString dir = test::TestEnvironment::instance()->makeDir(QStringLiteral("pipes"));
+    test::NamedPipe pipe(dir + QStringLiteral("/pipe.txt"));
+    ASSERT_TRUE(pipe.made());
+    std::unique_ptr<pad::frmEditor> window(pad::Main(pipe.path()));
+    EXPECT_TRUE(window->txtEdit->Text().isEmpty());
+    const auto asked = prompts.askedOf(QStringLiteral("messageBox"));
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Unable to open file ") + pipe.path() + QStringLiteral(". It is a named pipe, not a file."));
+    EXPECT_FALSE(pipe.wasOpenedForReading());
 }
 
 TEST_F(PadWindow, TheSaveQuestion)
