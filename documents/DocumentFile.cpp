@@ -156,8 +156,13 @@ QString AutosavePath(const QString &filename, const QString &caption, bool untit
         return AutosaveSession::folder() + u'/' + UntitledAutosaveName(caption);
     const QString beside = filename + QStringLiteral(".auto");
     if (!folderWritable(filename) || (QFileInfo::exists(beside) && !OwnFiles::isOwn(beside)))
-        return AppPaths::autosaveFolder() + QStringLiteral("/files/") + shortHash(filename) + QStringLiteral(".auto");
+        return FallbackAutosavePath(filename);
     return beside;
+}
+
+QString FallbackAutosavePath(const QString &filename)
+{
+    return AppPaths::autosaveFolder() + QStringLiteral("/files/") + shortHash(filename) + QStringLiteral(".auto");
 }
 
 QString DesignCopyPath(const QString &filename) { return filename + QStringLiteral(".tmp"); }
@@ -389,15 +394,27 @@ AutosaveWriter::AutosaveWriter(Finished finished) : m_finished(std::move(finishe
 
 AutosaveWriter::~AutosaveWriter() { waitForDone(); }
 
-void AutosaveWriter::submit(const QString &path, QByteArray utf8, TextEncoding encoding)
+void AutosaveWriter::submit(const Target &target, QByteArray utf8, TextEncoding encoding)
 {
     QMutexLocker lock(&m_mutex);
-    m_waiting = Job{path, std::move(utf8), encoding};
+    m_waiting = Job{target, std::move(utf8), encoding};
     if (m_running)
         return; // the running worker picks the newest job up when it is done
     m_running = true;
     QThreadPool::globalInstance()->start([this] { runJobs(); });
 }
+
+namespace {
+
+bool writeCopy(const QString &path, const AutosaveWriter::Target &target, const QByteArray &bytes, QString *error)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // Recorded before the file exists, so a crash mid-write still finds it ours.
+    OwnFiles::record(path, target.untitled ? QString() : target.filename);
+    return WriteWholeFile(path, bytes, error);
+}
+
+} // namespace
 
 void AutosaveWriter::runJobs()
 {
@@ -413,14 +430,34 @@ void AutosaveWriter::runJobs()
             job = std::move(*m_waiting);
             m_waiting.reset();
         }
+        const Target &target = job.target;
         const QByteArray bytes = EncodeForWrite(job.utf8, job.encoding);
-        QDir().mkpath(QFileInfo(job.path).absolutePath());
+        job.utf8.clear();
+        QString path = AutosavePath(target.filename, target.caption, target.untitled);
         QString error;
-        const bool ok = WriteWholeFile(job.path, bytes, &error);
+        bool ok = writeCopy(path, target, bytes, &error);
+        if (!ok && !target.untitled) {
+            // The file's own disk has no room (or fails): the program's own
+            // folder keeps the text, and the next start offers it back.
+            const QString fallback = FallbackAutosavePath(target.filename);
+            if (fallback != path && writeCopy(fallback, target, bytes, nullptr)) {
+                ok = true;
+                path = fallback;
+            }
+        }
+        if (ok && !target.untitled) {
+            // The document's copies elsewhere hold older text.
+            for (const QString &older : {AutosavePath(target.filename, target.caption, false),
+                                         FallbackAutosavePath(target.filename)})
+                if (older != path)
+                    OwnFiles::removeOwn(older);
+        }
         if (m_finished)
-            m_finished(ok, error);
+            m_finished(ok, error, ok ? path : QString());
         QMutexLocker lock(&m_mutex);
         m_lastOk = ok;
+        if (ok)
+            m_lastWritten = path;
     }
 }
 
@@ -443,6 +480,12 @@ bool AutosaveWriter::lastWriteOk() const
 {
     QMutexLocker lock(&m_mutex);
     return m_lastOk;
+}
+
+QString AutosaveWriter::lastWritten() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastWritten;
 }
 
 } // namespace pellor::documents

@@ -32,10 +32,13 @@ namespace pellor::documents {
 // cannot stand in a file name) + ".auto" in this session's folder inside the
 // program's autosave folder (two programs running at once each have their
 // own "New Document 1"). A file document whose folder cannot be written, or
-// whose ".auto" name is taken by a file this program did not write, gets a
-// copy in the autosave folder's "files" subfolder instead, so the text is
+// whose copy name is taken by a file this program did not write, gets its
+// copy in the autosave folder instead (FallbackAutosavePath), so the text is
 // kept and the user's file is never overwritten.
 QString AutosavePath(const QString &filename, const QString &caption, bool untitled);
+// A file document's copy in the program's own autosave folder: where it goes
+// when it cannot go beside the file (a read-only folder, a full disk).
+QString FallbackAutosavePath(const QString &filename);
 // The name an untitled caption gives inside the autosave folder.
 QString UntitledAutosaveName(const QString &caption);
 // The design view's copy of a document.
@@ -133,19 +136,33 @@ public:
 // --- autosave writer ---
 // Writes a document's autosave copy on a worker thread, one write at a time;
 // a write asked for while one runs replaces any still waiting, so the newest
-// text always lands last. The editor's thread only copies the bytes. A write
-// that fails leaves the previous copy as it was.
+// text always lands last. The editor's thread only hands over a copy of the
+// bytes: where the copy goes, the list of the program's own files and the
+// write itself all happen on the worker. A file document's copy that cannot
+// be written beside the file (a full disk) goes to the program's own
+// autosave folder instead; once a copy lands, the document's older copies
+// elsewhere are removed. A write that fails everywhere leaves the previous
+// copy as it was.
 class AutosaveWriter
 {
 public:
-    // Told on the worker thread after each write: whether it landed, and why not.
-    using Finished = std::function<void(bool ok, const QString &error)>;
+    // Which document the copy is of.
+    struct Target
+    {
+        QString filename; // "" for an untitled document
+        QString caption;
+        bool untitled = false;
+        bool operator==(const Target &) const = default;
+    };
+    // Told on the worker thread after each write: whether it landed, where,
+    // and why not.
+    using Finished = std::function<void(bool ok, const QString &error, const QString &written)>;
     explicit AutosaveWriter(Finished finished = {});
     ~AutosaveWriter(); // waits for the write in progress
     AutosaveWriter(const AutosaveWriter &) = delete;
     AutosaveWriter &operator=(const AutosaveWriter &) = delete;
 
-    void submit(const QString &path, QByteArray utf8, pellor::platform::TextEncoding encoding);
+    void submit(const Target &target, QByteArray utf8, pellor::platform::TextEncoding encoding);
     // Drops a waiting write and waits for the running one (before the copy is
     // deleted, so a late write cannot bring it back).
     void cancelAndWait();
@@ -153,11 +170,13 @@ public:
     void waitForDone();
     // Result of the last finished write.
     bool lastWriteOk() const;
+    // Where the last write that landed put the copy ("" before any).
+    QString lastWritten() const;
 
 private:
     struct Job
     {
-        QString path;
+        Target target;
         QByteArray utf8;
         pellor::platform::TextEncoding encoding;
     };
@@ -170,6 +189,7 @@ private:
     std::optional<Job> m_waiting;
     bool m_running = false;
     bool m_lastOk = true;
+    QString m_lastWritten;
 };
 
 } // namespace pellor::documents

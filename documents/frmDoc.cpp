@@ -102,7 +102,7 @@ QString lastPart(const QString &caption) { return pellor::GetLastPart(caption, Q
 
 frmDoc::frmDoc(QWidget *parent)
     : QWidget(parent)
-    , m_autosave([this](bool ok, const QString &error) {
+    , m_autosave([this](bool ok, const QString &error, const QString &) {
         // From the writer's thread: the window hears of it between events.
         QMetaObject::invokeMethod(this, [this, ok, error] { autosaveFinished(ok, error); }, Qt::QueuedConnection);
     })
@@ -598,15 +598,18 @@ void frmDoc::AutoSave()
         return;
     if (ViewMode == 1)
         UpdateText();
-    const QString path = GetAutosaveFile();
-    const AutosaveMark mark{path, m_edits, rt->loadCount(), rt->encoding()};
+    const bool untitled = IsNewDocument(this);
+    const docs::AutosaveWriter::Target target{untitled ? QString() : Filename, Caption(), untitled};
+    const AutosaveMark mark{target, m_edits, rt->loadCount(), rt->encoding()};
     // The copy holds this text already, or will once the write under way
     // ends; a write that failed is tried again.
     if (mark == m_lastAutosave && m_autosave.lastWriteOk())
         return;
-    // Before the file exists, so a crash mid-write still finds it ours.
-    docs::OwnFiles::record(path, IsNewDocument(this) ? QString() : Filename);
-    m_autosave.submit(path, textSnapshot(), rt->encoding());
+    // Only the copy of the text is made here, while the user may be typing:
+    // where it goes and the write are the worker's. The session is taken on
+    // this thread, before a worker asks for it.
+    docs::AutosaveSession::id();
+    m_autosave.submit(target, textSnapshot(), rt->encoding());
     m_lastAutosave = mark;
 }
 
@@ -668,7 +671,9 @@ QString frmDoc::CheckAutoSave()
             } else {
                 AutoSave();
                 m_autosave.waitForDone();
-                if (m_autosave.lastWriteOk())
+                // Unless the copy is where this run writes too (the program's
+                // own folder, while the file's disk is still full).
+                if (m_autosave.lastWriteOk() && m_autosave.lastWritten() != *copy)
                     docs::OwnFiles::removeOwn(*copy);
             }
         }
@@ -683,6 +688,13 @@ QString frmDoc::DelAutosaveFile()
 {
     m_autosave.cancelAndWait();
     m_lastAutosave.reset();
-    docs::OwnFiles::removeOwn(GetAutosaveFile());
+    // Wherever a copy of this document went: beside the file, the program's
+    // own folder (a full or read-only disk).
+    QStringList copies{GetAutosaveFile(), m_autosave.lastWritten()};
+    if (!IsNewDocument(this) && !Filename.isEmpty())
+        copies << docs::FallbackAutosavePath(Filename);
+    copies.removeDuplicates();
+    for (const QString &copy : std::as_const(copies))
+        docs::OwnFiles::removeOwn(copy);
     return QString();
 }

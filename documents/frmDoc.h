@@ -188,7 +188,7 @@ private:
     // tells such a load apart.
     struct AutosaveMark
     {
-        QString path;
+        pellor::documents::AutosaveWriter::Target target;
         quint64 edits = 0;
         quint64 loads = 0;
         pellor::platform::TextEncoding encoding{};

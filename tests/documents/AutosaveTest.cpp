@@ -4,7 +4,9 @@
 
 #include "tests/documents/DocumentFixture.h"
 #include "tests/support/SmallDisk.h"
+#include "documents/DocumentFile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -228,6 +230,79 @@ TEST_F(DocumentTest, AFileInAReadOnlyFolderIsAutosavedAndOfferedBack)
     EXPECT_EQ(readBytes(path + ".auto"), "xold\n");
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_EQ(readBytes(path), "old\n");
+}
+
+TEST_F(DocumentTest, AFileOnAFullDiskIsAutosavedInTheProgramsFolderAndOfferedBack)
+{
+    pellor::test::SmallDisk disk("full");
+    PELLOR_REQUIRE_SMALL_DISK(disk);
+    frame->timAutosave.stop();
+    const QString path = disk.path() + "/note.txt";
+    ASSERT_TRUE(writeBytes(path, "old\n"));
+    frmDoc *doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    frmDoc *other = CreateNewDocument("Txt");
+    const auto backTo = [&](frmDoc *window) {
+        window->SetTab();
+        QApplication::setActiveWindow(frame.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame.get(); }));
+        ASSERT_EQ(ActiveDocument(), window);
+        pellor::test::clickInto(window);
+    };
+    backTo(doc);
+    const auto leave = [&] {
+        // Going to another document autosaves this one.
+        backTo(other);
+        doc->waitForAutosave();
+        QCoreApplication::processEvents(); // the writer's report reaches the window
+        backTo(doc);
+    };
+    pellor::test::press("a");
+    leave();
+    const QString beside = doc->GetAutosaveFile();
+    ASSERT_EQ(readBytes(beside), "aold\n");
+
+    // The disk fills up: the copy goes to the program's own folder, the one
+    // beside the file (older text) goes, and nothing asks.
+    disk.fill();
+    pellor::test::press("b");
+    leave();
+    const QString kept = pellor::documents::FallbackAutosavePath(path);
+    EXPECT_TRUE(kept.startsWith(pellor::platform::AppPaths::autosaveFolder() + "/")) << kept.toStdString();
+    EXPECT_EQ(readBytes(kept), "baold\n");
+    EXPECT_FALSE(QFileInfo::exists(beside));
+    EXPECT_TRUE(prompts->askedOf("messageBox").isEmpty());
+
+    // Ctrl+S fails with one box, and the autosave that follows is silent
+    // (the disk filled again: the old copy gave back its room).
+    disk.fill();
+    pellor::test::press(Qt::Key_S, Qt::ControlModifier);
+    leave();
+    ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].text, "Unable to save the file. Path/File access error");
+    EXPECT_EQ(readBytes(path), "old\n");
+
+    // The program dies; the next start (the disk still full) offers the text back.
+    dropFrameWithoutUnload(frame);
+    prompts->asked.clear();
+    prompts->answer(pellor::platform::vbYes);
+    frame = startAgain();
+    ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].text, recoveryQuestion(path));
+    frmDoc *back = nullptr;
+    for (frmDoc *open : AllDocuments())
+        if (open->Filename == path)
+            back = open;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->rt->Text(), "baold\n");
+    EXPECT_TRUE(back->Changed);
+    EXPECT_EQ(readBytes(path), "old\n");
+
+    // Closed without saving: no copy is left anywhere.
+    prompts->answer(pellor::platform::vbNo);
+    ASSERT_TRUE(back->Unload());
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    EXPECT_FALSE(QFileInfo::exists(beside));
 }
 
 // --- the crash round trip: a separate program edits, autosaves and is killed ---

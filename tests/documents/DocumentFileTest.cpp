@@ -159,17 +159,21 @@ TEST(DocumentFile, AutosaveWriterLandsTheNewestText)
 {
     const QString dir = pellor::test::TestEnvironment::instance()->makeDir("writer");
     AutosaveWriter writer;
+    const AutosaveWriter::Target target{dir + "/a", dir + "/a", false};
+    const QString copy = AutosavePath(target.filename, target.caption, false);
     for (int i = 0; i < 50; ++i)
-        writer.submit(dir + "/a.auto", QByteArray(100000, char('a' + i % 26)) + QByteArray::number(i), TextEncoding::Utf8);
+        writer.submit(target, QByteArray(100000, char('a' + i % 26)) + QByteArray::number(i), TextEncoding::Utf8);
     writer.waitForDone();
-    EXPECT_TRUE(readBytes(dir + "/a.auto").endsWith("49"));
+    EXPECT_TRUE(readBytes(copy).endsWith("49"));
+    EXPECT_EQ(writer.lastWritten(), copy);
+    EXPECT_EQ(OwnFiles::recoverableCopyOf(dir + "/a"), copy);
 
     // Cancelled and deleted: no late write brings the copy back.
-    writer.submit(dir + "/a.auto", QByteArray(5000000, 'x'), TextEncoding::Utf8);
+    writer.submit(target, QByteArray(5000000, 'x'), TextEncoding::Utf8);
     writer.cancelAndWait();
-    QFile::remove(dir + "/a.auto");
+    QFile::remove(copy);
     QTest::qWait(50);
-    EXPECT_FALSE(QFileInfo::exists(dir + "/a.auto"));
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
 TEST(DocumentFile, TheOwnListKeepsOddNamesAndReadsOlderLists)

@@ -95,6 +95,8 @@ TEST_F(FullDiskTest, AFailedAutosaveKeepsTheLastCopyIsRetriedAndTellsOnce)
     ASSERT_EQ(readBytes(path + ".auto"), "aold\n");
     ASSERT_EQ(warnings(), 0);
 
+    // The program's own folder cannot take the copy either.
+    ASSERT_TRUE(writeBytes(pellor::platform::AppPaths::autosaveFolder() + "/files", "in the way"));
     disk.fill();
     press(QStringLiteral("b"));
     autosave();
@@ -108,6 +110,7 @@ TEST_F(FullDiskTest, AFailedAutosaveKeepsTheLastCopyIsRetriedAndTellsOnce)
     EXPECT_EQ(warnings(), 1);
 
     // Room again: the next autosave writes the text, with no new edit needed.
+    QFile::remove(pellor::platform::AppPaths::autosaveFolder() + "/files");
     disk.free();
     autosave();
     EXPECT_EQ(readBytes(path + ".auto"), "abcold\n");
