@@ -150,11 +150,20 @@ QString UntitledAutosaveName(const QString &caption)
     return name + QStringLiteral(".auto");
 }
 
+namespace {
+// A side file hidden beside a document: a leading dot, as Linux hides files.
+QString hiddenBeside(const QString &filename, QLatin1String suffix)
+{
+    const QFileInfo info(filename);
+    return info.path() + QStringLiteral("/.") + info.fileName() + suffix;
+}
+} // namespace
+
 QString AutosavePath(const QString &filename, const QString &caption, bool untitled)
 {
     if (untitled || filename.isEmpty())
         return AutosaveSession::folder() + u'/' + UntitledAutosaveName(caption);
-    const QString beside = filename + QStringLiteral(".auto");
+    const QString beside = hiddenBeside(filename, QLatin1String(".auto"));
     if (!folderWritable(filename) || (QFileInfo::exists(beside) && !OwnFiles::isOwn(beside)))
         return FallbackAutosavePath(filename);
     return beside;
@@ -165,7 +174,11 @@ QString FallbackAutosavePath(const QString &filename)
     return AppPaths::autosaveFolder() + QStringLiteral("/files/") + shortHash(filename) + QStringLiteral(".auto");
 }
 
-QString DesignCopyPath(const QString &filename) { return filename + QStringLiteral(".tmp"); }
+QString LegacyAutosavePath(const QString &filename) { return filename + QStringLiteral(".auto"); }
+
+QString DesignCopyPath(const QString &filename) { return hiddenBeside(filename, QLatin1String(".tmp")); }
+
+QString LegacyDesignCopyPath(const QString &filename) { return filename + QStringLiteral(".tmp"); }
 
 bool IsPlainBaseName(const QString &name)
 {
@@ -288,6 +301,16 @@ bool OwnFiles::removeOwn(const QString &path)
     if (gone)
         forget(path);
     return gone;
+}
+
+void OwnFiles::removeStaleDesignCopies()
+{
+    for (const OwnEntry &entry : entries()) {
+        // Design copies are the entries without a document; removeOwn spares
+        // those of a program still running.
+        if (entry.document.isEmpty() && entry.session != AutosaveSession::id() && !insideAutosaveFolder(entry.copy))
+            removeOwn(entry.copy);
+    }
 }
 
 void OwnFiles::reload()
@@ -448,7 +471,7 @@ void AutosaveWriter::runJobs()
         if (ok && !target.untitled) {
             // The document's copies elsewhere hold older text.
             for (const QString &older : {AutosavePath(target.filename, target.caption, false),
-                                         FallbackAutosavePath(target.filename)})
+                                         FallbackAutosavePath(target.filename), LegacyAutosavePath(target.filename)})
                 if (older != path)
                     OwnFiles::removeOwn(older);
         }

@@ -27,8 +27,8 @@ namespace pellor::documents {
 
 // --- path rules ---
 
-// Autosave copy of a document: Filename + ".auto" beside a file; for an
-// untitled document the caption without ">" (and without anything that
+// Autosave copy of a document: hidden beside a file (".name.auto" in the
+// file's folder); for an untitled document the caption without ">" (and without anything that
 // cannot stand in a file name) + ".auto" in this session's folder inside the
 // program's autosave folder (two programs running at once each have their
 // own "New Document 1"). A file document whose folder cannot be written, or
@@ -39,9 +39,13 @@ QString AutosavePath(const QString &filename, const QString &caption, bool untit
 // A file document's copy in the program's own autosave folder: where it goes
 // when it cannot go beside the file (a read-only folder, a full disk).
 QString FallbackAutosavePath(const QString &filename);
+// The names older runs wrote beside a file ("name.auto", "name.tmp"): still
+// offered back and cleaned up, never written.
+QString LegacyAutosavePath(const QString &filename);
+QString LegacyDesignCopyPath(const QString &filename);
 // The name an untitled caption gives inside the autosave folder.
 QString UntitledAutosaveName(const QString &caption);
-// The design view's copy of a document.
+// The design view's copy of a document, hidden beside it (".name.tmp").
 QString DesignCopyPath(const QString &filename);
 
 // A name from an FTP server is used locally only when it is a plain base
@@ -127,6 +131,9 @@ public:
     // Deletes the file when it is this program's; forgets it either way.
     // True when the file is gone afterwards (or was never ours to delete).
     static bool removeOwn(const QString &path);
+    // Deletes the design copies that programs no longer running left behind
+    // (a design copy is only needed while its document's design view is).
+    static void removeStaleDesignCopies();
     // The list's file (tests).
     static QString listFile();
     // Drops the in-memory copy, so the next call reads the list again.

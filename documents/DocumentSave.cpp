@@ -144,8 +144,10 @@ bool SaveDocumentFileAs(int slot)
         return false;
     }
     doc->NewExt.clear();
-    if (!doc->Filename.isEmpty())
+    if (!doc->Filename.isEmpty()) {
         docs::OwnFiles::removeOwn(docs::DesignCopyPath(doc->Filename));
+        docs::OwnFiles::removeOwn(docs::LegacyDesignCopyPath(doc->Filename));
+    }
     doc->DelAutosaveFile();
     doc->setCaptionText(chosen);
     doc->Filename = chosen;

@@ -471,6 +471,8 @@ QStringList untitledLeftovers()
 
 void RecoverAutosaves()
 {
+    // Design copies of runs that ended without closing their documents.
+    docs::OwnFiles::removeStaleDesignCopies();
     for (const QString &copy : untitledLeftovers())
         recoverUntitled(copy);
 

@@ -310,8 +310,13 @@ void frmDoc::closeEvent(QCloseEvent *event)
         tabs->removeTab(tabIndex);
         tabs->blockSignals(blocked);
     }
-    if (!Filename.isEmpty() && m_designCopyWritten)
+    // A design copy is needed only while the design view is: this run's, and
+    // one a crashed run left (removeOwn spares a user's file of that name and
+    // a copy another running program holds).
+    if (!Filename.isEmpty()) {
         docs::OwnFiles::removeOwn(docs::DesignCopyPath(Filename));
+        docs::OwnFiles::removeOwn(docs::LegacyDesignCopyPath(Filename));
+    }
     pellor::documents::DocumentHost *main = frame();
     QWidget *tabBand = main ? main->windowTabBand() : nullptr;
     if (tabBand && tabs && tabs->count() == 0)
@@ -689,10 +694,10 @@ QString frmDoc::DelAutosaveFile()
     m_autosave.cancelAndWait();
     m_lastAutosave.reset();
     // Wherever a copy of this document went: beside the file, the program's
-    // own folder (a full or read-only disk).
+    // own folder (a full or read-only disk), or an older run's name.
     QStringList copies{GetAutosaveFile(), m_autosave.lastWritten()};
     if (!IsNewDocument(this) && !Filename.isEmpty())
-        copies << docs::FallbackAutosavePath(Filename);
+        copies << docs::FallbackAutosavePath(Filename) << docs::LegacyAutosavePath(Filename);
     copies.removeDuplicates();
     for (const QString &copy : std::as_const(copies))
         docs::OwnFiles::removeOwn(copy);

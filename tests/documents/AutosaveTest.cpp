@@ -65,12 +65,12 @@ TEST_F(DocumentTest, TheTimerWritesOnlyChangedDocuments)
     frame->timAutosave.setInterval(30);
     frame->timAutosave.start();
     QTest::qWait(150);
-    EXPECT_FALSE(QFileInfo::exists(busy + ".auto"));
+    EXPECT_FALSE(QFileInfo::exists(pellor::test::hiddenBeside(busy, ".auto")));
     typeInto(doc, "x");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(busy + ".auto"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(pellor::test::hiddenBeside(busy, ".auto")); }));
     doc->waitForAutosave();
-    EXPECT_EQ(readBytes(busy + ".auto"), "xb");
-    EXPECT_FALSE(QFileInfo::exists(quiet + ".auto"));
+    EXPECT_EQ(readBytes(pellor::test::hiddenBeside(busy, ".auto")), "xb");
+    EXPECT_FALSE(QFileInfo::exists(pellor::test::hiddenBeside(quiet, ".auto")));
 }
 
 TEST_F(DocumentTest, DeactivationWritesEvenWithTheTimerOff)
@@ -82,7 +82,7 @@ TEST_F(DocumentTest, DeactivationWritesEvenWithTheTimerOff)
     frmDoc *other = CreateNewDocument("Txt");
     ASSERT_EQ(ActiveDocument(), other);
     doc->waitForAutosave();
-    EXPECT_EQ(readBytes(path + ".auto"), "changed a");
+    EXPECT_EQ(readBytes(pellor::test::hiddenBeside(path, ".auto")), "changed a");
 }
 
 TEST_F(DocumentTest, AnUntouchedTextIsNotWrittenAgainUntilTheNextEdit)
@@ -93,16 +93,16 @@ TEST_F(DocumentTest, AnUntouchedTextIsNotWrittenAgainUntilTheNextEdit)
     typeInto(doc, "x");
     doc->AutoSave();
     doc->waitForAutosave();
-    ASSERT_EQ(readBytes(path + ".auto"), "xs");
+    ASSERT_EQ(readBytes(pellor::test::hiddenBeside(path, ".auto")), "xs");
     // A marker on disk shows whether the next tick writes again.
-    ASSERT_TRUE(writeBytes(path + ".auto", "marker"));
+    ASSERT_TRUE(writeBytes(pellor::test::hiddenBeside(path, ".auto"), "marker"));
     doc->AutoSave();
     doc->waitForAutosave();
-    EXPECT_EQ(readBytes(path + ".auto"), "marker");
+    EXPECT_EQ(readBytes(pellor::test::hiddenBeside(path, ".auto")), "marker");
     typeInto(doc, "y");
     doc->AutoSave();
     doc->waitForAutosave();
-    EXPECT_EQ(readBytes(path + ".auto"), "xys");
+    EXPECT_EQ(readBytes(pellor::test::hiddenBeside(path, ".auto")), "xys");
 }
 
 TEST_F(DocumentTest, TheNextStartOffersFileDocumentsBack)
@@ -115,7 +115,7 @@ TEST_F(DocumentTest, TheNextStartOffersFileDocumentsBack)
         doc->AutoSave();
     }
     dropFrameWithoutUnload(frame);
-    ASSERT_TRUE(QFileInfo::exists(yes + ".auto"));
+    ASSERT_TRUE(QFileInfo::exists(pellor::test::hiddenBeside(yes, ".auto")));
 
     // Each file opens again and asks, in the order of their names.
     prompts->answer(pellor::platform::vbNo);  // no.html
@@ -137,7 +137,7 @@ TEST_F(DocumentTest, TheNextStartOffersFileDocumentsBack)
     // Not saved anywhere yet: marked changed, the copy kept until saved or closed.
     EXPECT_TRUE(doc->Changed);
     EXPECT_EQ(tabText(doc), "yes.html *");
-    EXPECT_TRUE(QFileInfo::exists(yes + ".auto"));
+    EXPECT_TRUE(QFileInfo::exists(pellor::test::hiddenBeside(yes, ".auto")));
     EXPECT_EQ(readBytes(yes), "<p>old</p>");
     // Undo cannot take the recovered text back to the file's: it stays changed.
     typeInto(doc, "x");
@@ -148,11 +148,11 @@ TEST_F(DocumentTest, TheNextStartOffersFileDocumentsBack)
     EXPECT_EQ(tabText(doc), "yes.html *");
     prompts->answer(pellor::platform::vbNo); // closed without saving
     ASSERT_TRUE(doc->Unload());
-    EXPECT_FALSE(QFileInfo::exists(yes + ".auto"));
+    EXPECT_FALSE(QFileInfo::exists(pellor::test::hiddenBeside(yes, ".auto")));
 
     EXPECT_EQ(declined->rt->Text(), "<p>old</p>");
     EXPECT_FALSE(declined->Changed);
-    EXPECT_FALSE(QFileInfo::exists(no + ".auto"));
+    EXPECT_FALSE(QFileInfo::exists(pellor::test::hiddenBeside(no, ".auto")));
 }
 
 TEST_F(DocumentTest, UntitledAutosavesComeBackAtTheNextStart)
@@ -227,7 +227,7 @@ TEST_F(DocumentTest, AFileInAReadOnlyFolderIsAutosavedAndOfferedBack)
     EXPECT_EQ(prompts->askedOf("messageBox")[0].text, recoveryQuestion(path));
     ASSERT_EQ(AllDocuments().size(), 1);
     EXPECT_EQ(AllDocuments()[0]->rt->Text(), "xold\n");
-    EXPECT_EQ(readBytes(path + ".auto"), "xold\n");
+    EXPECT_EQ(readBytes(pellor::test::hiddenBeside(path, ".auto")), "xold\n");
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_EQ(readBytes(path), "old\n");
 }
@@ -303,6 +303,47 @@ TEST_F(DocumentTest, AFileOnAFullDiskIsAutosavedInTheProgramsFolderAndOfferedBac
     ASSERT_TRUE(back->Unload());
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_FALSE(QFileInfo::exists(beside));
+}
+
+TEST_F(DocumentTest, OlderRunsCopiesAreOfferedAndLeftoverDesignCopiesGo)
+{
+    using pellor::documents::OwnFiles;
+    using pellor::test::hiddenBeside;
+    // What a run that died left: an autosave copy under the older visible
+    // name, and design copies under both names; and the user's own file.
+    const QString path = file("old.txt", "old\n");
+    ASSERT_TRUE(writeBytes(path + ".auto", "older run's text\n"));
+    OwnFiles::record(path + ".auto", path);
+    const QString page = file("page.html", "<p>x</p>");
+    for (const QString &copy : {hiddenBeside(page, ".tmp"), page + ".tmp"}) {
+        ASSERT_TRUE(writeBytes(copy, "design copy"));
+        OwnFiles::record(copy);
+    }
+    const QString users = file("notes.html.tmp", "the user's own");
+    dropFrameWithoutUnload(frame);
+
+    prompts->answer(pellor::platform::vbYes);
+    frame = startAgain();
+    ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
+    EXPECT_EQ(prompts->askedOf("messageBox")[0].text, recoveryQuestion(path));
+    ASSERT_EQ(AllDocuments().size(), 1);
+    frmDoc *doc = AllDocuments()[0];
+    EXPECT_EQ(doc->rt->Text(), "older run's text\n");
+    // The copy now lives under the hidden name; the old one is gone.
+    EXPECT_EQ(readBytes(hiddenBeside(path, ".auto")), "older run's text\n");
+    EXPECT_FALSE(QFileInfo::exists(path + ".auto"));
+    EXPECT_FALSE(QFileInfo::exists(hiddenBeside(page, ".tmp")));
+    EXPECT_FALSE(QFileInfo::exists(page + ".tmp"));
+    EXPECT_EQ(readBytes(users), "the user's own");
+
+    // A design copy this window did not write goes when its document closes.
+    ASSERT_TRUE(writeBytes(hiddenBeside(page, ".tmp"), "design copy"));
+    OwnFiles::record(hiddenBeside(page, ".tmp"));
+    frmDoc *pageDoc = open(page);
+    ASSERT_NE(pageDoc, nullptr);
+    ASSERT_TRUE(pageDoc->Unload());
+    EXPECT_FALSE(QFileInfo::exists(hiddenBeside(page, ".tmp")));
+    EXPECT_EQ(readBytes(users), "the user's own");
 }
 
 // --- the crash round trip: a separate program edits, autosaves and is killed ---
@@ -395,7 +436,7 @@ TEST(CrashRoundTrip, OnlyCopiesOfAGoneProgramComeBack)
     ClosingAllWindows = true;
     frame.reset();
     ClosingAllWindows = false;
-    EXPECT_TRUE(QFileInfo::exists(titled + ".auto"));
+    EXPECT_TRUE(QFileInfo::exists(pellor::test::hiddenBeside(titled, ".auto")));
     EXPECT_TRUE(anyUntitledCopy());
 
     ::kill(pid_t(child.processId()), SIGKILL);

@@ -53,7 +53,7 @@ protected:
     QStringList tmpFiles() const
     {
         QStringList found;
-        for (QDirIterator it(dir, {QStringLiteral("*.tmp")}, QDir::Files); it.hasNext();)
+        for (QDirIterator it(dir, {QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden); it.hasNext();)
             found << it.next();
         return found;
     }
@@ -89,7 +89,7 @@ TEST_F(DesignViewTest, ASavedDocumentLoadsItsCopyAndCopiesBackOnlyWhenChanged)
     EXPECT_EQ(doc->designControl(), nullptr) << "the design view is made when first shown, not before";
 
     showDesign(doc);
-    EXPECT_EQ(tmpFiles(), QStringList{dir + QStringLiteral("/index.html.tmp")});
+    EXPECT_EQ(tmpFiles(), QStringList{dir + QStringLiteral("/.index.html.tmp")}); // hidden from the user's folder
     EXPECT_EQ(doc->ViewMode, 1);
     EXPECT_FALSE(doc->DChanged);
     EXPECT_TRUE(doc->dhEdit->isVisible());
@@ -219,7 +219,7 @@ TEST_F(DesignViewTest, SaveAutosaveAndCloseTakeTheDesignViewsText)
 
 TEST_F(DesignViewTest, AUsersOwnTmpFileIsNeverWrittenOver)
 {
-    const QString mine = file(QStringLiteral("index.html.tmp"), "my own notes");
+    const QString mine = file(QStringLiteral(".index.html.tmp"), "my own notes");
     frmDoc *doc = openDoc(QStringLiteral("index.html"), "<html><body><p>x</p></body></html>");
     ASSERT_NE(doc, nullptr);
     clickTab(doc, 1);

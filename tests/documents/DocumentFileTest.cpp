@@ -66,10 +66,11 @@ TEST(DocumentFile, AutosaveCopyHoldsTheDocumentsOwnBytes)
         doc.Changed = true;
         doc.AutoSave();
         doc.waitForAutosave();
-        EXPECT_EQ(doc.GetAutosaveFile(), path + ".auto");
-        EXPECT_EQ(readBytes(path + ".auto"), c.bytes) << c.name;
+        const QString copy = dir + "/." + c.name + ".auto"; // hidden beside the file
+        EXPECT_EQ(doc.GetAutosaveFile(), copy);
+        EXPECT_EQ(readBytes(copy), c.bytes) << c.name;
         doc.DelAutosaveFile();
-        EXPECT_FALSE(QFileInfo::exists(path + ".auto")) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(copy)) << c.name;
     }
 }
 
@@ -83,23 +84,27 @@ TEST(DocumentFile, AutosaveWrittenOnlyWhenChanged)
     doc.setCaptionText(doc.Filename);
     doc.AutoSave();
     doc.waitForAutosave();
-    EXPECT_FALSE(QFileInfo::exists(dir + "/a.txt.auto"));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/.a.txt.auto"));
 }
 
 TEST(DocumentFile, AutosavePathTable)
 {
     const QString dir = pellor::test::TestEnvironment::instance()->makeDir("paths");
     const QString autosave = AppPaths::autosaveFolder();
-    EXPECT_EQ(AutosavePath(dir + "/page.html", dir + "/page.html", false), dir + "/page.html.auto");
+    // Side files beside a user's file are hidden; older runs' names are still known.
+    EXPECT_EQ(AutosavePath(dir + "/page.html", dir + "/page.html", false), dir + "/.page.html.auto");
+    EXPECT_EQ(DesignCopyPath(dir + "/page.html"), dir + "/.page.html.tmp");
+    EXPECT_EQ(pellor::documents::LegacyAutosavePath(dir + "/page.html"), dir + "/page.html.auto");
+    EXPECT_EQ(pellor::documents::LegacyDesignCopyPath(dir + "/page.html"), dir + "/page.html.tmp");
     const QString session = pellor::documents::AutosaveSession::folder();
     EXPECT_TRUE(session.startsWith(autosave + "/session-"));
     EXPECT_EQ(AutosavePath("", "> New Document (html) 3", true), session + "/ New Document (html) 3.auto");
     EXPECT_EQ(AutosavePath("", "> New Document (a/b) 4", true), session + "/ New Document (a_b) 4.auto");
 
     // A user's own file of that name is never taken over.
-    ASSERT_TRUE(writeBytes(dir + "/notes.txt.auto", "the user's"));
+    ASSERT_TRUE(writeBytes(dir + "/.notes.txt.auto", "the user's"));
     const QString other = AutosavePath(dir + "/notes.txt", dir + "/notes.txt", false);
-    EXPECT_NE(other, dir + "/notes.txt.auto");
+    EXPECT_NE(other, dir + "/.notes.txt.auto");
     EXPECT_TRUE(other.startsWith(autosave + "/files/"));
 }
 
@@ -118,9 +123,11 @@ TEST(DocumentFile, OnlyFilesThisProgramWroteAreDeleted)
     EXPECT_FALSE(QFileInfo::exists(dir + "/mine.html.tmp"));
     EXPECT_FALSE(OwnFiles::isOwn(dir + "/mine.html.tmp"));
 
-    // A document never offers back or deletes a foreign ".auto" file.
+    // A document never offers back or deletes a foreign ".auto" file, of
+    // either name.
     ASSERT_TRUE(writeBytes(dir + "/doc.txt", "text"));
     ASSERT_TRUE(writeBytes(dir + "/doc.txt.auto", "the user's"));
+    ASSERT_TRUE(writeBytes(dir + "/.doc.txt.auto", "the user's hidden one"));
     frmDoc doc;
     doc.rt->OpenFile(dir + "/doc.txt");
     doc.Filename = dir + "/doc.txt";
@@ -133,6 +140,7 @@ TEST(DocumentFile, OnlyFilesThisProgramWroteAreDeleted)
     doc.waitForAutosave();
     doc.DelAutosaveFile();
     EXPECT_EQ(readBytes(dir + "/doc.txt.auto"), "the user's");
+    EXPECT_EQ(readBytes(dir + "/.doc.txt.auto"), "the user's hidden one");
 }
 
 TEST(DocumentFile, FtpNamesBecomeSafeLocalPaths)

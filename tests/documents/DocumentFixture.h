@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -42,6 +43,13 @@ inline void registerTestLanguages()
     map.add(QStringLiteral("html"), QStringLiteral("HTML"));
     map.add(QStringLiteral("htm"), QStringLiteral("HTML"));
     map.add(QStringLiteral("cpp"), QStringLiteral("cpp"));
+}
+
+// A side file this program keeps hidden beside a file (".name.auto").
+inline QString hiddenBeside(const QString &file, const char *suffix)
+{
+    const QFileInfo info(file);
+    return info.path() + QStringLiteral("/.") + info.fileName() + QLatin1String(suffix);
 }
 
 // Types text into a document's editor as a user would (raises Change).

@@ -200,7 +200,7 @@ TEST_F(DocumentTest, ClosingAskesOnlyForChangedDocuments)
     typeInto(doc, "changed ");
     doc->AutoSave();
     doc->waitForAutosave();
-    ASSERT_TRUE(QFileInfo::exists(path + ".auto"));
+    ASSERT_TRUE(QFileInfo::exists(pellor::test::hiddenBeside(path, ".auto")));
     prompts->answer(pellor::platform::vbCancel);
     EXPECT_FALSE(doc->Unload());
     ASSERT_EQ(prompts->askedOf("messageBox").size(), 1);
@@ -209,7 +209,7 @@ TEST_F(DocumentTest, ClosingAskesOnlyForChangedDocuments)
               "You have made changes to " + path + ". Would you like to save your changes?");
     EXPECT_EQ(tabText(doc), "kept.txt *");
     EXPECT_EQ(SlotFree[size_t(doc->slot())], 0);
-    EXPECT_TRUE(QFileInfo::exists(path + ".auto"));
+    EXPECT_TRUE(QFileInfo::exists(pellor::test::hiddenBeside(path, ".auto")));
 
     // No closes without saving and drops the autosave copy.
     const int slot = doc->slot();
@@ -218,7 +218,7 @@ TEST_F(DocumentTest, ClosingAskesOnlyForChangedDocuments)
     QCoreApplication::processEvents();
     EXPECT_EQ(SlotFree[size_t(slot)], -1);
     EXPECT_EQ(readBytes(path), "x");
-    EXPECT_FALSE(QFileInfo::exists(path + ".auto"));
+    EXPECT_FALSE(QFileInfo::exists(pellor::test::hiddenBeside(path, ".auto")));
     EXPECT_EQ(tabCount(), 0);
     EXPECT_TRUE(frame->picFiles->isHidden());
 }

@@ -92,7 +92,7 @@ TEST_F(FullDiskTest, AFailedAutosaveKeepsTheLastCopyIsRetriedAndTellsOnce)
     const auto warnings = [this] { return prompts->askedOf("messageBox").size(); };
     press(QStringLiteral("a"));
     autosave();
-    ASSERT_EQ(readBytes(path + ".auto"), "aold\n");
+    ASSERT_EQ(readBytes(pellor::test::hiddenBeside(path, ".auto")), "aold\n");
     ASSERT_EQ(warnings(), 0);
 
     // The program's own folder cannot take the copy either.
@@ -103,16 +103,16 @@ TEST_F(FullDiskTest, AFailedAutosaveKeepsTheLastCopyIsRetriedAndTellsOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return warnings() == 1; }));
     EXPECT_EQ(prompts->askedOf("messageBox")[0].title, "Autosave Feature");
     EXPECT_TRUE(prompts->askedOf("messageBox")[0].text.contains(path)) << prompts->askedOf("messageBox")[0].text.toStdString();
-    EXPECT_EQ(readBytes(path + ".auto"), "aold\n");
+    EXPECT_EQ(readBytes(pellor::test::hiddenBeside(path, ".auto")), "aold\n");
     press(QStringLiteral("c"));
     autosave();
-    EXPECT_EQ(readBytes(path + ".auto"), "aold\n");
+    EXPECT_EQ(readBytes(pellor::test::hiddenBeside(path, ".auto")), "aold\n");
     EXPECT_EQ(warnings(), 1);
 
     // Room again: the next autosave writes the text, with no new edit needed.
     QFile::remove(pellor::platform::AppPaths::autosaveFolder() + "/files");
     disk.free();
     autosave();
-    EXPECT_EQ(readBytes(path + ".auto"), "abcold\n");
+    EXPECT_EQ(readBytes(pellor::test::hiddenBeside(path, ".auto")), "abcold\n");
     EXPECT_EQ(warnings(), 1);
 }

@@ -249,17 +249,17 @@ TEST_F(DocumentTest, SaveAsDropsOnlyTheDesignCopyThisProgramWrote)
 {
     const QString ours = file("page.htm", "<p>a</p>");
     const QString users = file("mine.htm", "<p>b</p>");
-    pellor::test::writeBytes(ours + ".tmp", "design copy");
-    pellor::documents::OwnFiles::record(ours + ".tmp");
-    pellor::test::writeBytes(users + ".tmp", "the user's own file");
+    pellor::test::writeBytes(pellor::test::hiddenBeside(ours, ".tmp"), "design copy");
+    pellor::documents::OwnFiles::record(pellor::test::hiddenBeside(ours, ".tmp"));
+    pellor::test::writeBytes(pellor::test::hiddenBeside(users, ".tmp"), "the user's own file");
     for (const QString &path : {ours, users}) {
         frmDoc *doc = open(path);
         prompts->answerSaveName(QFileInfo(path).absolutePath() + "/new-" + QFileInfo(path).fileName());
         ASSERT_TRUE(SaveDocumentFileAs(doc->slot()));
         EXPECT_EQ(doc->rt->language(), "html");
     }
-    EXPECT_FALSE(QFileInfo::exists(ours + ".tmp"));
-    EXPECT_EQ(readBytes(users + ".tmp"), "the user's own file");
+    EXPECT_FALSE(QFileInfo::exists(pellor::test::hiddenBeside(ours, ".tmp")));
+    EXPECT_EQ(readBytes(pellor::test::hiddenBeside(users, ".tmp")), "the user's own file");
 }
 
 TEST_F(DocumentTest, ExitWithCancelAtTheSavePromptLeavesEverythingOpen)
