@@ -1,4 +1,5 @@
 #include "core/StartMemory.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,8 @@ constexpr std::size_t kHeap = 4 * 1024 * 1024;
 // those pages rather than a mapping of their own.
 TEST(StartMemory, TheStartHeapIsGrownAndFilledAhead)
 {
+    if (!pellor::test::aloneInProcess())
+        return; // the heap must be as a start finds it
     void *before = std::malloc(64);
     const long residentBefore = residentKbAround(before);
     {

@@ -1,7 +1,10 @@
 #include "tests/support/TestEnvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +47,7 @@ void TestEnvironment::renew()
     // A case that made a folder of its own the current one leaves it with
     // its folders; the next case starts in its new home instead.
     const bool inOldRoot = m_root && QDir::currentPath().startsWith(m_root->path());
+    ++m_renewals;
     m_root = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/pellor-test-XXXXXX"));
     const QString root = m_root->path();
     for (const char *sub : {"home", "data", "config", "runtime"})
@@ -76,6 +80,25 @@ QString TestEnvironment::makeDir(const QString &name) const
     const QString path = home() + QLatin1Char('/') + name;
     QDir().mkpath(path);
     return path;
+}
+
+bool aloneInProcess()
+{
+    const TestEnvironment *env = TestEnvironment::instance();
+    if (!env || env->renewals() <= 1)
+        return true;
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess alone;
+    alone.setProcessChannelMode(QProcess::MergedChannels);
+    alone.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(info->test_suite_name()),
+                                                            QString::fromUtf8(info->name()))});
+    const bool finished = alone.waitForFinished(100000);
+    const QByteArray output = alone.readAll();
+    EXPECT_TRUE(finished) << output.constData();
+    EXPECT_TRUE(alone.exitStatus() == QProcess::NormalExit && alone.exitCode() == 0)
+        << "run in a process of its own:\n" << output.constData();
+    return false;
 }
 
 QString binDir() { return QStringLiteral(PELLOR_BIN_DIR); }
