@@ -6,7 +6,7 @@ pkgs=(g++ cmake ninja-build pkg-config
       libcurl4-openssl-dev libsodium-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       python3-pyftpdlib xvfb xauth desktop-file-utils
-      openbox libxtst-dev libxcb1-dev x11-utils
+      openbox libxtst-dev libxdamage-dev libxcb1-dev x11-utils
       clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
