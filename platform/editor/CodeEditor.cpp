@@ -492,17 +492,35 @@ int CodeEditor::CaretColumn() const
     return column;
 }
 
+bool CodeEditor::highlightMarkerAt(long line) const
+{
+    return line >= 0 && (SendScintilla(SCI_MARKERGET, line) & (1L << MarkerHighlight));
+}
+
 int CodeEditor::HighlightedLine() const
 {
-    const long line = SendScintilla(SCI_MARKERNEXT, 0L, long(1 << MarkerHighlight));
+    // Looking through every line's markers costs in proportion to the
+    // document: where the marker was put is looked at first.
+    const long line = highlightMarkerAt(m_highlightLine) ? m_highlightLine
+                                                         : SendScintilla(SCI_MARKERNEXT, 0L, long(1 << MarkerHighlight));
     return line < 0 ? -1 : fileLineOf(line);
 }
 
 void CodeEditor::SetHighlightedLine(int line)
 {
-    SendScintilla(SCI_MARKERDELETEALL, long(MarkerHighlight));
-    if (line >= 0 && line < LineCount())
-        SendScintilla(SCI_MARKERADD, displayLineOf(line), long(MarkerHighlight));
+    // Called at every caret move: it touches the line that has the marker
+    // and the line that gets it, never every line of the document.
+    const long wanted = line >= 0 && line < LineCount() ? long(displayLineOf(line)) : -1L;
+    const bool markedThere = highlightMarkerAt(m_highlightLine);
+    if (markedThere && m_highlightLine == wanted)
+        return;
+    if (markedThere)
+        SendScintilla(SCI_MARKERDELETE, m_highlightLine, long(MarkerHighlight));
+    else if (m_highlightLine >= 0 || wanted >= 0)
+        SendScintilla(SCI_MARKERDELETEALL, long(MarkerHighlight)); // an edit moved it, or a new text came
+    m_highlightLine = -1;
+    if (wanted >= 0 && SendScintilla(SCI_MARKERADD, wanted, long(MarkerHighlight)) >= 0)
+        m_highlightLine = wanted;
 }
 
 bool CodeEditor::DisplayWhitespace() const { return whitespaceVisibility() != WsInvisible; }

@@ -392,6 +392,10 @@ private:
     int m_suppressChange = 0;
     quint64 m_loads = 0;
     bool m_changePending = false;
+    // The display line that last got the highlight marker (-1: none). The
+    // marker moves with edits; where it is no longer there, it is looked for.
+    long m_highlightLine = -1;
+    bool highlightMarkerAt(long line) const;
     QPointer<FindReplaceDialog> m_findDialog;
 };
 

@@ -326,6 +326,13 @@ TEST(CodeEditorText, HighlightedLineWhitespaceAndIndentModes)
     EXPECT_EQ(editor.HighlightedLine(), 2);
     editor.SetHighlightedLine(-1);
     EXPECT_EQ(editor.HighlightedLine(), -1);
+    // The highlight moves with the text above it, and there is one.
+    editor.SetHighlightedLine(1);
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "new\n");
+    EXPECT_EQ(editor.HighlightedLine(), 2);
+    editor.SetHighlightedLine(0);
+    EXPECT_EQ(editor.HighlightedLine(), 0);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_MARKERNEXT, 1L, long(~0u)), -1) << "no mark left below";
 
     editor.SetDisplayWhitespace(true);
     EXPECT_TRUE(editor.DisplayWhitespace());
