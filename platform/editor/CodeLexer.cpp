@@ -1,5 +1,7 @@
 #include "platform/editor/CodeLexer.h"
 
+#include <QScopeGuard>
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QSet>
@@ -477,6 +479,22 @@ void CodeLexer::styleText(int start, int end)
     const qsizetype length = end - start;
     if (length <= 0)
         return;
+    // Styles given to lines above the view change nothing on screen: the
+    // lines in view are styled, and repainted, when the styling reaches
+    // them. The editor still repaints the whole view for such styles, which
+    // after a jump to the end of a big text is every slice of the styling
+    // done in the background.
+    const long firstShown = ed->SendScintilla(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE,
+                                              ed->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    QWidget *view = ed->viewport();
+    const bool holdRepaint = end <= ed->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, firstShown)
+                             && view->updatesEnabled();
+    if (holdRepaint)
+        view->setAttribute(Qt::WA_UpdatesDisabled, true);
+    const auto releaseRepaint = qScopeGuard([view, holdRepaint] {
+        if (holdRepaint)
+            view->setAttribute(Qt::WA_UpdatesDisabled, false);
+    });
     m_styles.resize(length);
     if (!m_language) {
         m_styles.fill(char(StyleText));

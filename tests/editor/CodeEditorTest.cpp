@@ -109,6 +109,44 @@ TEST(CodeEditorColouring, KeywordGetsKeywordStyleAtItsPosition)
     EXPECT_EQ(editor.styleAt(line2), StyleText);
 }
 
+// A jump to the end of a long text styles the lines above the view in the
+// background; the view is painted again only once the styling reaches it,
+// and then shows the styled text.
+TEST(CodeEditorColouring, StylingAboveTheViewPaintsNothing)
+{
+    LanguageRegistry::instance().registerLanguage(QStringLiteral("C"), cLanguage());
+    CodeEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    ASSERT_TRUE(editor.SetLanguage(QStringLiteral("C")));
+    QString text;
+    for (int i = 0; i < 200000; ++i)
+        text += QStringLiteral("int f%1 = 1; // a line\n").arg(i);
+    editor.SetText(text + QStringLiteral("return"));
+    editor.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0L); // a blinking caret paints too
+    editor.setFocus();
+    QApplication::processEvents();
+
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    editor.viewport()->installEventFilter(&counter);
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) >= length; }, 60000));
+    const int paintsWhileStyling = counter.paints;
+    QApplication::processEvents();
+    EXPECT_LE(paintsWhileStyling, 3) << "the jump, and the view once styled";
+    EXPECT_GE(counter.paints, 1);
+    EXPECT_EQ(editor.styleAt(int(length) - 2), StyleKeyword);
+}
+
 TEST(CodeEditorColouring, SyntaxOptionOffShowsPlainText)
 {
     LanguageRegistry::instance().registerLanguage(QStringLiteral("C"), cLanguage());
