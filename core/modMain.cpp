@@ -6,7 +6,6 @@
 
 #include "core/IconCachingStyle.h"
 #include "core/ProgramFilters.h"
-#include "core/StartMemory.h"
 #include "core/frmSplash.h"
 #include "core/modReg.h"
 #include "core/modShellTypes.h"
@@ -45,21 +44,6 @@ QString TemplatesFolder;
 namespace pellor {
 
 namespace {
-// About what the heap grows by from here until the frame is shown.
-constexpr std::size_t kStartHeapBytes = 4 * 1024 * 1024;
-// About what reading the font configuration allocates.
-constexpr std::size_t kFontConfigurationHeapBytes = 512 * 1024;
-
-// The libraries whose code the start runs most after this point, the first
-// needed first: the toolkit's drawing and window libraries, the program
-// itself, text shaping and fonts, and the editor. The toolkit's core and the
-// C and C++ libraries are left out: the main thread has run much of them
-// before this is called, and reading them too only slows the other threads.
-std::jthread readStartCodeAhead()
-{
-    return readCodeAhead({"libQt6Gui", "libQt6Widgets", "", "libharfbuzz", "libfreetype", "libqscintilla2"});
-}
-
 // Reading the font configuration and the font cache is the largest single
 // cost of a start and needs nothing of the application. Started first, it
 // runs while the application connects to the display; the splash, the first
@@ -71,10 +55,7 @@ std::jthread warmUpFontConfiguration()
     const auto fcInit = reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
     if (!fcInit)
         return {};
-    return std::jthread([fcInit] {
-        fillThreadHeapAhead(kFontConfigurationHeapBytes);
-        fcInit();
-    });
+    return std::jthread([fcInit] { fcInit(); });
 }
 } // namespace
 
@@ -146,9 +127,7 @@ int Main(int argc, char **argv, const StartProgram &program)
     QElapsedTimer clock;
     clock.start();
     const auto phase = [&clock](const char *name) { qCDebug(lcStartup, "%s at %lld ms", name, clock.elapsed()); };
-    std::jthread startHeap = prepareStartHeap(kStartHeapBytes);
     std::jthread fontConfiguration = warmUpFontConfiguration();
-    std::jthread startCode = readStartCodeAhead();
     // The web engine, loaded later as a component, shares its GL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
