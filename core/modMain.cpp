@@ -128,8 +128,7 @@ int Main(int argc, char **argv, const StartProgram &program)
     clock.start();
     const auto phase = [&clock](const char *name) { qCDebug(lcStartup, "%s at %lld ms", name, clock.elapsed()); };
     std::jthread fontConfiguration = warmUpFontConfiguration();
-    // The web engine, loaded later as a component, shares its GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine's OpenGL sharing is set up when it is first loaded.
     QApplication app(argc, argv);
     QApplication::setStyle(new IconCachingStyle); // the application owns it
     phase("application");

@@ -1,11 +1,23 @@
 #include "platform/webview/WebView.h"
 
 #include "platform/paths/AppPaths.h"
+#include "platform/webview/EngineComponent.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <memory>
+
+// The toolkit's own setter of the context that every OpenGL user shares: the
+// application object calls it at its start when Qt::AA_ShareOpenGLContexts
+// is set before it.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
 
 namespace pellor::platform {
 
@@ -55,24 +67,46 @@ private:
     std::function<void(bool)> m_loadFinished;
 };
 
-Factory engineFactory()
+// What the application object does at its start for the engine, done the
+// first time the engine is needed. Without a context the engine draws
+// without OpenGL, as it does on a screen that has none.
+void shareOpenGlContexts()
 {
-    static const Factory factory = [] () -> Factory {
+    if (QOpenGLContext::globalShareContext() || !qGuiApp)
+        return;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto *context = new QOpenGLContext(qGuiApp);
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create()) {
+        delete context;
+        return;
+    }
+    qt_gl_set_global_share_context(context);
+    QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
+}
+
+QLibrary *engineComponent()
+{
+    static QLibrary *const component = [] () -> QLibrary * {
         QStringList places{AppPaths::componentsFolder()};
 #ifdef PELLOR_COMPONENTS_BUILD_DIR
         places << QStringLiteral(PELLOR_COMPONENTS_BUILD_DIR); // programs run from the build tree
 #endif
         for (const QString &place : std::as_const(places)) {
-            QLibrary component(place + QStringLiteral("/pellor_webengine.so"));
-            if (!component.load())
+            const QString file = place + QStringLiteral("/pellor_webengine.so");
+            if (!QFileInfo::exists(file))
                 continue;
-            if (auto f = reinterpret_cast<Factory>(component.resolve(webViewFactorySymbol)))
-                return f; // the library stays loaded for the rest of the run
+            shareOpenGlContexts();
+            auto library = std::make_unique<QLibrary>(file);
+            if (library->load())
+                return library.release(); // stays loaded for the rest of the run
         }
         return nullptr;
     }();
-    return factory;
+    return component;
 }
+
+Factory engineFactory() { return reinterpret_cast<Factory>(engineFunction(webViewFactorySymbol)); }
 
 } // namespace
 
@@ -85,5 +119,11 @@ WebView *createWebView(QWidget *parent)
 }
 
 bool webEngineAvailable() { return engineFactory() != nullptr; }
+
+QFunctionPointer engineFunction(const char *symbol)
+{
+    QLibrary *component = engineComponent();
+    return component ? component->resolve(symbol) : nullptr;
+}
 
 } // namespace pellor::platform

@@ -32,8 +32,6 @@ int main(int argc, char **argv)
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     pellor::test::TestEnvironment env;
-    // The web engine, loaded later as a component, shares its GL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pellor"));
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFolders(env));
