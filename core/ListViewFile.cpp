@@ -53,18 +53,24 @@ const QString kStampFormat = QStringLiteral("dd MMM yyyy, hh:mm:ss AP");
 
 QByteArray FormatListViewFile(const QList<ListViewRow> &rows, int columns)
 {
+    // Every text field is escaped: a line break left in the first column or
+    // the picture field would end the line there and split the row in two.
+    const auto escaped = [](QString field) { return field.replace(QStringLiteral("\r\n"), kEscapedLineBreak); };
     QString out;
     for (const ListViewRow &row : rows) {
-        QString line = row.text;
-        for (int i = 1; i < columns; ++i) {
-            line += kSeparator;
-            QString sub = row.subItems.value(i - 1);
-            line += sub.replace(QStringLiteral("\r\n"), kEscapedLineBreak);
-        }
-        line += kSeparator + row.icon + kSeparator + (row.checked ? QStringLiteral("-1") : QStringLiteral("0"));
+        QString line = escaped(row.text);
+        for (int i = 1; i < columns; ++i)
+            line += kSeparator + escaped(row.subItems.value(i - 1));
+        line += kSeparator + escaped(row.icon) + kSeparator + (row.checked ? QStringLiteral("-1") : QStringLiteral("0"));
         out += line + QStringLiteral("\r\n");
     }
-    return out.toUtf8();
+    // The reader drops the byte-order marks at the start of the file; a
+    // first row whose text begins with that character gets marks in front
+    // for the reader to drop.
+    QByteArray bytes = out.toUtf8();
+    for (int marks = 0; out.startsWith(QChar(0xFEFF)) && DecodeText(bytes) != out && marks < 4; ++marks)
+        bytes.prepend("\xef\xbb\xbf");
+    return bytes;
 }
 
 QList<ListViewRow> ParseListViewFile(const QByteArray &bytes, int columns)

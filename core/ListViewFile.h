@@ -4,8 +4,8 @@
 // read it back.
 //
 // One line per row, ended by CR LF: the row's text, then each further
-// column's text with every CR LF written as "%/%/", then the row's picture
-// reference (an index as digits, a key as its text, "" for none), then the
+// column's text, then the row's picture reference (an index as digits, a key
+// as its text, "" for none), every CR LF in these written as "%/%/"; then the
 // tick state ("-1" ticked, "0" not). The fields are separated by the
 // character with code 4. Column headers, widths and sort order are not kept.
 //

@@ -55,11 +55,26 @@ TEST(ListViewFile, LinesAreWrittenFieldByField)
         {"lone CR and LF stay", {"T", {"a\rb\nc"}, "doc", false}, 2,
          QStringLiteral("T") + E + "a\rb\nc" + E + "doc" + E + "0"},
         {"one column", {"only", {}, "", false}, 1, QStringLiteral("only") + E + "" + E + "0"},
+        {"line breaks in the first column and the picture", {"a\r\nb", {"c"}, "k\r\ney", false}, 2,
+         QStringLiteral("a%/%/b") + E + "c" + E + "k%/%/ey" + E + "0"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(pellor::FormatListViewFile({c.row}, c.columns), (c.line + "\r\n").toUtf8()) << c.name;
     }
     EXPECT_TRUE(pellor::FormatListViewFile({}, 4).isEmpty());
+}
+
+TEST(ListViewFile, RowsWrittenReadBackTheSame)
+{
+    const QList<ListViewRow> rows = {
+        {"two\r\nlines", {"x\r\ny", ""}, "1", true},
+        {"\r\n", {"", "\r\n\r\n"}, "", false},
+        {QString(QChar(0xFEFF)) + "mark first", {"", ""}, "doc", false},
+        {"last", {"%", "/"}, "", true},
+    };
+    const QByteArray bytes = pellor::FormatListViewFile(rows, 3);
+    EXPECT_EQ(pellor::ParseListViewFile(bytes, 3), rows);
+    EXPECT_EQ(bytes.count("\r\n"), rows.size()); // one line per row
 }
 
 TEST(ListViewFile, LinesAreReadBackIncludingShortAndGarbledOnes)
