@@ -127,7 +127,10 @@ void frmBin::buildWindow()
     column->addLayout(middle);
     column->setSizeConstraint(QLayout::SetFixedSize);
     setCentralWidget(central);
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    // The window keeps the size of its panes: a window manager offers
+    // neither minimise nor maximise, only the title and the close button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
 
     for (auto &panel : m_panels) {
         panel = new QLabel(this);

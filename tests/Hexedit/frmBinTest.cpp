@@ -615,3 +615,15 @@ TEST_F(BinTest, ALongSearchLetsTheWindowAnswerAndStopsOnEscOrClose)
     EXPECT_EQ(win->LastFoundPos, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !win->isVisible(); }, 5000));
 }
+
+TEST_F(BinTest, TheFixedWindowOffersNeitherMinimiseNorMaximise)
+{
+    const Qt::WindowFlags flags = win->windowFlags();
+    // Without the customise hint a window manager gets the default buttons.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(win->isVisible());
+}
