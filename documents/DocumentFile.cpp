@@ -104,7 +104,7 @@ void loadLocked(OwnList &list)
 template <typename Change>
 void changeLocked(OwnList &list, Change change)
 {
-    QDir().mkpath(QFileInfo(OwnFiles::listFile()).absolutePath());
+    AppPaths::makeFolder(QFileInfo(OwnFiles::listFile()).absolutePath());
     pellor::platform::FileLock lock(OwnFiles::listFile() + QStringLiteral(".lock"));
     lock.tryLock(2000); // unlocked, the change is still made: losing it costs more than a race
     list.loadedFrom.clear();
@@ -119,7 +119,7 @@ void changeLocked(OwnList &list, Change change)
         bytes += '\n';
     }
     // An unwritable list only costs the crash offer.
-    if (WriteWholeFile(OwnFiles::listFile(), bytes))
+    if (WriteOwnFile(OwnFiles::listFile(), bytes))
         list.seen = DiskStamp::of(OwnFiles::listFile());
 }
 
@@ -196,6 +196,14 @@ std::optional<QString> FtpLocalPath(const QString &account, const QString &remot
         return std::nullopt;
     return AppPaths::tempFolder() + QStringLiteral("/ftp/") + safeFolderName(account) + u'/'
         + safeFolderName(remoteDir) + u'/' + remoteName;
+}
+
+bool WriteOwnFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    AppPaths::makeFolder(QFileInfo(path).absolutePath()); // a failure shows as the write's
+    const bool mine = AppPaths::isPrivatePath(path);
+    return WriteWholeFile(path, bytes, error,
+                          mine ? pellor::platform::FileAccess::OwnerOnly : pellor::platform::FileAccess::AsBefore);
 }
 
 DiskStamp DiskStamp::of(const QString &path)
@@ -352,7 +360,7 @@ QString AutosaveSession::id()
         current.id = QStringLiteral("session-%1-%2")
                          .arg(QCoreApplication::applicationPid())
                          .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
-        QDir().mkpath(AppPaths::autosaveFolder());
+        AppPaths::makeFolder(AppPaths::autosaveFolder());
         current.lock = std::make_unique<pellor::platform::FileLock>(lockFileOf(current.id));
         // Unlocked (a folder that cannot be written), the session's copies
         // cannot be written either: nothing is lost by going on.
@@ -431,10 +439,9 @@ namespace {
 
 bool writeCopy(const QString &path, const AutosaveWriter::Target &target, const QByteArray &bytes, QString *error)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     // Recorded before the file exists, so a crash mid-write still finds it ours.
     OwnFiles::record(path, target.untitled ? QString() : target.filename);
-    return WriteWholeFile(path, bytes, error);
+    return WriteOwnFile(path, bytes, error);
 }
 
 } // namespace

@@ -61,6 +61,10 @@ std::optional<QString> FtpLocalPath(const QString &account, const QString &remot
 // The editor's own: documents write as the editor saves.
 using pellor::platform::EncodeForWrite;
 using pellor::platform::WriteWholeFile;
+// Writes a file of the program's own (an autosave copy, an FTP download, the
+// list of own files), making its folder first; inside the program's temp
+// folder both are the user's alone.
+bool WriteOwnFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // --- the file as last seen ---
 // What a file looked like when the document last read or wrote it, so a save

@@ -293,9 +293,8 @@ bool OpenFtpDownload(const QByteArray &bytes, const QString &ftpFileName, const 
     const std::optional<QString> local = docs::FtpLocalPath(ftpAccount, ftpDir, remoteName);
     QString error = QStringLiteral("The file name given by the server cannot be used.");
     if (local) {
-        QDir().mkpath(QFileInfo(*local).absolutePath());
         // Exactly the server's bytes: the next save uploads them unchanged.
-        if (docs::WriteWholeFile(*local, bytes, &error)) {
+        if (docs::WriteOwnFile(*local, bytes, &error)) {
             QString name = *local, file = ftpFileName, dir = ftpDir;
             return OpenDocumentFile(name, false, true, file, dir, ftpAccount);
         }
@@ -439,7 +438,7 @@ void recoverUntitled(const QString &copy)
         return; // no window was made: the copy stays for the next start
     doc->markUnsavedText();
     const QString mine = doc->GetAutosaveFile();
-    QDir().mkpath(QFileInfo(mine).absolutePath());
+    AppPaths::makeFolder(QFileInfo(mine).absolutePath());
     if (!QFile::rename(copy, mine)) {
         doc->AutoSave();
         doc->waitForAutosave();

@@ -39,6 +39,10 @@ const char *const kDataFolders[] = {
     "temp", "temp/autosave", "FTP", "Console", "Assistants", "docs",
 };
 
+constexpr QFile::Permissions kPrivateFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kOthersAccess = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                             | QFile::WriteOther | QFile::ExeOther;
+
 // Copies the tree below `from` into `to`, leaving every file that already
 // exists in `to` alone. Returns false when a folder or file could not be made;
 // the rest is still copied.
@@ -125,10 +129,63 @@ bool AppPaths::seedDataRoot()
     }
 
     for (const char *name : kDataFolders) {
-        if (!QDir().mkpath(root + QLatin1Char('/') + QLatin1String(name)))
+        if (!makeFolder(root + QLatin1Char('/') + QLatin1String(name)))
             ok = false;
     }
+    mendPrivateModes();
     return ok;
+}
+
+bool AppPaths::isPrivatePath(const QString &path)
+{
+    const QString temp = QDir::cleanPath(tempFolder());
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return clean == temp || clean.startsWith(temp + QLatin1Char('/'));
+}
+
+bool AppPaths::makeFolder(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!isPrivatePath(clean))
+        return QDir().mkpath(clean);
+    // From the temp folder down, each part is made private before anything
+    // goes into it, so no other user ever finds a way in.
+    const QString temp = QDir::cleanPath(tempFolder());
+    if (!QDir().mkpath(QFileInfo(temp).path()))
+        return false;
+    QString at = temp;
+    const QStringList parts = clean.mid(temp.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = -1; i < parts.size(); ++i) {
+        if (i >= 0)
+            at += QLatin1Char('/') + parts.at(i);
+        if (!QFileInfo(at).isDir() && !QDir().mkdir(at, kPrivateFolder) && !QFileInfo(at).isDir())
+            return false;
+        const QFileInfo info(at);
+        if (info.isDir() && !info.isSymLink() && (info.permissions() & kOthersAccess))
+            QFile::setPermissions(at, info.permissions() & ~kOthersAccess);
+    }
+    return QFileInfo(clean).isDir();
+}
+
+void AppPaths::mendPrivateModes()
+{
+    const QString temp = tempFolder();
+    const QFileInfo top(temp);
+    if (!top.isDir() || top.isSymLink())
+        return;
+    if (top.permissions() & kOthersAccess)
+        QFile::setPermissions(temp, top.permissions() & ~kOthersAccess);
+    // Symbolic links are not followed: only what lies inside the folder.
+    QDirIterator it(temp, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink())
+            continue;
+        if (info.permissions() & kOthersAccess)
+            QFile::setPermissions(info.filePath(), info.permissions() & ~kOthersAccess);
+    }
 }
 
 QString AppPaths::lookupFolder() { return dataFolder("lookup", true); }

@@ -49,6 +49,16 @@ public:
     static QString assistantsFolder();
     static QString docsFolder();
 
+    // The temp folder and everything below it (autosave copies, downloaded
+    // FTP files) belong to the user alone: folders 0700, files 0600.
+    static bool isPrivatePath(const QString &path);
+    // Makes `folder` and its missing parents; those inside the temp folder
+    // are made (or set back to) 0700. False when the folder is not there after.
+    static bool makeFolder(const QString &folder);
+    // Takes group and other access off everything below the temp folder, as
+    // earlier versions left it; seedDataRoot() calls it at every start.
+    static void mendPrivateModes();
+
     static QString pluginsFolder();    // programFolder() + "/plugins"
     static QString componentsFolder(); // programFolder() + "/components"
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <utility>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pellor::platform {
@@ -37,14 +38,15 @@ bool WriteAllChecked(QFileDevice &file, const QByteArray &bytes, QString *error)
     return true;
 }
 
-bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error, FileAccess access)
 {
     bool given = false;
     return WriteWholeFileInBlocks(
-        path, [&]() { return std::exchange(given, true) ? QByteArray() : bytes; }, error);
+        path, [&]() { return std::exchange(given, true) ? QByteArray() : bytes; }, error, access);
 }
 
-bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray()> &nextBlock, QString *error)
+bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray()> &nextBlock, QString *error,
+                            FileAccess access)
 {
     QSaveFile file(path);
     // Unbuffered, so that each write reaches the kernel, and its failure is
@@ -52,6 +54,11 @@ bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray(
     // buffer that failed to flush and would rename a cut file over the old.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failWith(error, file.errorString());
+    if (access == FileAccess::OwnerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return failWith(error, reason);
+    }
     for (QByteArray block = nextBlock(); !block.isEmpty(); block = nextBlock()) {
         if (!WriteAllChecked(file, block, error)) {
             file.cancelWriting();

@@ -19,13 +19,19 @@ class QFileDevice;
 
 namespace pellor::platform {
 
+// Who may read the file written: as the file it replaces (a new file as the
+// user's file-creation mask says), or its owner alone (0600, set before the
+// file takes its name, so it is never readable by others for a moment).
+enum class FileAccess { AsBefore, OwnerOnly };
+
 // Replaces the whole file atomically; false with the reason when it could not.
-bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr,
+                    FileAccess access = FileAccess::AsBefore);
 
 // The same for a file too large to hold as one array: `nextBlock` gives the
 // file's bytes a block at a time, and an empty block after the last.
 bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray()> &nextBlock,
-                            QString *error = nullptr);
+                            QString *error = nullptr, FileAccess access = FileAccess::AsBefore);
 
 // The checked write path under WriteWholeFile: writes every byte to a device
 // opened for writing and flushes it, false with the reason at the first

@@ -1,4 +1,5 @@
 #include "platform/paths/AppPaths.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -138,4 +139,40 @@ TEST_F(SeedTest, MissingShippedDataFailsButStillMakesTheFoldersAndRetriesLater)
     writeFile(program + "/data/language/html.lan", "shipped html\r\n");
     EXPECT_TRUE(AppPaths::seedDataRoot());
     EXPECT_EQ(readFile(AppPaths::languageFolder() + "html.lan"), "shipped html\r\n");
+}
+
+TEST_F(SeedTest, TempFilesLeftOpenByEarlierVersionsAreClosedAtStart)
+{
+    pellor::test::OtherUser other;
+    PELLOR_REQUIRE_OTHER_USER(other);
+    // The layout an earlier version left: folders 0755, files 0644.
+    const QString autosaveCopy = AppPaths::autosaveFolder() + "/session-1/New Document 1.auto";
+    const QString download = AppPaths::tempFolder() + "/ftp/web/site/index.htm";
+    const QString outside = pellor::test::TestEnvironment::instance()->makeDir("elsewhere") + "/open.txt";
+    writeFile(autosaveCopy, "unsaved");
+    writeFile(download, "downloaded");
+    writeFile(outside, "not ours");
+    ASSERT_TRUE(QFile::link(outside, AppPaths::tempFolder() + "/link"));
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const QString &file : {autosaveCopy, download, outside})
+        QFile::setPermissions(file, open);
+    pellor::test::OtherUser::openTheWayTo(AppPaths::dataRoot());
+    pellor::test::OtherUser::openTheWayTo(QFileInfo(outside).path());
+    ASSERT_TRUE(other.canRead(autosaveCopy)); // what the fix is for
+
+    ASSERT_TRUE(AppPaths::seedDataRoot());
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    for (const QString &folder : {AppPaths::tempFolder(), AppPaths::autosaveFolder(), AppPaths::tempFolder() + "/ftp",
+                                  QFileInfo(download).path(), QFileInfo(autosaveCopy).path()}) {
+        EXPECT_EQ(QFile::permissions(folder) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), owner)
+            << folder.toStdString();
+        EXPECT_FALSE(other.canRead(folder)) << folder.toStdString();
+    }
+    for (const QString &file : {autosaveCopy, download}) {
+        EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner)
+            << file.toStdString();
+        EXPECT_FALSE(other.canRead(file)) << file.toStdString();
+    }
+    // A link inside is not followed out of the folder.
+    EXPECT_TRUE(other.canRead(outside));
 }
