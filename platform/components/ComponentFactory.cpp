@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QLibrary>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QSet>
@@ -173,6 +174,35 @@ QStringList ComponentFactory::declaredClasses(const QString &libraryFile)
         if (v.isString())
             classes << v.toString();
     return classes;
+}
+
+QFunctionPointer ComponentFactory::resolve(const QString &libraryName, const char *symbol, QString *error)
+{
+    auto fail = [error](const QString &why) -> QFunctionPointer {
+        if (error)
+            *error = why;
+        return nullptr;
+    };
+    const QString file = libraryFile(libraryName);
+    if (file.isEmpty())
+        return fail(QStringLiteral("Library %1 not found").arg(libraryName + kLibrarySuffix));
+    static QHash<QString, QLibrary *> libraries; // kept for the run, as the component libraries are
+    QLibrary *library = libraries.value(file);
+    if (!library) {
+        if (const QString why = refusalOf(file); !why.isEmpty())
+            return fail(why);
+        library = new QLibrary(file);
+        library->setLoadHints(QLibrary::PreventUnloadHint);
+        if (!library->load()) {
+            const QString why = library->errorString();
+            delete library;
+            return fail(why);
+        }
+        libraries.insert(file, library);
+    }
+    if (QFunctionPointer address = library->resolve(symbol))
+        return address;
+    return fail(QStringLiteral("%1 offers no %2").arg(file, QLatin1String(symbol)));
 }
 
 void ComponentFactory::preload(const QStringList &progIds)

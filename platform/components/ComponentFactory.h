@@ -15,6 +15,7 @@
 // GUI thread only (the preload's own thread aside). Nothing is thrown;
 // failures come back as a text.
 
+#include <QFunctionPointer>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,12 @@ public:
     // The classes a library file declares in its metadata, read without
     // loading its code; empty for a file that is no component library.
     static QStringList declaredClasses(const QString &libraryFile);
+
+    // The address of `symbol` in the library named `libraryName` (a plain
+    // library, no component metadata needed), found and checked as create()
+    // finds and checks a component library, loaded once and kept for the run;
+    // nullptr, with the reason in *error, when it cannot be had.
+    static QFunctionPointer resolve(const QString &libraryName, const char *symbol, QString *error = nullptr);
 
     // Starts loading, on a thread of its own, the component libraries of
     // these identifiers that creation would load: found as create() finds

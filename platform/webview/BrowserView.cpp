@@ -1,9 +1,9 @@
 #include "platform/webview/BrowserView.h"
 
-#include "platform/paths/AppPaths.h"
+#include "platform/components/ComponentFactory.h"
+#include "platform/webview/WebView.h"
 
 #include <QFileInfo>
-#include <QLibrary>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -74,21 +74,9 @@ private:
 
 Factory engineFactory()
 {
-    static const Factory factory = [] () -> Factory {
-        QStringList places{AppPaths::componentsFolder()};
-#ifdef PELLOR_COMPONENTS_BUILD_DIR
-        places << QStringLiteral(PELLOR_COMPONENTS_BUILD_DIR); // programs run from the build tree
-#endif
-        for (const QString &place : std::as_const(places)) {
-            QLibrary component(place + QStringLiteral("/pellor_webengine.so"));
-            if (!component.load())
-                continue;
-            if (auto f = reinterpret_cast<Factory>(component.resolve(browserViewFactorySymbol)))
-                return f; // the library stays loaded for the rest of the run
-        }
-        return nullptr;
-    }();
-    return factory;
+    // Only from the program's own folders, and only a library no other user
+    // can have changed: loading it runs its code. Loaded once, found each time.
+    return reinterpret_cast<Factory>(ComponentFactory::resolve(kWebEngineLibrary, browserViewFactorySymbol));
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "platform/webview/WebView.h"
 
-#include "platform/paths/AppPaths.h"
+#include "platform/components/ComponentFactory.h"
 #include "platform/webview/EngineComponent.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QTextBrowser>
 #include <QTimer>
@@ -85,27 +84,6 @@ void shareOpenGlContexts()
     QObject::connect(context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
 }
 
-QLibrary *engineComponent()
-{
-    static QLibrary *const component = [] () -> QLibrary * {
-        QStringList places{AppPaths::componentsFolder()};
-#ifdef PELLOR_COMPONENTS_BUILD_DIR
-        places << QStringLiteral(PELLOR_COMPONENTS_BUILD_DIR); // programs run from the build tree
-#endif
-        for (const QString &place : std::as_const(places)) {
-            const QString file = place + QStringLiteral("/pellor_webengine.so");
-            if (!QFileInfo::exists(file))
-                continue;
-            shareOpenGlContexts();
-            auto library = std::make_unique<QLibrary>(file);
-            if (library->load())
-                return library.release(); // stays loaded for the rest of the run
-        }
-        return nullptr;
-    }();
-    return component;
-}
-
 Factory engineFactory() { return reinterpret_cast<Factory>(engineFunction(webViewFactorySymbol)); }
 
 } // namespace
@@ -122,8 +100,11 @@ bool webEngineAvailable() { return engineFactory() != nullptr; }
 
 QFunctionPointer engineFunction(const char *symbol)
 {
-    QLibrary *component = engineComponent();
-    return component ? component->resolve(symbol) : nullptr;
+    // Only from the program's own folders, and only a library no other user
+    // can have changed: loading it runs its code. Loaded once, found each time.
+    static const bool shared = (shareOpenGlContexts(), true);
+    Q_UNUSED(shared);
+    return ComponentFactory::resolve(kWebEngineLibrary, symbol);
 }
 
 } // namespace pellor::platform

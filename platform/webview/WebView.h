@@ -43,6 +43,10 @@ WebView *createWebView(QWidget *parent);
 // Whether views are made by the full web engine (loads the component once).
 bool webEngineAvailable();
 
+// The web engine component's library (pellor_webengine.so in the program's
+// components folder) that every engine-backed view is made by.
+inline const QString kWebEngineLibrary = QStringLiteral("pellor_webengine");
+
 // The name of the function the component exports; it takes the parent
 // widget and returns a new WebView.
 inline constexpr const char *webViewFactorySymbol = "pellorCreateWebEngineView";
