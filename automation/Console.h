@@ -8,9 +8,13 @@
 // batch file of its own; its output comes back over the frame's DDE service.
 //
 // Macros are replaced in one pass (a file name that itself contains "$fname"
-// is never expanded again), each value as one quoted word of the language
-// that runs the line: shell words in single quotes, script words as string
-// literals, so no file name can add commands to a line.
+// is never expanded again), each value quoted for where it stands in the
+// language that runs the line: bare, inside double quotes or inside single
+// quotes of a shell line, bare or inside a string literal of a script line.
+// The value always reads back as exactly its characters, so no file name can
+// add commands or words to a line.
+
+#include "automation/ConsoleLine.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,33 +26,6 @@
 class QProcess;
 
 namespace pellor::automation {
-
-enum class MacroQuoting {
-    None,   // the value as it stands (folders for "cd")
-    Shell,  // 'value', a ' written as '\''
-    Script, // "value", a " written as ""
-};
-
-// The line with the file-name macros of `fileName` replaced; unchanged when
-// the file name is empty or names no file on disk.
-QString ExpandFileVariables(const QString &fileName, const QString &line, MacroQuoting quoting = MacroQuoting::Shell);
-
-struct ConsoleLine
-{
-    enum Kind { Script, Shell, Clear };
-    Kind kind = Shell;
-    // ":" + script code, or "@" + shell command.
-    QString command;
-    // The line with its macros replaced, before the "::" and ":$" forms are
-    // rewritten: what a line sent by the program echoes.
-    QString expanded;
-    // The line with its macros replaced unquoted: what a "cd" line changes to.
-    QString folderLine;
-};
-ConsoleLine ReadConsoleLine(const QString &line, const QString &fileName);
-
-// The script a script line runs: code in a Main routine, "//" ending a statement.
-QString ConsoleScript(const QString &code);
 
 class Console : public QObject
 {

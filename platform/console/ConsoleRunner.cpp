@@ -82,11 +82,36 @@ QProcess *StartHookProcess(const QString &hookProgram, const QString &batchPath,
     return nullptr;
 }
 
-QString ShellQuote(const QString &text)
+QString ShellQuote(const QString &text, ShellQuoteContext where)
 {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    const bool dq = where == ShellQuoteContext::DoubleQuoted;
+    QString out;
+    out.reserve(text.size() + 8);
+    if (where == ShellQuoteContext::Bare)
+        out += QLatin1Char('\'');
+    for (const QChar c : text) {
+        if (c == u'\r' || c == u'\n') {
+            // Between quotes of the other kind: what follows the line break is
+            // a quote, never "@", and a CR is never followed by a LF.
+            const QChar other = dq ? QLatin1Char('\'') : QLatin1Char('"');
+            const QChar own = dq ? QLatin1Char('"') : QLatin1Char('\'');
+            out += own;
+            out += other;
+            out += c;
+            out += other;
+            out += own;
+        } else if (!dq && c == u'\'') {
+            out += QStringLiteral("'\\''");
+        } else if (dq && (c == u'\\' || c == u'"' || c == u'$' || c == u'`')) {
+            out += QLatin1Char('\\');
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    if (where == ShellQuoteContext::Bare)
+        out += QLatin1Char('\'');
+    return out;
 }
 
 QStringList SplitOutputRequests(const QString &message)
@@ -105,11 +130,14 @@ QString BatchScript(const QByteArray &batchBytes)
 {
     QString text = QString::fromLocal8Bit(batchBytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString &line : lines) {
         if (line.startsWith(QLatin1Char('@')))
             line.remove(0, 1);
+        const QString words = line.simplified();
+        if (words.compare(QLatin1String("echo off"), Qt::CaseInsensitive) == 0
+            || words.compare(QLatin1String("echo on"), Qt::CaseInsensitive) == 0)
+            line.clear();
     }
     return lines.join(QLatin1Char('\n'));
 }

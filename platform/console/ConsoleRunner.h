@@ -53,9 +53,21 @@ bool StartHook(const QString &hookProgram, const QString &batchPath, const QStri
 QProcess *StartHookProcess(const QString &hookProgram, const QString &batchPath, const QString &service,
                            QObject *parent);
 
-// A text as one word of a POSIX shell line: in single quotes, each "'"
-// written as "'\''".
-QString ShellQuote(const QString &text);
+// Where in a POSIX shell line a text is put.
+enum class ShellQuoteContext {
+    Bare,         // between words or inside one, outside quotes
+    SingleQuoted, // inside '...'
+    DoubleQuoted, // inside "..."
+};
+
+// The text as written at that place of a shell line so that the shell reads
+// exactly its characters and nothing of it as syntax. Bare it is one quoted
+// word ('...', each "'" written as '\''); inside single quotes the same
+// without the outer quotes; inside double quotes each \ " $ ` escaped by a
+// backslash. A CR or LF goes between quotes of the other kind ('"\r"' or
+// "'\n'"), so that the batch file carrying the line (BatchScript) never
+// reads it as a line end followed by "@" or finds a CR LF pair in it.
+QString ShellQuote(const QString &text, ShellQuoteContext where = ShellQuoteContext::Bare);
 
 // The output requests an execute string carries: its lines when every line
 // is an "st:"/"sn:" request, otherwise the string itself as one request.
@@ -65,8 +77,11 @@ QStringList SplitOutputRequests(const QString &message);
 // longer output line is sent in pieces of this size.
 inline constexpr qsizetype HookMessageChars = 16000;
 
-// The script a batch file holds, as /bin/sh takes it: CR LF and lone CR line
-// ends become LF and a leading "@" of each line is dropped.
+// The script a batch file holds, as /bin/sh takes it. Only the batch
+// file's own syntax is translated: its lines end at CR LF or LF (which
+// becomes LF; a lone CR is a character of its line), a leading "@" of each
+// line is dropped, and a line that only switches the echo of commands
+// ("echo off", "echo on": /bin/sh echoes none) is left empty.
 QString BatchScript(const QByteArray &batchBytes);
 
 // The hook program's work: runs the batch file with /bin/sh (output and

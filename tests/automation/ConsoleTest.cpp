@@ -7,6 +7,7 @@
 #include "platform/console/ConsoleRunner.h"
 #include "platform/dde/Dde.h"
 #include "platform/paths/AppPaths.h"
+#include "platform/script/ScriptControl.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -94,6 +95,80 @@ TEST(ConsoleMacros, AHostileFileNameRunsAsOneWord)
     // In a script line the name is a string literal.
     EXPECT_EQ(ReadConsoleLine(QStringLiteral(":msgbox $fext"), touch(dir + QStringLiteral("/b.x\"y"))).command,
               QStringLiteral(":msgbox \"x\"\"y\""));
+}
+
+TEST(ConsoleMacros, AValueReachesTheCommandAsGivenWhereverItStands)
+{
+    // Each line goes the whole way: macros, the batch file, its translation
+    // for the shell, the shell; printf writes what the command was given.
+    const QString dir = folder(QStringLiteral("quoting"));
+    const QString out = dir + QStringLiteral("/out");
+    QDir::setCurrent(dir);
+    const QString names[] = {
+        QStringLiteral("it's \"q\" $HOME `touch pwned` \\ a.txt"),
+        QStringLiteral("cr\rname\n@touch pwned\r\n@x.c"),
+        QStringLiteral("\n@echo off\n.sh"),
+    };
+    for (const QString &name : names) {
+        const QString file = touch(dir + QLatin1Char('/') + name);
+        ASSERT_TRUE(QFileInfo::exists(file));
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString base = name.left(dot), ext = name.mid(dot + 1);
+        const struct { const char *line; QString given; } cases[] = {
+            {"printf '[%s]' $fnameext", file},
+            {"printf '[%s]' \"$fnameext\"", file},
+            {"printf '[%s]' '$fname'", base},
+            {"printf '[%s]' \"dir=$fpath\"'/'$fname.$fext", "dir=" + dir + "/" + base + "." + ext},
+            {"printf '[%s]' '<$fext>'\"<$fext>\"", "<" + ext + "><" + ext + ">"},
+            {"printf '[%s]' \\$fext", ext},
+        };
+        for (const auto &c : cases) {
+            QFile::remove(out);
+            const ConsoleLine line = ReadConsoleLine(QString::fromLatin1(c.line) + QStringLiteral(" > out"), file);
+            ASSERT_EQ(line.kind, ConsoleLine::Shell);
+            const QString batch = platform::WriteBatchFile(QStringLiteral("consrun"), {line.command.mid(1)});
+            EXPECT_EQ(platform::RunHook(batch, QStringLiteral("nobody"), [](const QString &, const QString &) { return true; }), 0)
+                << c.line;
+            EXPECT_EQ(QString::fromUtf8(test::readBytes(out)), QLatin1Char('[') + c.given + QLatin1Char(']'))
+                << c.line << " with " << name.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/pwned"))) << "a command ran out of a file name";
+}
+
+TEST(ConsoleMacros, AScriptValueIsOneStringWhereverItStands)
+{
+    const QString dir = folder(QStringLiteral("script"));
+    const QString file = touch(dir + QStringLiteral("/a \"x\" b\r\n.c"));
+    const struct { const char *line; QString value; } cases[] = {
+        {": $fnameext", file}, // (":$" with no blank names a console script)
+        {":\"<$fname>\"", "<a \"x\" b\r\n>"},
+        {":\"/$fpath/\" & $fext", "/" + dir + "/c"}, // no "//" made where a value meets a "/"
+    };
+    for (const auto &c : cases) {
+        const ConsoleLine line = ReadConsoleLine(QString::fromLatin1(c.line), file);
+        ASSERT_EQ(line.kind, ConsoleLine::Script) << c.line;
+        // As the console runs it: "//" separates statements.
+        platform::ScriptControl control;
+        control.AllowUI = false;
+        const QString body = line.command.mid(1).replace(QStringLiteral("//"), QStringLiteral("\r\n"));
+        ASSERT_TRUE(control.AddCode(QStringLiteral("Function F()\r\nF = ") + body + QStringLiteral("\r\nEnd Function")))
+            << line.command.toStdString();
+        EXPECT_EQ(control.Run(QStringLiteral("F")).toString(), c.value) << c.line;
+    }
+}
+
+TEST(ConsoleBatch, OnlyTheBatchFilesOwnSyntaxIsTranslated)
+{
+    const struct { const char *bytes; const char *script; } cases[] = {
+        {"@echo hi\r\n", "echo hi\n"},
+        {"@echo off\r\n@ECHO  On \r\necho hi\r\n", "\n\necho hi\n"},
+        {"echo offset\r\n", "echo offset\n"},
+        {"@cd src\n@make\n", "cd src\nmake\n"},  // a batch file saved with LF line ends
+        {"@printf 'a\rb'\r\n", "printf 'a\rb'\n"}, // a lone CR is no line end
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::BatchScript(c.bytes), QString::fromLatin1(c.script)) << c.bytes;
 }
 
 TEST(ConsoleLine, GrammarOfTypedLines)
@@ -186,9 +261,14 @@ TEST_F(ConsoleRun, EchoHiComesBackThroughTheHookProgram)
     typeLine(QStringLiteral("cd $fpath"));
     EXPECT_EQ(QDir::currentPath(), QFileInfo(doc->Filename).absolutePath());
 
+    // "@echo off" switches nothing on the shell and prints nothing.
+    typeLine(QStringLiteral("@echo off"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->console->runningCount() == 0; }, 10000));
+    EXPECT_TRUE(output().endsWith(QStringLiteral("-> @echo off\r\n"))) << output().toStdString();
+
     typeLine(QStringLiteral("CLS"));
     EXPECT_TRUE(output().isEmpty());
-    EXPECT_EQ(history().size(), 3) << "cls leaves the history as it was";
+    EXPECT_EQ(history().size(), 4) << "cls leaves the history as it was";
     EXPECT_TRUE(prompts->askedOf(QStringLiteral("messageBox")).isEmpty());
 }
 
