@@ -36,7 +36,9 @@ bool Console::RunTyped(const QString &typed)
         return false;
     case ConsoleLine::Shell:
         // The hook starts in the editor's folder: a "cd" line moves it first.
-        ChangeDirFromCommand(read.folderLine); // a folder that does not exist is passed over
+        // A typed line moves it as typed, its macros unreplaced (so "cd $fpath"
+        // moves nothing); a line the program sends moves it with them replaced.
+        ChangeDirFromCommand(line); // a folder that does not exist is passed over
         runShell(read.command);
         return true;
     }

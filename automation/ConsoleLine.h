@@ -29,7 +29,8 @@ struct ConsoleLine
     // The line with its macros replaced, before the "::" and ":$" forms are
     // rewritten: what a line sent by the program echoes.
     QString expanded;
-    // The line with its macros replaced unquoted: what a "cd" line changes to.
+    // The line with its macros replaced unquoted: what a "cd" line the
+    // program sends changes to (a typed one changes to the folder as typed).
     QString folderLine;
 };
 ConsoleLine ReadConsoleLine(const QString &line, const QString &fileName);

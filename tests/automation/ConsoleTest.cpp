@@ -256,10 +256,19 @@ TEST_F(ConsoleRun, EchoHiComesBackThroughTheHookProgram)
     typeLine(QStringLiteral("echo hi"));
     EXPECT_EQ(history(), (QStringList{QStringLiteral("echo hi"), QStringLiteral("echo $fname")}));
 
-    // "cd $fpath" moves the editor, so later commands start there.
+    // A typed "cd" moves the editor, so later commands start there; its
+    // folder is taken as typed, so "cd $fpath" moves nothing. A line the
+    // program sends moves it with its macros replaced.
+    const QString docFolder = QFileInfo(doc->Filename).absolutePath();
     QDir::setCurrent(QDir::rootPath());
     typeLine(QStringLiteral("cd $fpath"));
-    EXPECT_EQ(QDir::currentPath(), QFileInfo(doc->Filename).absolutePath());
+    EXPECT_EQ(QDir::currentPath(), QDir::rootPath());
+    typeLine(QStringLiteral("cd ") + docFolder);
+    EXPECT_EQ(QDir::currentPath(), docFolder);
+    QDir::setCurrent(QDir::rootPath());
+    frame->output.ExecCommand(QStringLiteral("cd $fpath"));
+    EXPECT_EQ(QDir::currentPath(), docFolder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->console->runningCount() == 0; }, 10000));
 
     // "@echo off" switches nothing on the shell and prints nothing.
     typeLine(QStringLiteral("@echo off"));
@@ -268,7 +277,7 @@ TEST_F(ConsoleRun, EchoHiComesBackThroughTheHookProgram)
 
     typeLine(QStringLiteral("CLS"));
     EXPECT_TRUE(output().isEmpty());
-    EXPECT_EQ(history().size(), 4) << "cls leaves the history as it was";
+    EXPECT_EQ(history().size(), 5) << "cls leaves the history as it was";
     EXPECT_TRUE(prompts->askedOf(QStringLiteral("messageBox")).isEmpty());
 }
 
