@@ -126,7 +126,7 @@ void frmConsole::cmdFont_Click()
     chkBold->setChecked(chosen->bold());
     chkBold_Click();
     SaveInterfaceSetting(kSection, QStringLiteral("Font"), txtFont->text());
-    SaveInterfaceSetting(kSection, QStringLiteral("Fontsize"), qRound(chosen->pointSizeF()));
+    SaveInterfaceSetting(kSection, QStringLiteral("Fontsize"), chosen->pointSizeF()); // "9.5", "10"
 }
 
 void frmConsole::chkBold_Click()

@@ -197,6 +197,27 @@ bool VarToBool(const QVariant &value, bool *ok)
     return false;
 }
 
+double VarToDouble(const QVariant &value, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    const int id = value.typeId();
+    if (!value.isValid())
+        return 0;
+    if (id == QMetaType::Bool)
+        return value.toBool() ? -1 : 0;
+    if (isIntegerType(id) || isFloatType(id))
+        return value.toDouble();
+    const QString s = value.toString();
+    if (auto b = parseBoolWord(s))
+        return *b ? -1 : 0;
+    if (auto d = parseNumber(s))
+        return *d;
+    if (ok)
+        *ok = false;
+    return 0;
+}
+
 int VarToInt(const QVariant &value, bool *ok)
 {
     if (ok)

@@ -37,6 +37,7 @@ QString SettingText(const QVariant &value);
 // even). Text that is neither fails (*ok = false) and the result is then 0/False.
 bool VarToBool(const QVariant &value, bool *ok = nullptr);
 int VarToInt(const QVariant &value, bool *ok = nullptr);
+double VarToDouble(const QVariant &value, bool *ok = nullptr);
 
 // The frame window's settings ("\Window\") as plain data; the frame applies them.
 struct WindowSettings

@@ -423,9 +423,9 @@ void frmOutput::UpdateColors()
     const bool bold = VarToBool(GetInterfaceSetting(section, QStringLiteral("Fontbold"), font.bold()), &ok);
     if (ok)
         font.setBold(bold);
-    const int size = number("Fontsize", 8, &ok);
+    const double size = VarToDouble(GetInterfaceSetting(section, QStringLiteral("Fontsize"), 8), &ok);
     if (ok && size > 0)
-        font.setPointSize(size);
+        font.setPointSizeF(size); // a size of 9.5 stays 9.5
     txtOp->setFont(font);
     txtCom->setFont(font);
 }

@@ -80,10 +80,13 @@ TEST_F(ConsoleOptionsTest, TheFontDialogSetsNameBoldAndSize)
     QFont bold(QStringLiteral("DejaVu Sans"), 11);
     bold.setBold(true);
     const QFont regular(QStringLiteral("DejaVu Serif"), 10);
+    QFont half(QStringLiteral("DejaVu Serif"));
+    half.setPointSizeF(9.5);
     const struct { const char *name; std::optional<QFont> chosen; const char *font, *boldStored, *size; bool checked; } cases[] = {
         {"a bold font", bold, "DejaVu Sans", "1", "11", true},
         {"a regular font", regular, "DejaVu Serif", "0", "10", false},
-        {"cancelled", std::nullopt, "DejaVu Serif", "0", "10", false},
+        {"a size between whole points", half, "DejaVu Serif", "0", "9.5", false},
+        {"cancelled", std::nullopt, "DejaVu Serif", "0", "9.5", false},
     };
     for (const auto &c : cases) {
         prompts->answerFont(c.chosen);
@@ -98,7 +101,8 @@ TEST_F(ConsoleOptionsTest, TheFontDialogSetsNameBoldAndSize)
         // Stored as "FontBold", read back under "Fontbold".
         EXPECT_EQ(output()->font().bold(), c.checked) << c.name;
         EXPECT_EQ(output()->font().family(), QString::fromLatin1(c.font)) << c.name;
-        EXPECT_EQ(output()->font().pointSize(), QByteArray(c.size).toInt()) << c.name;
+        EXPECT_EQ(output()->font().pointSizeF(), QByteArray(c.size).toDouble()) << c.name;
+        EXPECT_EQ(frame->assistantPane->txtCom->font().pointSizeF(), QByteArray(c.size).toDouble()) << c.name;
     }
 
     // The check box alone stores its state.
