@@ -1,6 +1,6 @@
 // The search line (characters or hex bytes, each going on from its last hit)
 // and the go-to line.
-#include "Code/Hexedit/Cp437.h"
+#include "Code/Hexedit/BinInput.h"
 #include "Code/Hexedit/frmBin.h"
 
 #include "platform/prompt/Prompt.h"
@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <array>
 
 using namespace pellor::platform;
 using namespace veltobin;
@@ -29,24 +28,6 @@ const QColor kGoToText(0, 0, 255);
 
 // How long the search runs before it lets the window answer again.
 constexpr qint64 kSearchSliceMs = 50;
-
-// Byte -> the byte of its upper-case glyph, for the search without case.
-const std::array<unsigned char, 256> &upperFold()
-{
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            t[size_t(b)] = static_cast<unsigned char>(b);
-            if (b < 32)
-                continue;
-            const int upper = cp437Byte(QChar(cp437Glyph(static_cast<unsigned char>(b))).toUpper().unicode());
-            if (upper >= 0)
-                t[size_t(b)] = static_cast<unsigned char>(upper);
-        }
-        return t;
-    }();
-    return table;
-}
 
 QString endMessage(const QString &searchText)
 {
@@ -106,18 +87,10 @@ void frmBin::FindText()
 {
     const QString text = txbSearch->text();
     const bool matchCase = ckbCaseSensitive->isChecked();
-    const auto &fold = upperFold();
+    const auto &fold = UpperFold();
     // The characters as the character pane shows them; a character that no
     // byte shows cannot be found.
-    QByteArray pattern;
-    for (QChar c : text) {
-        const int b = cp437Byte(c.unicode());
-        if (b < 0) {
-            pattern.clear();
-            break;
-        }
-        pattern += char(matchCase ? b : fold[size_t(b)]);
-    }
+    const QByteArray pattern = TextSearchPattern(text, matchCase);
 
     const qint64 pos = pattern.isEmpty() ? 0 : runSearch(pattern, m_textFoundPos + 1, matchCase ? nullptr : fold.data());
     if (pos < 0)
@@ -133,7 +106,7 @@ void frmBin::FindText()
 void frmBin::FindHexBytes()
 {
     const QString text = txbSearch->text();
-    const QByteArray pattern = QByteArray::fromHex(text.toLatin1());
+    const QByteArray pattern = HexSearchPattern(text);
     const qint64 pos = runSearch(pattern, LastFoundPos + 1, nullptr);
     if (pos < 0)
         return;
@@ -203,18 +176,14 @@ void frmBin::cmdGoTo_Click()
         txbGoTo->setFocus();
         return;
     }
-    // The leading digits are the position; a number too long to hold lies
-    // past any file.
-    qsizetype digits = 0;
-    while (digits < text.size() && text.at(digits).isDigit() && text.at(digits).unicode() < 128)
-        ++digits;
-    bool ok = digits <= 18;
-    const qint64 v = digits == 0 ? 0 : text.left(digits).toLongLong(&ok);
-    if (!ok || v > FileData.size()) {
+    // The leading digits are the position.
+    const std::optional<qint64> position = GoToPosition(text, FileData.size());
+    if (!position) {
         MsgBox(QStringLiteral("Entry exceeds file size. Kindly provide a valid entry"), vbCritical, kTitle);
         txbGoTo->setFocus();
         return;
     }
+    const qint64 v = *position;
     if (v == 0) {
         CommitCellEdit();
         Page.pageStart = 1;
