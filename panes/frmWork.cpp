@@ -127,7 +127,7 @@ QToolBar *frmWork::makeToolbar(const char *name, FolderFileTree *tree, const QLi
         button->setObjectName(key);
         button->setData(key);
         button->setToolTip(tip);
-        connect(button, &QAction::triggered, this, [this, tree, key] { toolbarCommand(tree, key); });
+        connect(button, &QAction::triggered, this, [this, tree, key = key] { toolbarCommand(tree, key); });
     }
     // The library's bar sits on a tab that most sessions never open.
     PicturesOnFirstShow::install(bar);
@@ -194,7 +194,8 @@ const frmWork::LibraryTab &frmWork::library()
 {
     if (m_library)
         return *m_library;
-    LibraryTab &tab = m_library.emplace();
+    m_library = LibraryTab{};
+    LibraryTab &tab = *m_library;
     auto *tree = makeTree("fftLib", QStringLiteral("Double Click To Insert"), [this](const QString &File) {
         if (insertFile)
             insertFile(File);
@@ -217,7 +218,8 @@ const frmWork::ScriptTab &frmWork::script()
 {
     if (m_script)
         return *m_script;
-    ScriptTab &tab = m_script.emplace();
+    m_script = ScriptTab{};
+    ScriptTab &tab = *m_script;
     tab.picScript = new QWidget(this);
     tab.picScript->setObjectName(QStringLiteral("picScript"));
     tab.cmScript = new pellor::platform::CodeEditor(tab.picScript);

@@ -273,7 +273,7 @@ QWidget *frmBin::buildNavButtons()
         {cmdPgDn, &PageState::pageDown}, {cmdLast, &PageState::last}};
     for (const auto &[button, command] : buttons) {
         col->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, command] { move(command, isCellMove(command)); });
+        connect(button, &QPushButton::clicked, this, [this, command = command] { move(command, isCellMove(command)); });
     }
     col->addStretch(1);
     return panel;
@@ -302,7 +302,8 @@ void frmBin::buildMenus()
             mnuEdit->addSeparator();
             continue;
         }
-        mnuEdit->addAction(QString::fromLatin1(caption), this, [this, command] { move(command, isCellMove(command)); });
+        mnuEdit->addAction(QString::fromLatin1(caption), this,
+                           [this, command = command] { move(command, isCellMove(command)); });
     }
 
     mnuPopOverWrite = new QMenu(this);
