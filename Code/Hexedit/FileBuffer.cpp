@@ -7,6 +7,9 @@
 #include <limits>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 namespace veltobin {
@@ -113,6 +116,38 @@ void FileBuffer::set(qint64 p, unsigned char value)
         m_edits[p] = value;
 }
 
+QByteArray FileBuffer::readForSave(qint64 first, qint64 count, QString *failure) const
+{
+    count = std::min(count, m_size - first + 1);
+    if (count <= 0)
+        return QByteArray();
+    if (!m_map)
+        return bytes(first, count);
+    // Read through the descriptor, not the mapping: a page the kernel cannot
+    // supply (a hole of a sparse file on a full disk, a file cut short, a
+    // failing disk) is then an error to report, where touching it in the
+    // mapping would end the program.
+    QByteArray out(count, '\0');
+    qint64 done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(m_file->handle(), out.data() + done, size_t(count - done), off_t(first - 1 + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *failure = QString::fromLocal8Bit(std::strerror(errno));
+            return QByteArray();
+        }
+        if (n == 0) {
+            *failure = kTruncated;
+            return QByteArray();
+        }
+        done += n;
+    }
+    for (auto it = m_edits.lower_bound(first); it != m_edits.end() && it->first < first + count; ++it)
+        out[it->first - first] = char(it->second);
+    return out;
+}
+
 QString FileBuffer::save(const QString &path)
 {
     if (truncatedOnDisk())
@@ -121,8 +156,8 @@ QString FileBuffer::save(const QString &path)
     QString error;
     const bool written = pellor::platform::WriteWholeFileInBlocks(
         path,
-        [&] {
-            const QByteArray block = bytes(at, kChunk);
+        [&](QString *failure) {
+            const QByteArray block = readForSave(at, kChunk, failure);
             at += block.size();
             return block;
         },

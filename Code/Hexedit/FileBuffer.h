@@ -46,7 +46,9 @@ public:
     // Writes every byte, edits applied, to the file at `path` through a
     // temporary file that replaces it only when every write succeeded; the
     // old file stays as it was on any failure. On success the buffer holds the
-    // saved file (mapped again, no edits) and "" is returned.
+    // saved file (mapped again, no edits) and "" is returned. A file that
+    // cannot be read back whole while saving (cut short, on a failing or full
+    // disk) gives an error, and the buffer and its edits stay as they were.
     QString save(const QString &path);
 
     // Finds `pattern` at a position >= from, reading at most `budget` bytes
@@ -66,6 +68,9 @@ public:
 
 private:
     const unsigned char *data() const;
+    // Bytes first..first+count-1, edits applied, read from the file for a
+    // save; empty with the reason in `failure` when the file cannot give them.
+    QByteArray readForSave(qint64 first, qint64 count, QString *failure) const;
     // The last position that may still be read from the mapping.
     qint64 safeEnd() const;
 

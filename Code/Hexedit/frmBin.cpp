@@ -446,7 +446,7 @@ void frmBin::cmdSave_Click()
     const QString error = FileData.save(path);
     QApplication::restoreOverrideCursor();
     if (!error.isEmpty()) {
-        ErrMsgProc(error);
+        ErrMsgProc(QStringLiteral("Unable to save the file. ") + error);
         return;
     }
     m_panels[0]->setText(QStringLiteral("  ") + path);

@@ -42,11 +42,11 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
 {
     bool given = false;
     return WriteWholeFileInBlocks(
-        path, [&]() { return std::exchange(given, true) ? QByteArray() : bytes; }, error, access);
+        path, [&](QString *) { return std::exchange(given, true) ? QByteArray() : bytes; }, error, access);
 }
 
-bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray()> &nextBlock, QString *error,
-                            FileAccess access)
+bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray(QString *failure)> &nextBlock,
+                            QString *error, FileAccess access)
 {
     QSaveFile file(path);
     // Unbuffered, so that each write reaches the kernel, and its failure is
@@ -59,7 +59,13 @@ bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray(
         file.cancelWriting();
         return failWith(error, reason);
     }
-    for (QByteArray block = nextBlock(); !block.isEmpty(); block = nextBlock()) {
+    QString failure;
+    for (QByteArray block = nextBlock(&failure); !block.isEmpty() || !failure.isEmpty();
+         block = nextBlock(&failure)) {
+        if (!failure.isEmpty()) {
+            file.cancelWriting();
+            return failWith(error, failure);
+        }
         if (!WriteAllChecked(file, block, error)) {
             file.cancelWriting();
             return false;

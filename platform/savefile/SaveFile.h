@@ -29,8 +29,10 @@ bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString *error
                     FileAccess access = FileAccess::AsBefore);
 
 // The same for a file too large to hold as one array: `nextBlock` gives the
-// file's bytes a block at a time, and an empty block after the last.
-bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray()> &nextBlock,
+// file's bytes a block at a time, and an empty block after the last. When it
+// cannot get the next block it sets its argument to the reason: nothing is
+// replaced and that reason is the error.
+bool WriteWholeFileInBlocks(const QString &path, const std::function<QByteArray(QString *failure)> &nextBlock,
                             QString *error = nullptr, FileAccess access = FileAccess::AsBefore);
 
 // The checked write path under WriteWholeFile: writes every byte to a device

@@ -3,6 +3,7 @@
 
 #include "tests/commands/PdfText.h"
 #include "tests/support/NamedPipe.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -472,6 +473,44 @@ TEST_F(BinTest, AFailedSaveKeepsTheOldFileAndTheChanges)
     EXPECT_TRUE(win->Modified);
     EXPECT_TRUE(win->SavePending);
     EXPECT_EQ(win->panelText(1), path);
+}
+
+TEST_F(BinTest, ASparseFileOnAFullDiskSavesOrSaysWhyButNeverEndsTheProgram)
+{
+    // Reading a hole of a mapped sparse file on a full memory disk is a
+    // fault the kernel cannot serve: the save must report, not crash.
+    pellor::test::SmallDisk disk(QStringLiteral("sparse"), 1024);
+    PELLOR_REQUIRE_SMALL_DISK(disk);
+    const QString sparse = disk.path() + "/sparse.bin";
+    const qint64 size = qint64(32) << 20;
+    {
+        QFile f(sparse);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.write("head") == 4);
+        ASSERT_TRUE(f.resize(size));
+    }
+    start(sparse);
+    type("AA");
+    key(Qt::Key_Right);
+    disk.fill();
+
+    prompts->answerSaveName(disk.path() + "/copy.bin");
+    trigger("&File", "&Save File");
+    EXPECT_TRUE(lastMessage().startsWith("Unable to save the file. ")) << lastMessage().toStdString();
+    EXPECT_TRUE(win->Modified);
+    EXPECT_TRUE(win->SavePending);
+    EXPECT_FALSE(QFile::exists(disk.path() + "/copy.bin"));
+
+    // Somewhere with room the same buffer saves whole, the edit in it.
+    prompts->answerSaveName(dir + "/copy.bin");
+    trigger("&File", "&Save File");
+    EXPECT_FALSE(win->Modified);
+    QFile copy(dir + "/copy.bin");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.size(), size);
+    EXPECT_EQ(copy.read(8), QByteArray("\xAA" "ead\0\0\0\0", 8));
+    copy.seek(size - 4);
+    EXPECT_EQ(copy.read(4), QByteArray(4, '\0'));
 }
 
 TEST_F(BinTest, CancelAtTheCloseQuestionKeepsTheWindowAndItsChanges)

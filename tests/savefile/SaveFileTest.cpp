@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using pellor::platform::WriteAllChecked;
@@ -68,4 +69,28 @@ TEST(WholeFileWriter, EveryWriteToAFailingDeviceIsSeen)
         EXPECT_FALSE(WriteAllChecked(device, QByteArray(100, 'x'), &error)) << int(mode);
         EXPECT_FALSE(error.isEmpty());
     }
+}
+
+TEST(WholeFileWriter, ABlockThatCannotBeReadKeepsTheOldFile)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString dir = temp.path();
+    const QString path = dir + QStringLiteral("/doc.bin");
+    ASSERT_TRUE(WriteWholeFile(path, "old"));
+    int calls = 0;
+    QString error;
+    // The second block cannot be read: what was written of the first must
+    // not replace the file.
+    EXPECT_FALSE(pellor::platform::WriteWholeFileInBlocks(
+        path,
+        [&](QString *failure) {
+            if (++calls == 2)
+                *failure = QStringLiteral("Input/output error");
+            return calls == 1 ? QByteArray(4096, 'n') : QByteArray();
+        },
+        &error));
+    EXPECT_EQ(error, "Input/output error");
+    EXPECT_EQ(readAll(path), "old");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 1) << "a temporary file was left";
 }
