@@ -8,10 +8,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include "tests/support/ModalWait.h"
+#include "tests/support/SmallDisk.h"
 
 namespace {
 
@@ -148,6 +152,52 @@ TEST_F(DiaryTest, TheNoteIsSavedWhenTheBoxLosesTheFocusAndWhenTheControlGoes)
     type(QStringLiteral(" and close"));
     diary.reset();
     EXPECT_EQ(fileBytes(first), QByteArray("focus and close\r\n"));
+}
+
+TEST_F(DiaryTest, TextTypedOnAFullDiskStaysAndIsSaidOnceUntilItCanBeSaved)
+{
+    pellor::test::SmallDisk disk(QStringLiteral("diary-disk"), 64);
+    PELLOR_REQUIRE_SMALL_DISK(disk);
+    // The notes folder is on the small disk.
+    const QString folder = QFileInfo(noteFile(first)).absolutePath();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    ASSERT_TRUE(QFile::link(disk.path(), folder));
+    disk.fill();
+
+    pick(first);
+    type(QStringLiteral("typed on a full disk"));
+    QStringList said;
+    pellor::test::whenModalShows<QMessageBox>([&said](QMessageBox *box) {
+        said << box->text();
+        box->accept();
+    });
+    pick(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !said.isEmpty(); }, 3000));
+    EXPECT_TRUE(said[0].contains(QLocale().toString(first, QStringLiteral("dd MMM yyyy")))) << said[0].toStdString();
+    EXPECT_EQ(diary->Cal->selectedDate(), first);
+    EXPECT_EQ(diary->NotesDate, first);
+    EXPECT_EQ(diary->txtMain->toPlainText(), QStringLiteral("typed on a full disk"));
+
+    // Further saves (a day picked again, the box losing the focus) fail
+    // quietly: the user has been told.
+    pellor::test::whenModalShows<QMessageBox>([&said](QMessageBox *box) {
+        said << box->text();
+        box->accept();
+    });
+    pick(second);
+    diary->Cal->setFocus();
+    QTest::qWait(100);
+    EXPECT_EQ(said.size(), 1);
+    EXPECT_EQ(diary->txtMain->toPlainText(), QStringLiteral("typed on a full disk"));
+
+    // With room again the next change of day saves it under its own day.
+    disk.free();
+    pick(second);
+    EXPECT_EQ(diary->NotesDate, second);
+    EXPECT_EQ(fileBytes(first), QByteArray("typed on a full disk\r\n"));
+    diary.reset();
+    QFile::remove(folder);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -63,7 +64,11 @@ Diary::Diary(QWidget *parent) : QWidget(parent)
 
 QDate Diary::selectedDay() const { return Cal ? Cal->selectedDate() : NotesDate; }
 
-Diary::~Diary() { SaveNotes(); }
+Diary::~Diary()
+{
+    m_closing = true;
+    SaveNotes();
+}
 
 QString Diary::GetDateFile(const QDate &Dateval)
 {
@@ -117,15 +122,31 @@ void Diary::SaveNotes()
     QDir().mkpath(folder);
     const QString file = folder + QLatin1Char('/') + GetDateFile(NotesDate);
     QString text = txtMain->toPlainText();
+    QString failure;
     if (isBlank(text)) {
         // An emptied day keeps no file, or its old text would come back.
-        QFile::remove(file);
+        QFile gone(file);
+        if (gone.exists() && !gone.remove())
+            failure = gone.errorString();
     } else {
         text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         // A failed write keeps the old file; the next save tries again.
-        pellor::platform::WriteWholeFile(file, text.toUtf8() + "\r\n");
+        if (!pellor::platform::WriteWholeFile(file, text.toUtf8() + "\r\n", &failure) && failure.isEmpty())
+            failure = QStringLiteral("The file could not be written.");
     }
+    m_unsaved = !failure.isEmpty();
+    if (!m_unsaved)
+        m_told = false;
     showDate();
+    if (m_unsaved && !m_told && !m_closing) {
+        // Said once until a save succeeds again: every loss of focus saves,
+        // and the box itself takes the focus.
+        m_told = true;
+        QMessageBox::warning(this, QStringLiteral("Diary"),
+                             QStringLiteral("The notes of %1 could not be saved (%2). They stay on screen, and "
+                                            "the diary stays on this day until they can be saved.")
+                                 .arg(QLocale().toString(NotesDate, QStringLiteral("dd MMM yyyy")), failure));
+    }
 }
 
 void Diary::showDate()
@@ -154,6 +175,12 @@ void Diary::showEvent(QShowEvent *event)
             if (Cal->selectedDate() == NotesDate)
                 return;
             SaveNotes();
+            if (m_unsaved) {
+                // Loading the new day would throw the unsaved text away.
+                Cal->setSelectedDate(NotesDate);
+                showDate();
+                return;
+            }
             Loading();
         });
         QFont bold(QStringLiteral("Verdana"));

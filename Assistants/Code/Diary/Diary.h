@@ -27,7 +27,9 @@ public:
     static QString notesFolder();
 
     // Saves the box under NotesDate: a blank text (spaces only) keeps no file
-    // for that day, anything else replaces the day's file.
+    // for that day, anything else replaces the day's file. When that fails
+    // (a full disk) the user is told once, and the day cannot be changed
+    // until a save succeeds, so that the text is never thrown away.
     Q_INVOKABLE void SaveNotes();
 
     QDate NotesDate; // the day whose notes txtMain holds
@@ -46,6 +48,10 @@ private:
     void Loading();
     void myReadFile(const QString &Filename);
     void showDate();
+
+    bool m_unsaved = false; // the last save failed
+    bool m_told = false;    // and the user has been told
+    bool m_closing = false;
 };
 
 } // namespace qvdiary
