@@ -217,9 +217,10 @@ void frmMain::registerFileAndEditCommands()
         if (text.isEmpty() || !GetLibPath)
             return QString();
         QString libPath;
+        // Both exports show the chooser as "Export File To Library".
         const QString name = GetLibPath(libPath, QStringLiteral("Export To Library"),
                                         QStringLiteral("Select Folder To Export"), QStringLiteral("Description"),
-                                        selection, true);
+                                        false, true);
         if (libPath.isEmpty() || name.trimmed().isEmpty())
             return QString(); // cancelled
         if (!libPath.endsWith(u'/'))

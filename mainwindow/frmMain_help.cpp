@@ -54,11 +54,8 @@ QVariant frmMain::ShowHelpDocument(const QVariant &Docpath)
 bool frmMain::helpMenuAction(const QString &name)
 {
     using pellor::mainwindow::helpPagePath;
-    if (name == QLatin1String("mnuHelpChm")) {
-        pellor::ShellOpen(helpPagePath(name), this); // no help viewer is not worth a message
-        return true;
-    }
-    if (name == QLatin1String("genhelp") || name == QLatin1String("mnuQst") || name == QLatin1String("mnuSubFolder")
+    // A missing help file or no viewer for it is said, not left silent.
+    if (name == QLatin1String("mnuHelpChm") || name == QLatin1String("genhelp") || name == QLatin1String("mnuQst") || name == QLatin1String("mnuSubFolder")
         || name == QLatin1String("mnuAff")) {
         ShowHelpDocument(helpPagePath(name));
         return true;

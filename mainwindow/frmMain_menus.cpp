@@ -76,8 +76,9 @@ void frmMain::ToolsListItem_Click(bool tasks, int Index)
 void frmMain::mnuViewF_Click(int Index)
 {
     const QString folder = pellor::mainwindow::viewFolderPath(Index);
+    // A desktop without a file manager shows nothing: the frame says so.
     if (!folder.isEmpty())
-        pellor::ShellOpen(folder, this); // a folder the desktop cannot show is not worth a message
+        ShowHelpDocument(folder);
 }
 
 void frmMain::mnuAutoLookup_Click()

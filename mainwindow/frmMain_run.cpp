@@ -4,6 +4,8 @@
 
 #include "mainwindow/frmMain.h"
 
+#include "Explorer Controls/FolderFileTree.h"
+
 #include "automation/Console.h"
 #include "core/modFile.h"
 #include "core/modMain.h"
@@ -295,7 +297,10 @@ void frmMain::Execute_Batch()
                               "       4) Choose this command to execute the batch file\r\n"),
                pellor::platform::vbInformation, QStringLiteral("Compile Using Batch Files.."));
     };
-    const QString folder = workDesk ? pellor::TrimBlanks(workDesk->projectPath()) : QString();
+    // The folder of the node selected in the project tree: a subfolder with
+    // its own batch file compiles that part of the project.
+    const QString folder =
+        workDesk && workDesk->fftMain ? pellor::TrimBlanks(workDesk->fftMain->Path()) : QString();
     if (folder.isEmpty()) {
         help();
         return;

@@ -97,7 +97,7 @@ struct FileSearch::Walk
     FilePattern pattern;
     std::shared_ptr<std::atomic<bool>> stop;
     std::function<void(const QString &)> enterHook;
-    QString error;
+    int unreadable = 0; // folders that could not be read
 
     // True when stopped on entry (the caller then lists nothing more).
     bool searchFolder(const QString &folder)
@@ -113,8 +113,10 @@ struct FileSearch::Walk
         if (!dir) {
             if (errno == ENOMEM)
                 return true; // as if stopped: this branch is given up, the search goes on above
-            fail(folder, errno);
-            return true;
+            // A folder the user may not read (common from "/" or a home with
+            // private folders) is passed over and counted.
+            ++unreadable;
+            return false;
         }
         while (true) {
             errno = 0;
@@ -125,8 +127,8 @@ struct FileSearch::Walk
                     closedir(dir);
                     if (failure == ENOMEM)
                         return true;
-                    fail(folder, failure);
-                    return true;
+                    ++unreadable;
+                    return false;
                 }
                 break;
             }
@@ -161,12 +163,10 @@ struct FileSearch::Walk
         closedir(dir);
 
         sortByName(folders);
-        for (auto n = folders.size(); n > 0 && !stop->load() && error.isEmpty(); --n) {
+        for (auto n = folders.size(); n > 0 && !stop->load(); --n) {
             if (searchFolder(prefix + folders[n - 1].name))
                 return false;
         }
-        if (!error.isEmpty())
-            return true;
 
         if (files.empty())
             return false;
@@ -177,12 +177,6 @@ struct FileSearch::Walk
             batch.names.append(std::move(file.name));
         owner->deliver(std::move(batch));
         return false;
-    }
-
-    void fail(const QString &folder, int number)
-    {
-        error = QString::fromLocal8Bit(std::strerror(number)) + QStringLiteral(": ") + folder;
-        stop->store(true);
     }
 };
 
@@ -209,14 +203,14 @@ void FileSearch::start(const QString &folder, const FilePattern &pattern)
     m_running = true;
     m_stop = std::make_shared<std::atomic<bool>>(false);
     m_thread = std::thread([this, folder, pattern, stopFlag = m_stop] {
-        Walk walk{this, pattern, stopFlag, m_enterHook, {}};
+        Walk walk{this, pattern, stopFlag, m_enterHook};
         walk.searchFolder(folder);
-        const QString error = walk.error;
+        const int unreadable = walk.unreadable;
         QMetaObject::invokeMethod(
             this,
-            [this, error] {
+            [this, unreadable] {
                 m_running = false;
-                emit finished(error);
+                emit finished(unreadable);
             },
             Qt::QueuedConnection);
     });

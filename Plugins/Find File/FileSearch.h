@@ -8,7 +8,8 @@
 // them, in name order (names compared without regard to case). A stop is
 // noticed on entry to the next folder: that folder and its parent add
 // nothing more, and every folder above them still lists its own files on
-// the way back but enters no further sub-folder. Hidden files and folders
+// the way back but enters no further sub-folder. A folder that cannot be
+// read adds nothing and the walk goes on past it. Hidden files and folders
 // (names starting with ".") and files that are not regular files take no
 // part; links to folders are not followed, so a tree with a link cycle ends.
 
@@ -79,9 +80,9 @@ public:
 signals:
     // New batches are waiting; emitted on this object's thread.
     void found();
-    // The search has ended: normally or stopped (error empty), or because a
-    // folder could not be read (error describes it).
-    void finished(const QString &error);
+    // The search has ended, normally or stopped; `unreadable` folders could
+    // not be read and were passed over.
+    void finished(int unreadable);
 
 private:
     struct Walk;

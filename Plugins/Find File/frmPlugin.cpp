@@ -301,17 +301,17 @@ void frmPlugin::takeFound()
     }
 }
 
-void frmPlugin::searchFinished(const QString &error)
+void frmPlugin::searchFinished(int unreadable)
 {
     takeFound();
     cmdGo->setText(kFind);
-    lblInfo->setText(QString::number(FilesFound) + QStringLiteral(" Files Found. Search Finished"));
+    QString info = QString::number(FilesFound) + QStringLiteral(" Files Found. Search Finished");
+    if (unreadable == 1)
+        info += QStringLiteral(" (1 folder could not be read)");
+    else if (unreadable > 1)
+        info += QStringLiteral(" (%1 folders could not be read)").arg(unreadable);
+    lblInfo->setText(info);
     emit searchEnded();
-    if (error.isEmpty())
-        return;
-    QMessageBox box(QMessageBox::NoIcon, kTitle, error, QMessageBox::Ok, this);
-    box.exec();
-    close();
 }
 
 void frmPlugin::cmdOpen_Click()

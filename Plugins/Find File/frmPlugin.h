@@ -70,7 +70,7 @@ protected:
 
 private:
     void takeFound();
-    void searchFinished(const QString &error);
+    void searchFinished(int unreadable);
 
     ResultModel *m_model = nullptr;
     FileSearch *m_search = nullptr;

@@ -62,7 +62,7 @@ TEST_F(ExportTest, SelectionExportWritesExactlyTheSelectedBytes)
     EXPECT_EQ(fileBytes(lib + "x.txt"), "abc");
     ASSERT_EQ(chooserCalls.size(), 1);
     EXPECT_EQ(chooserCalls[0],
-              (QStringList{"Export To Library", "Select Folder To Export", "Description", "sel", "lib"}));
+              (QStringList{"Export To Library", "Select Folder To Export", "Description", "file", "lib"}));
     EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(prompts->askedOf("messageBox").isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "FilequestPlugIn.h"
 #include "PellorComponent.h"
 #include "frmPlugin.h"
+#include "tests/support/FileAccess.h"
 #include "tests/support/ModalWait.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -269,27 +270,31 @@ TEST_F(FilequestTest, FolderButtonTakesTheChosenFolderUnlessCancelled)
     EXPECT_EQ(host.calls, (QStringList{"ExecShowFolder()", "ExecShowFolder()"}));
 }
 
-TEST_F(FilequestTest, AFolderThatGoesAwayEndsTheSearchAndTheWindow)
+// Folders the user may not read are common on Linux (a search from "/", a
+// home with private folders): the search goes past them, keeps every row and
+// says at the end how many it could not read. The test runs as root in CI, so
+// the search's thread gives up the capability that reads any folder.
+TEST_F(FilequestTest, FoldersThatCannotBeReadArePassedOverAndCounted)
 {
     makeFile(root + QStringLiteral("/kept/a.txt"));
-    makeFile(root + QStringLiteral("/gone/b.txt"));
-    auto *own = new frmPlugin;
-    QPointer<frmPlugin> guard(own);
-    own->show();
-    // The folder vanishes between its parent's listing and its own reading.
-    own->search()->setEnterHook([this](const QString &folder) {
+    makeFile(root + QStringLiteral("/private/b.txt"));
+    makeFile(root + QStringLiteral("/gone/c.txt"));
+    makeFile(root + QStringLiteral("/top.txt"));
+    ASSERT_TRUE(QFile::setPermissions(root + QStringLiteral("/private"), QFileDevice::Permissions()));
+    form.search()->setEnterHook([](const QString &folder) {
+        test::DropFileAccessOverride();
+        // This folder vanishes between its parent's listing and its own reading.
         if (folder.endsWith(QStringLiteral("/gone")))
             QDir(folder).removeRecursively();
     });
-    SeenBox seen;
-    answerNextBox(seen);
-    own->txtCriteria->setText(QStringLiteral("*.txt"));
-    own->txtFrom->setText(root);
-    QTest::mouseClick(own->cmdGo, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !guard; }, 5000));
-    EXPECT_EQ(seen.title, QStringLiteral("Filequest"));
-    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
-    EXPECT_TRUE(seen.text.contains(root + QStringLiteral("/gone"))) << seen.text.toStdString();
+    search(QStringLiteral("*.txt"), root);
+    form.search()->setEnterHook({});
+    QFile::setPermissions(root + QStringLiteral("/private"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(names(), (QStringList{"a.txt", "top.txt"}));
+    EXPECT_EQ(form.lblInfo->text(), QStringLiteral("2 Files Found. Search Finished (2 folders could not be read)"));
+    EXPECT_EQ(form.cmdGo->text(), QStringLiteral("&Find Files"));
 }
 
 // The plug-in's own entry: the window comes back as it was after "&Open",

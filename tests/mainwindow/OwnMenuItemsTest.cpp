@@ -58,7 +58,7 @@ protected:
         DocumentTest::SetUp();
         pellor::SetShellOpener([this](const QUrl &url) {
             opened << url.toString();
-            return true;
+            return desktopCanOpen;
         });
     }
     void TearDown() override
@@ -163,6 +163,7 @@ protected:
     }
 
     QStringList opened;
+    bool desktopCanOpen = true; // false: a desktop with no program for it
     QStringList shownWindows;
     std::unique_ptr<pellor::platform::ScriptedDesignEdit> design;
 };
@@ -414,4 +415,30 @@ TEST_F(OwnMenuItemsTest, FoldersItemsShowEachSubfolderAndAutoLookupFlipsItsMark)
     EXPECT_FALSE(autoLookup->isChecked());
     ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuAutoLookup"));
     EXPECT_TRUE(autoLookup->isChecked());
+}
+
+// On a desktop with no file manager or no help viewer the items still say
+// something: the user is never left with nothing happening.
+TEST_F(OwnMenuItemsTest, FoldersAndTheHelpFileSayWhenTheDesktopCannotShowThem)
+{
+    desktopCanOpen = false;
+    QDir().mkpath(AppPaths::pluginsFolder());
+    ASSERT_TRUE(pellor::test::chooseMenuItem(*frame, "mnuViewF", 3));
+    ASSERT_EQ(prompts->asked.size(), 1);
+    EXPECT_TRUE(prompts->asked[0].text.contains(QStringLiteral("There is no application set to open")))
+        << prompts->asked[0].text.toStdString();
+
+    // F1 with the help file missing, then present but with no viewer.
+    const QString help = pellor::mainwindow::helpPagePath(QStringLiteral("mnuHelpChm"));
+    QFile::remove(help);
+    frame->activateWindow();
+    pellor::test::pressKeys("F1");
+    ASSERT_EQ(prompts->asked.size(), 2);
+    EXPECT_TRUE(prompts->asked[1].text.startsWith(QStringLiteral("Cannot find '") + help))
+        << prompts->asked[1].text.toStdString();
+    QDir().mkpath(QFileInfo(help).absolutePath());
+    pellor::test::writeBytes(help, "help");
+    pellor::test::pressKeys("F1");
+    ASSERT_EQ(prompts->asked.size(), 3);
+    EXPECT_TRUE(prompts->asked[2].text.contains(QStringLiteral("There is no application set to open")));
 }

@@ -6,6 +6,7 @@
 #include "languages/frmLangManager.h"
 #include "core/modShell.h"
 #include "panes/frmOutput.h"
+#include "Explorer Controls/FolderFileTree.h"
 #include "panes/frmWork.h"
 #include "platform/editor/CodeEditor.h"
 #include "platform/paths/AppPaths.h"
@@ -13,11 +14,13 @@
 #include "tests/support/ModalWait.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeView>
 #include <QUrl>
 
 using namespace pellor;
@@ -266,5 +269,42 @@ TEST_F(RunMenu, CompileUsingBatchFileRunsTheProjectsFile)
     EXPECT_EQ(test::readBytes(batch), QByteArray("@echo built in $(basename \"$PWD\")\r\nexit 3\r\n"))
         << "the user's file is never written";
     EXPECT_EQ(boxes().size(), 2);
+    platform::AppPaths::setProgramFolder(QString());
+}
+
+TEST_F(RunMenu, CompileUsingBatchFileRunsTheFileOfTheFolderSelectedInTheProjectTree)
+{
+    frame->StartDdeServer();
+    platform::AppPaths::setProgramFolder(test::binDir());
+    ASSERT_TRUE(openDoc(QStringLiteral("main.c"), "int main;"));
+    file(QStringLiteral("compile.bat"), "echo the root\r\n");
+    ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("part")));
+    file(QStringLiteral("part/compile.bat"), "echo the part\r\n");
+    frame->workDesk->setProjectPath(dir);
+    auto *tree = frame->workDesk->fftMain->findChild<QTreeView *>();
+    ASSERT_TRUE(tree);
+    QModelIndex part;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QModelIndexList hits = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole,
+                                                          QStringLiteral("part"), 1,
+                                                          Qt::MatchExactly | Qt::MatchRecursive);
+        part = hits.isEmpty() ? QModelIndex() : hits[0];
+        return part.isValid();
+    }, 5000));
+    tree->scrollTo(part);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(part).center());
+    ASSERT_EQ(tree->currentIndex(), part);
+
+    QAction *item = frame->menuItem(QStringLiteral("mnuExecuteBatch"));
+    item->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->assistantPane->outputText().contains(QStringLiteral("[Finished At ")); }, 10000));
+    EXPECT_TRUE(frame->assistantPane->outputText().contains(QStringLiteral("the part")));
+    EXPECT_FALSE(frame->assistantPane->outputText().contains(QStringLiteral("the root")));
+    EXPECT_TRUE(boxes().isEmpty());
+
+    // Nothing selected in the tree: the help, not the root's file.
+    tree->setCurrentIndex(QModelIndex());
+    item->trigger();
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("Compile Using Batch Files..")});
     platform::AppPaths::setProgramFolder(QString());
 }

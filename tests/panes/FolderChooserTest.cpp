@@ -108,7 +108,7 @@ TEST_F(FolderChooserTest, LibraryExportStartsOnTheWorkDesksFolderAndKeepsItsLast
 
     // The selection export: every folder open, the snippet's folder chosen.
     whenModalShows<frmDir>([&](frmDir *chooser) {
-        EXPECT_EQ(chooser->windowTitle(), "Export Selection To Library");
+        EXPECT_EQ(chooser->windowTitle(), "Export File To Library"); // the selection's export too
         EXPECT_EQ(chooser->lblName->text(), "Description :");
         EXPECT_EQ(chooser->lblCaption->text(), "Export To Folder");
         EXPECT_EQ(chooser->txtMain->text(), "My Script");
