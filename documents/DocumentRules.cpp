@@ -45,6 +45,10 @@ bool IsBinaryExtension(const QString &extension)
 
 int GetFilterIndex(const QString &filter, const QString &ext)
 {
+    // A file without an extension names no type: every row would contain
+    // the bare " -", and the first of them is no better a guess.
+    if (ext.isEmpty())
+        return 0;
     const QStringList parts = filter.split(u'|');
     const QString wanted = ext.toLower() + QStringLiteral(" -");
     for (int i = 0; i < parts.size(); ++i)

@@ -116,8 +116,10 @@ bool SaveDocumentFileAs(int slot)
     for (;;) {
         pellor::languages::BuildFileFilter();
         QString type = doc->NewExt.toLower();
-        if (type.isEmpty() && doc->Filename.contains(u'.'))
-            type = pellor::GetLastPart(doc->Filename, QStringLiteral("."));
+        // The type is the name's own extension: a dot in a folder name is none.
+        const QString name = QFileInfo(doc->Filename).fileName();
+        if (type.isEmpty() && name.contains(u'.'))
+            type = pellor::GetLastPart(name, QStringLiteral("."));
         pellor::platform::FileDialogRequest request;
         request.title = QStringLiteral("Save File - ") + doc->Caption();
         request.filter = SaveFilter;

@@ -243,7 +243,7 @@ void frmDoc::ShowStatus()
         panel->setText(QStringLiteral("Editing ") + lastPart(Caption()));
     if (pellor::documents::DocumentHost *main = frame())
         main->showStatusPicture(docs::DocumentIcon(this));
-    setStatusText(3, rt->language());
+    setStatusText(3, rt->language().isEmpty() ? QStringLiteral("Text") : rt->language());
 }
 
 // --- layout ---

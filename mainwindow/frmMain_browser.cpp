@@ -81,8 +81,12 @@ frmBrowser *frmMain::useBrowser()
     child->setWindowIcon(browser->windowIcon());
     connect(browser, &QWidget::windowTitleChanged, child, &QWidget::setWindowTitle);
 
-    // Whichever window is active, the page's status text goes to panel 1.
+    // The page's status text goes to panel 1, but a document in front owns
+    // that panel: a page still loading (or failing) after the user went back
+    // to a document does not take it over.
     connect(browser, &frmBrowser::StatusTextChange, this, [this](const QString &text) {
+        if (ActiveDocument())
+            return;
         if (QLabel *panel = statusPanel(1))
             panel->setText(text);
     });
@@ -117,7 +121,8 @@ void frmMain::browserActivated(bool active)
 {
     const bool wasActive = std::exchange(m_browserActive, active);
     if (!active) {
-        if (wasActive)
+        // The document that came forward has already written its own status.
+        if (wasActive && !ActiveDocument())
             if (QLabel *panel = statusPanel(1))
                 panel->setText(QStringLiteral("Ready"));
         return;

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -188,4 +189,48 @@ TEST_F(ActivationTest, ManyTabsStayInTheirBandAndTheWheelBringsTheNextDocument)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == docs[28]; }));
     expectKeysReach(docs[28], "w");
     EXPECT_TRUE(inView(frame->tbFiles->currentIndex()));
+}
+
+// The status bar names the language of the document in front, "Text" for a
+// document without one, however it came forward after an HTML document.
+TEST_F(ActivationTest, APlainTextDocumentShownAfterAnHtmlOneReadsText)
+{
+    const QString text = file("notes.txt", "plain\n"), page = file("index.html", "<p>page</p>\n");
+    frmDoc *plain = open(text);
+    frmDoc *html = open(page);
+    ASSERT_TRUE(plain && html);
+    const auto language = [&] { return frame->statusPanel(3)->text(); };
+    const auto tabOf = [&](frmDoc *doc) {
+        for (int i = 0; i < frame->tbFiles->count(); ++i)
+            if (frame->tbFiles->tabData(i).toString() == "key" + doc->Tag())
+                return i;
+        return -1;
+    };
+    const auto htmlInFront = [&] {
+        QTest::mouseClick(frame->tbFiles, Qt::LeftButton, {}, frame->tbFiles->tabRect(tabOf(html)).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == html; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return language() == "html"; })) << language().toStdString();
+    };
+
+    htmlInFront();
+    QTest::mouseClick(frame->tbFiles, Qt::LeftButton, {}, frame->tbFiles->tabRect(tabOf(plain)).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == plain; }));
+    EXPECT_EQ(language(), "Text") << "by its tab";
+
+    htmlInFront();
+    StartupDone = true;
+    frame->DdeExecute("op:\"" + text + "\"");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == plain; }));
+    EXPECT_EQ(language(), "Text") << "handed over";
+
+    htmlInFront();
+    QMenu *windows = frame->menu(QStringLiteral("mnuWindow"));
+    windows->popup(QPoint(0, 0));
+    const QList<QAction *> listed = windows->actions();
+    windows->hide();
+    for (QAction *item : listed)
+        if (item->text().endsWith(plain->windowTitle()))
+            item->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == plain; }));
+    EXPECT_EQ(language(), "Text") << "through Window";
 }

@@ -76,6 +76,7 @@ TEST(DocumentRules, GetFilterIndexTable)
         {"ml", 2},   // plain containment: the html entry contains "ml -" first
         {"txt", 0},  // no row names txt: the dialog's first entry
         {"xyz", 0},
+        {"", 0},     // no extension: not the first map row
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetFilterIndex(filter, c.ext), c.index) << c.ext;

@@ -173,6 +173,16 @@ TEST_F(DocumentTest, NewDocumentsEndLinesWithLfAndFilesKeepTheirOwn)
     }
 }
 
+TEST_F(DocumentTest, SaveAsOfAFileWithoutAnExtensionPreselectsTextDocument)
+{
+    open(file("Makefile", "all:\n"));
+    prompts->answerSaveName(QString());
+    frame->ExecM("Save Document &As");
+    const auto asked = prompts->askedOf("saveFileName");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].file.filterIndex, 0); // "Text Document", the dialog's first entry
+}
+
 TEST_F(DocumentTest, SavePromptWithNothingChangedAnswersYesSilently)
 {
     open(file("a.txt", "a"));

@@ -159,6 +159,26 @@ TEST_F(BrowserTest, ASavedPageIsPreviewedFromTheDiskWithoutAProjectAddress)
     EXPECT_EQ(tabKeys().first(), QStringLiteral("Browser"));
 }
 
+TEST_F(BrowserTest, BackOnTheDocumentTheStatusBarNamesItWhateverThePageStillSays)
+{
+    frmDoc *doc = openDoc(QStringLiteral("index.html"), "<html><body>hi</body></html>");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(test::chooseMenuItem(*frame, QStringLiteral("inbrowser")));
+    const QString address = QUrl::fromLocalFile(dir + QStringLiteral("/index.html")).toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loadedAt(address); }, 20000)) << caption().toStdString();
+
+    const int tab = tabKeys().indexOf(QStringLiteral("key") + doc->Tag());
+    ASSERT_GE(tab, 0);
+    QTest::mouseClick(frame->tbFiles, Qt::LeftButton, {}, frame->tbFiles->tabRect(tab).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ActiveDocument() == doc; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->statusPanel(1)->text(), QStringLiteral("Editing index.html"));
+    // The page goes on reporting (a late load, an error address): the
+    // document in front keeps the panel.
+    emit browser()->StatusTextChange(QStringLiteral("chrome-error://chromewebdata/"));
+    EXPECT_EQ(frame->statusPanel(1)->text(), QStringLiteral("Editing index.html"));
+}
+
 TEST_F(BrowserTest, AProjectWithWebInfIsPreviewedThroughItsAddress)
 {
     const QString base = serveFolder();
