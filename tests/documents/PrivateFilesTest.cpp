@@ -50,7 +50,9 @@ TEST_F(DocumentTest, UnsavedTextAndDownloadsAreUnreadableByOtherUsers)
     typeInto(ActiveDocument(), "more ");
     ActiveDocument()->AutoSave();
     ActiveDocument()->waitForAutosave();
-    EXPECT_TRUE(other.canRead(mine + ".auto"));
+    const QString besideMine = ActiveDocument()->GetAutosaveFile();
+    ASSERT_EQ(QFileInfo(besideMine).path(), QFileInfo(mine).path());
+    EXPECT_TRUE(other.canRead(besideMine));
 
     for (const QString &file : {untitled->GetAutosaveFile(), download}) {
         ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
