@@ -1,5 +1,7 @@
 #include "bench/screen/ScreenWatch.h"
 
+#include "bench/startup/StartupTiming.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -285,14 +287,7 @@ bool ScreenWatch::waitGone(qint64 pid, Clock::time_point deadline)
 
 QProcessEnvironment screenEnvironment(const QString &root, const QByteArray &display)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *sub : {"home", "data", "config", "runtime"})
-        QDir(root).mkpath(QString::fromLatin1(sub));
-    QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert("HOME", root + "/home");
-    env.insert("XDG_DATA_HOME", root + "/data");
-    env.insert("XDG_CONFIG_HOME", root + "/config");
-    env.insert("XDG_RUNTIME_DIR", root + "/runtime");
+    QProcessEnvironment env = bench::benchEnvironment(root, "");
     env.insert("DISPLAY", QString::fromLatin1(display));
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("QT_LOGGING_RULES");

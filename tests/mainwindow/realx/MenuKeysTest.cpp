@@ -4,6 +4,7 @@
 #include "documents/frmDoc.h"
 #include "platform/editor/CodeEditor.h"
 #include "tests/support/FrameFixture.h"
+#include "tests/support/realinput/MenuKeys.h"
 #include "tests/support/realinput/RealInput.h"
 
 #include <QAction>
@@ -15,41 +16,6 @@
 #include <algorithm>
 
 using namespace pellor::test;
-
-namespace {
-
-// Takes the shortcut events of a menu item: records that the key reached the
-// item, and keeps its command from running.
-class ShortcutCatcher : public QObject
-{
-public:
-    QList<QAction *> reached;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Shortcut)
-            return false;
-        reached << static_cast<QAction *>(watched);
-        return true;
-    }
-};
-
-// The items of a menu that have keys, with whether the user can reach them:
-// an item of a hidden or disabled menu has a key that does nothing.
-void collect(QMenu *menu, QList<QAction *> &items, QList<QAction *> &reachable, bool shown = true)
-{
-    shown = shown && menu->menuAction()->isVisible() && menu->menuAction()->isEnabled();
-    for (QAction *action : menu->actions()) {
-        if (action->menu()) {
-            collect(action->menu(), items, reachable, shown);
-        } else if (!action->shortcut().isEmpty()) {
-            items << action;
-            if (shown && action->isVisible() && action->isEnabled())
-                reachable << action;
-        }
-    }
-}
-
-} // namespace
 
 using MenuKeys = FrameFixture;
 
@@ -66,9 +32,9 @@ TEST_F(MenuKeys, EveryMenuKeyInTheEditorRunsItsMenuCommand)
     QList<QAction *> items, reachable;
     for (QAction *top : frame->menuBar()->actions())
         if (top->menu())
-            collect(top->menu(), items, reachable);
+            realx::collect(top->menu(), items, reachable);
     ASSERT_GT(reachable.size(), 10);
-    ShortcutCatcher catcher;
+    realx::ShortcutCatcher catcher;
     for (QAction *item : items)
         item->installEventFilter(&catcher);
 
@@ -86,8 +52,9 @@ TEST_F(MenuKeys, EveryMenuKeyInTheEditorRunsItsMenuCommand)
         }
         // Del, Ins and the like of a disabled item stay the editor's keys.
         const bool commandKey = item->shortcut()[0].keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (reachable.contains(item) || commandKey)
+        if (reachable.contains(item) || commandKey) {
             EXPECT_EQ(doc->rt->Text(), text) << keys.toStdString() << " (" << item->text().toStdString() << ") changed the document";
+        }
         if (doc->rt->Text() != text)
             doc->rt->SetText(text);
         // Nothing else took the keyboard (a menu left open, a window).
@@ -108,7 +75,7 @@ TEST_F(MenuKeys, ADisabledMenuKeyLeavesTheDocumentAlone)
     QList<QAction *> items, reachable;
     for (QAction *top : frame->menuBar()->actions())
         if (top->menu())
-            collect(top->menu(), items, reachable);
+            realx::collect(top->menu(), items, reachable);
     for (QAction *item : items)
         if (item->shortcut() == QKeySequence(QStringLiteral("Ctrl+T")))
             ftp = item;
