@@ -393,6 +393,7 @@ void frmBin::cmdFileOpen_Click()
     m_panels[0]->setText(pellor::VisibleText(path));
     setWindowTitle(pellor::VisibleText(QFileInfo(path).fileName()) + QStringLiteral(" - Velto Binary Editor"));
     resetSearches();
+    m_toldUnreadable = false;
     Page = PageState{FileData.size(), 1, kPageBytes, 0, 0};
     Page.repair();
     Modified = false;

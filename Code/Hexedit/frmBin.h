@@ -126,6 +126,8 @@ private:
     void paintHex(QPainter &p);
     void paintChars(QPainter &p);
     bool highlighted(qint64 pos) const;
+    // The bytes of the page shown, edits applied (see FileBuffer::bytes).
+    QByteArray pageBytes(QBitArray *unreadable = nullptr, QString *failure = nullptr) const;
     void DoUpdate();
     QImage composePage();
 
@@ -172,6 +174,7 @@ private:
     std::array<QLabel *, 5> m_panels{};
     QMenu *mnuPopOverWrite = nullptr;
 
+    bool m_toldUnreadable = false; // the window said the file cannot all be read
     bool m_searching = false;
     bool m_cancelSearch = false;
     bool m_closeAfterSearch = false;

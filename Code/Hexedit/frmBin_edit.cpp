@@ -45,10 +45,15 @@ bool frmBin::isCellMove(bool (PageState::*command)())
 void frmBin::refillBox()
 {
     const qint64 p = Page.current();
-    txbEdit->setText(p <= Page.pageEnd ? hexText(FileData.at(p)) : QString());
+    bool readable = false;
+    const unsigned char value = p <= Page.pageEnd ? FileData.at(p, &readable) : 0;
+    // A byte the file cannot give has no value to show: the box is empty
+    // until the user types one.
+    txbEdit->setText(readable ? hexText(value) : QString());
     txbEdit->setCursorPosition(0); // typed digits overwrite from the first one
     EntryText = txbEdit->text();
-    DoUpdate();
+    if (readable)
+        DoUpdate();
 }
 
 void frmBin::StoreCellValue(qint64 position)
@@ -58,7 +63,9 @@ void frmBin::StoreCellValue(qint64 position)
         return;
     bool ok = false;
     const unsigned value = text.toUInt(&ok, 16);
-    if (!ok || value > 0xFF || value == FileData.at(position))
+    bool readable = false;
+    const unsigned char own = FileData.at(position, &readable);
+    if (!ok || value > 0xFF || (readable && value == own))
         return; // nothing changes, and the file stays unmodified
     FileData.set(position, static_cast<unsigned char>(value));
     Modified = true;

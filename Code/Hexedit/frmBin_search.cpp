@@ -94,7 +94,7 @@ void frmBin::FindText()
 
     const qint64 pos = pattern.isEmpty() ? 0 : runSearch(pattern, m_textFoundPos + 1, matchCase ? nullptr : fold.data());
     if (pos < 0)
-        return; // stopped by the user
+        return; // stopped by the user or by a part that cannot be read
     m_textFoundPos = pos;
     if (pos == 0) {
         MsgBox(endMessage(text), vbInformation, kTitle);
@@ -127,9 +127,10 @@ qint64 frmBin::runSearch(const QByteArray &pattern, qint64 from, const unsigned 
     slice.start();
     bool yielded = false;
     qint64 pos = -1;
-    while (pos < 0 && !m_cancelSearch) {
-        pos = FileData.find(pattern, from, 1, fold);
-        if (pos >= 0 || slice.elapsed() < kSearchSliceMs)
+    QString failure;
+    while (pos == -1 && !m_cancelSearch) {
+        pos = FileData.find(pattern, from, 1, fold, &failure);
+        if (pos != -1 || slice.elapsed() < kSearchSliceMs)
             continue;
         if (!yielded) {
             // A long search: the window keeps drawing, and Esc stops it.
@@ -153,7 +154,17 @@ qint64 frmBin::runSearch(const QByteArray &pattern, qint64 from, const unsigned 
         m_closeAfterSearch = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
-    return m_cancelSearch ? -1 : pos;
+    if (m_cancelSearch)
+        return -1;
+    if (pos == FileBuffer::kUnreadable) {
+        // The search cannot go past what the file no longer gives; the last
+        // hit stays, so the next search starts from it again.
+        MsgBox(QStringLiteral("The search stopped at byte ") + QString::number(from)
+                   + QStringLiteral(", which cannot be read: ") + failure,
+               vbExclamation, kTitle);
+        return -1;
+    }
+    return pos;
 }
 
 void frmBin::showHit(qint64 pos, qint64 length, QColor box, QColor text)

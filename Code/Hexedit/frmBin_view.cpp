@@ -3,13 +3,25 @@
 #include "Code/Hexedit/Cp437.h"
 #include "Code/Hexedit/frmBin.h"
 
+#include "platform/prompt/Prompt.h"
+
+#include <QBitArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 
 #include <cmath>
 
+using namespace pellor::platform;
 using namespace veltobin;
+
+namespace {
+
+// What the panes show for a byte the file cannot give.
+const QString kUnreadableHex = QStringLiteral("??");
+constexpr QChar kUnreadableChar = QLatin1Char('?');
+
+} // namespace
 
 void frmBin::DrawPage(bool highlight, qint64 first, qint64 last, QColor box, QColor text)
 {
@@ -34,6 +46,22 @@ void frmBin::DrawPage(bool highlight, qint64 first, qint64 last, QColor box, QCo
     txbEdit->move(Page.col * HexCellWidth, Page.row * HexRowHeight);
     refillBox();
     txbEdit->setFocus();
+
+    // Bytes the file can no longer give show as "??"; the first time a page
+    // holds such bytes the window says why, once for the file.
+    QString failure;
+    pageBytes(nullptr, &failure);
+    if (!failure.isEmpty() && !m_toldUnreadable) {
+        m_toldUnreadable = true;
+        MsgBox(QStringLiteral("Part of the file cannot be read: ") + failure
+                   + QStringLiteral("\n\nThose bytes show as ?? and the file cannot be saved. Your changes are kept."),
+               vbExclamation, kTitle);
+    }
+}
+
+QByteArray frmBin::pageBytes(QBitArray *unreadable, QString *failure) const
+{
+    return FileData.bytes(Page.pageStart, Page.pageEnd - Page.pageStart + 1, unreadable, failure);
 }
 
 bool frmBin::highlighted(qint64 pos) const
@@ -69,7 +97,8 @@ void frmBin::paintHex(QPainter &p)
     if (!loaded())
         return;
     p.setFont(m_font);
-    const QByteArray bytes = FileData.bytes(Page.pageStart, Page.pageEnd - Page.pageStart + 1);
+    QBitArray unreadable;
+    const QByteArray bytes = pageBytes(&unreadable);
     const int boxWidth = int(std::lround(2.8 * CharWidth));
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const qint64 pos = Page.pageStart + i;
@@ -82,7 +111,8 @@ void frmBin::paintHex(QPainter &p)
         } else {
             p.setPen(Qt::black);
         }
-        p.drawText(x, y + m_ascent, hexText(static_cast<unsigned char>(bytes[i])));
+        p.drawText(x, y + m_ascent,
+                   unreadable.testBit(i) ? kUnreadableHex : hexText(static_cast<unsigned char>(bytes[i])));
     }
     // Ticks over the columns 4, 8 and 12.
     p.setPen(QColor(0, 0, 255));
@@ -99,7 +129,8 @@ void frmBin::paintChars(QPainter &p)
     if (!loaded())
         return;
     p.setFont(m_font);
-    const QByteArray bytes = FileData.bytes(Page.pageStart, Page.pageEnd - Page.pageStart + 1);
+    QBitArray unreadable;
+    const QByteArray bytes = pageBytes(&unreadable);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const qint64 pos = Page.pageStart + i;
         const int x = int(i % kRowBytes) * ChrCellWidth;
@@ -110,7 +141,9 @@ void frmBin::paintChars(QPainter &p)
         } else {
             p.setPen(Qt::black);
         }
-        p.drawText(x, y + m_ascent, QString(QChar(cp437Glyph(static_cast<unsigned char>(bytes[i])))));
+        p.drawText(x, y + m_ascent,
+                   unreadable.testBit(i) ? QString(kUnreadableChar)
+                                         : QString(QChar(cp437Glyph(static_cast<unsigned char>(bytes[i])))));
     }
 }
 

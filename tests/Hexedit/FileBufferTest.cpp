@@ -63,28 +63,78 @@ TEST(FileBuffer, SavingReplacesTheFileWholeAndHoldsTheSavedBytes)
     EXPECT_EQ(buffer.at(1), 0xFF);
 }
 
-TEST(FileBuffer, AFileCutShortByAnotherProgramReadsAsZerosAndIsNotSaved)
+TEST(FileBuffer, AFileCutShortByAnotherProgramHasItsLostBytesUnreadableAndIsNotSaved)
 {
     const QString dir = folder("cut");
     writeBytes(dir + "/a.bin", QByteArray(3 * 4096 + 10, 'a'));
     FileBuffer buffer;
     ASSERT_EQ(buffer.load(dir + "/a.bin"), "");
     buffer.set(3 * 4096 + 5, 'E');
+    buffer.set(20, 'E');
     QFile other(dir + "/a.bin");
     ASSERT_TRUE(other.resize(100));
 
     EXPECT_TRUE(buffer.truncatedOnDisk());
-    EXPECT_EQ(buffer.at(50), 'a');
-    EXPECT_EQ(buffer.at(3 * 4096), 0);
-    EXPECT_EQ(buffer.at(3 * 4096 + 5), 'E');
-    const QByteArray tail = buffer.bytes(90, 20000);
+    bool readable = false;
+    EXPECT_EQ(buffer.at(50, &readable), 'a');
+    EXPECT_TRUE(readable);
+    EXPECT_EQ(buffer.at(3 * 4096, &readable), 0);
+    EXPECT_FALSE(readable);
+    EXPECT_EQ(buffer.at(3 * 4096 + 5, &readable), 'E'); // an edit is the user's, whatever the file says
+    EXPECT_TRUE(readable);
+
+    QBitArray lost;
+    QString failure;
+    const QByteArray tail = buffer.bytes(90, 20000, &lost, &failure);
     EXPECT_EQ(tail.size(), 3 * 4096 + 10 - 89);
     EXPECT_EQ(tail.left(11), QByteArray(11, 'a'));
-    EXPECT_EQ(tail.at(20), 0);
+    EXPECT_EQ(lost.count(true), tail.size() - 11 - 1);
+    EXPECT_FALSE(lost.testBit(10));
+    EXPECT_TRUE(lost.testBit(11));
+    EXPECT_FALSE(lost.testBit(3 * 4096 + 5 - 90));
+    EXPECT_EQ(tail.at(3 * 4096 + 5 - 90), 'E');
+    EXPECT_TRUE(failure.contains("cut this file short")) << failure.toStdString();
+
+    // The search finds what lies before the cut, then stops at it and says why.
     qint64 from = 1;
-    EXPECT_EQ(buffer.find("E", from, qint64(1) << 40), 3 * 4096 + 5);
+    EXPECT_EQ(buffer.find("E", from, qint64(1) << 40), 20);
+    from = 21;
+    failure.clear();
+    EXPECT_EQ(buffer.find("E", from, qint64(1) << 40, nullptr, &failure), FileBuffer::kUnreadable);
+    EXPECT_EQ(from, 101);
+    EXPECT_TRUE(failure.contains("cut this file short"));
+
     EXPECT_EQ(buffer.save(dir + "/b.bin"), FileBuffer::kTruncated);
     EXPECT_FALSE(QFile::exists(dir + "/b.bin"));
+    EXPECT_EQ(buffer.editCount(), 2);
+}
+
+TEST(FileBuffer, HolesOfASparseFileOnAFullDiskReadAsTheZerosTheyHold)
+{
+    // A mapped hole on a full memory disk cannot be given a page: touching
+    // it would end the program. Read through the descriptor it is zeros.
+    pellor::test::SmallDisk disk(QStringLiteral("holes"), 1024);
+    PELLOR_REQUIRE_SMALL_DISK(disk);
+    const QString sparse = disk.path() + "/sparse.bin";
+    const qint64 size = qint64(64) << 20;
+    {
+        QFile f(sparse);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
+        ASSERT_TRUE(f.seek(size - 4) && f.write("tail") == 4);
+    }
+    FileBuffer buffer;
+    ASSERT_EQ(buffer.load(sparse), "");
+    disk.fill();
+
+    QBitArray lost;
+    QString failure;
+    EXPECT_EQ(buffer.bytes(size / 2, 512, &lost, &failure), QByteArray(512, '\0'));
+    EXPECT_EQ(lost.count(true), 0);
+    EXPECT_EQ(failure, "");
+    buffer.set(size / 2, 'x');
+    EXPECT_EQ(buffer.at(size / 2), 'x');
+    qint64 from = 1;
+    EXPECT_EQ(buffer.find("tail", from, qint64(1) << 40, nullptr, &failure), size - 3);
 }
 
 TEST(FileBuffer, AFullDiskKeepsTheOldFile)

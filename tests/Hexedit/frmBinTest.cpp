@@ -513,6 +513,98 @@ TEST_F(BinTest, ASparseFileOnAFullDiskSavesOrSaysWhyButNeverEndsTheProgram)
     EXPECT_EQ(copy.read(4), QByteArray(4, '\0'));
 }
 
+TEST_F(BinTest, BytesCutOffByAnotherProgramShowAsUnreadableAndStopTheSearch)
+{
+    const QString path = file("cut.bin", counting(3000));
+    start(path);
+    type("AB"); // byte 1 changed before the cut
+    key(Qt::Key_Right);
+    ASSERT_TRUE(win->Modified);
+    QFile other(path);
+    ASSERT_TRUE(other.resize(700));
+
+    // Page 2 holds 513..1024: up to 700 as the file has them, the rest lost.
+    key(Qt::Key_PageDown);
+    ASSERT_EQ(win->page().pageStart, 513);
+    EXPECT_TRUE(lastMessage().startsWith("Part of the file cannot be read: Another program has cut this file short"))
+        << lastMessage().toStdString();
+    const int told = prompts->askedOf("messageBox").size();
+    const int cw = win->HexCellWidth;
+    const QImage zero = cell(win->picHexDisp, cw, 0, 0); // byte 513 is 00 and still in the file
+    const QImage lostHex = cell(win->picHexDisp, cw, 12, 0); // byte 705
+    EXPECT_TRUE(inked(lostHex));
+    EXPECT_NE(lostHex, zero);
+    EXPECT_EQ(cell(win->picHexDisp, cw, 20, 5), lostHex);
+    EXPECT_EQ(cell(win->picChrDisp, win->ChrCellWidth, 20, 5), cell(win->picChrDisp, win->ChrCellWidth, 12, 0));
+    EXPECT_NE(cell(win->picChrDisp, win->ChrCellWidth, 12, 0), cell(win->picChrDisp, win->ChrCellWidth, 0, 0));
+
+    // The box on a lost byte has no value to show; a value typed there is kept.
+    QTest::mouseClick(win->picHexDisp, Qt::LeftButton, {}, QPoint(cw * 3 + 2, win->HexRowHeight * 20 + 2));
+    EXPECT_EQ(win->page().current(), 513 + 20 * 16 + 3);
+    EXPECT_EQ(win->txbEdit->text(), "");
+    EXPECT_EQ(win->panelText(2), "Hex : ");
+    type("00");
+    key(Qt::Key_Right);
+    EXPECT_EQ(win->fileData().at(513 + 20 * 16 + 3), 0);
+    EXPECT_EQ(win->fileData().editCount(), 2);
+
+    // Further pages of lost bytes say nothing more.
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(win->page().pageStart, 1025);
+    EXPECT_EQ(prompts->askedOf("messageBox").size(), told);
+
+    // A search finds what is left before the cut, then stops at it and says so.
+    QTest::mouseClick(win->OptSearch[0], Qt::LeftButton);
+    win->txbSearch->setText("FF00");
+    QTest::mouseClick(win->cmdSearchFromStart, Qt::LeftButton);
+    EXPECT_EQ(win->LastFoundPos, 256);
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(win->LastFoundPos, 512);
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), "The search stopped at byte 701, which cannot be read: "
+                             "Another program has cut this file short since it was opened.");
+    EXPECT_EQ(win->LastFoundPos, 512);
+    QTest::mouseClick(win->OptSearch[1], Qt::LeftButton);
+    win->txbSearch->setText("nothing like it");
+    QTest::mouseClick(win->cmdSearchFromStart, Qt::LeftButton);
+    EXPECT_TRUE(lastMessage().startsWith("The search stopped at byte 701")) << lastMessage().toStdString();
+
+    // Nothing is saved from a file no longer whole, and the changes stay.
+    prompts->answerSaveName(dir + "/copy.bin");
+    trigger("&File", "&Save File");
+    EXPECT_TRUE(lastMessage().startsWith("Unable to save the file. Another program has cut this file short"));
+    EXPECT_TRUE(win->Modified);
+    EXPECT_EQ(win->fileData().at(1), 0xAB);
+    EXPECT_FALSE(QFile::exists(dir + "/copy.bin"));
+}
+
+TEST_F(BinTest, HolesOfASparseFileOnAFullDiskShowAndSearchAsZeros)
+{
+    pellor::test::SmallDisk disk(QStringLiteral("holes"), 1024);
+    PELLOR_REQUIRE_SMALL_DISK(disk);
+    const QString sparse = disk.path() + "/sparse.bin";
+    const qint64 size = qint64(32) << 20;
+    {
+        QFile f(sparse);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
+        ASSERT_TRUE(f.seek(size - 4) && f.write(QByteArray::fromHex("CAFEBABE")) == 4);
+    }
+    start(sparse);
+    disk.fill();
+
+    win->txbGoTo->setText(QString::number(size / 2));
+    QTest::mouseClick(win->cmdGoTo, Qt::LeftButton);
+    EXPECT_EQ(win->page().pageStart, pageHolding(size / 2));
+    EXPECT_EQ(win->txbEdit->text(), "00");
+    EXPECT_TRUE(prompts->askedOf("messageBox").isEmpty());
+
+    QTest::mouseClick(win->OptSearch[0], Qt::LeftButton);
+    win->txbSearch->setText("CAFEBABE");
+    QTest::mouseClick(win->cmdSearchFromStart, Qt::LeftButton);
+    EXPECT_EQ(win->LastFoundPos, size - 3);
+    EXPECT_TRUE(prompts->askedOf("messageBox").isEmpty());
+}
+
 TEST_F(BinTest, CancelAtTheCloseQuestionKeepsTheWindowAndItsChanges)
 {
     start(file("c.bin", counting(40)));

@@ -16,7 +16,7 @@ TEST_F(DocumentTest, TheBinaryFileQuestionStartsTheBuiltBinaryEditorOnTheFile)
 
     qint64 pid = 0;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (pid = pellor::test::findProcess({editor, exe})) != 0; }, 10000));
-    // The editor has the file open: it maps the bytes it shows.
+    // The editor has the file open: it reads the bytes it shows from it.
     const bool opened = QTest::qWaitFor([&] { return pellor::test::processHoldsFile(pid, exe); }, 10000);
     pellor::test::endProcess(pid);
     EXPECT_TRUE(opened);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <signal.h>
@@ -39,7 +40,14 @@ inline qint64 findProcess(const QStringList &arguments)
 inline bool processHoldsFile(qint64 pid, const QString &path)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path));
+    if (maps.open(QIODevice::ReadOnly) && maps.readAll().contains(QFile::encodeName(path)))
+        return true;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+        if (fd.symLinkTarget() == path)
+            return true;
+    }
+    return false;
 }
 
 inline void endProcess(qint64 pid)
