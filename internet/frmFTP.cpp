@@ -251,7 +251,9 @@ frmFTP::frmFTP(QWidget *parent)
     layout->addWidget(splitter, 1);
     layout->addLayout(bottom);
     layout->addWidget(lblDir);
-    resize(526, 402); // 7890 x 6030 twips
+    // 7890 x 6030 twips, and one size: the window manager then offers no
+    // maximise (and the dialog asks for no minimise).
+    setFixedSize(QSize(526, 402).expandedTo(minimumSizeHint()));
 
     connect(cmdConnect, &QPushButton::clicked, this, &frmFTP::Connect);
     connect(cmdCancel, &QPushButton::clicked, this, &frmFTP::CloseBrowser);

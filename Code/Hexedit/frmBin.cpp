@@ -67,6 +67,27 @@ QPushButton *pictureButton(QWidget *parent, QStyle::StandardPixmap icon, const Q
     return button;
 }
 
+// The status panel with the loaded file's path: its text stays whole for
+// whoever reads it, and it is drawn shortened in the middle when the panel
+// is narrower, so both ends of the path stay readable.
+class PathPanel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width()));
+    }
+    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return minimumSizeHint(); }
+};
+
 } // namespace
 
 frmBin::frmBin(QWidget *parent) : QMainWindow(parent)
@@ -132,15 +153,23 @@ void frmBin::buildWindow()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
 
-    for (auto &panel : m_panels) {
-        panel = new QLabel(this);
-        panel->setMinimumWidth(90);
-    }
-    m_panels[0]->setMinimumWidth(220);
+    // The path takes what the other panels leave and is shortened in its
+    // middle; each other panel is as wide as the longest text it shows.
+    m_panels[0] = new PathPanel(this);
+    m_panels[0]->setMinimumWidth(120);
     statusBar()->addWidget(m_panels[0], 1);
-    for (size_t i = 1; i < m_panels.size(); ++i)
+    const QString longest[] = {QStringLiteral("Hex : 255"), QStringLiteral("Bin : 00000000"),
+                               kFilesizePrefix + QStringLiteral("4294967295 Bytes "),
+                               QStringLiteral("Searching... (Esc stops)")};
+    for (size_t i = 1; i < m_panels.size(); ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setMinimumWidth(m_panels[i]->fontMetrics().horizontalAdvance(longest[i - 1]) + 4);
         statusBar()->addPermanentWidget(m_panels[i]);
+    }
     statusBar()->setSizeGripEnabled(false);
+    // The menu bar, the panes and the status row together set the window's
+    // one size, so the status row gets its full height.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QWidget *frmBin::buildTopStrip()

@@ -758,3 +758,24 @@ TEST_F(BinTest, TheFixedWindowOffersNeitherMinimiseNorMaximise)
     EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
     EXPECT_TRUE(win->isVisible());
 }
+
+TEST_F(BinTest, TheStatusRowIsShownWholeAndTheWindowKeepsItsSize)
+{
+    start(file("shown.bin", QByteArray(700, 'a')));
+    EXPECT_EQ(win->panelText(1), dir + "/shown.bin");
+    QStatusBar *row = win->statusBar();
+    EXPECT_GE(row->height(), row->sizeHint().height());
+    for (QLabel *label : row->findChildren<QLabel *>()) {
+        // Every panel but the path's shows its whole text (the path is shortened
+        // in its middle), and each lies inside the window.
+        if (label->text() != win->panelText(1)) {
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+        }
+        const QRect inWindow(label->mapTo(win.get(), QPoint(0, 0)), label->size());
+        EXPECT_TRUE(win->rect().contains(inWindow)) << label->text().toStdString();
+        EXPECT_GE(label->height(), label->fontMetrics().height()) << label->text().toStdString();
+    }
+    // One size: the window manager then offers no maximise either.
+    EXPECT_EQ(win->minimumSize(), win->maximumSize());
+    EXPECT_EQ(win->size(), win->minimumSize());
+}

@@ -5,10 +5,12 @@
 #include <QKeySequence>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
@@ -286,10 +288,57 @@ QList<ShownWindow> shownWindows()
         for (qsizetype k = 0; k < types.size() / qsizetype(sizeof(Atom)); ++k)
             window.splash = window.splash || atoms[k] == splashType;
         window.focused = focus && focus != PointerRoot && inside(focus, children[i]);
+        const QByteArray pid = windowProperty(client, "_NET_WM_PID", XA_CARDINAL);
+        if (pid.size() >= qsizetype(sizeof(long)))
+            window.pid = *reinterpret_cast<const long *>(pid.constData());
         shown << window;
     }
     XFree(children);
     return shown;
+}
+
+WindowOffer windowOffer(QWidget *window)
+{
+    if (!window || !window->windowHandle())
+        return WindowOffer{};
+    return windowOffer(window->windowHandle()->winId());
+}
+
+WindowOffer windowOffer(unsigned long id)
+{
+    settle();
+    WindowOffer offer;
+    Display *d = display();
+    // _MOTIF_WM_HINTS: flags, functions, decorations (and two more longs).
+    const QByteArray motif = windowProperty(id, "_MOTIF_WM_HINTS", AnyPropertyType);
+    if (motif.size() >= qsizetype(3 * sizeof(long))) {
+        const auto *hints = reinterpret_cast<const long *>(motif.constData());
+        constexpr long functionsGiven = 1, decorationsGiven = 2, all = 1;
+        constexpr long minimiseFunction = 8, maximiseFunction = 16, minimiseButton = 32, maximiseButton = 64;
+        const long functions = (hints[0] & functionsGiven) ? hints[1] : all;
+        const long decorations = (hints[0] & decorationsGiven) ? hints[2] : all;
+        // "all" turns the meaning round: the bits then name what is left out.
+        auto asks = [](long set, long bit) { return (set & all) ? !(set & bit) : bool(set & bit); };
+        offer.asksMinimise = asks(functions, minimiseFunction) || asks(decorations, minimiseButton);
+        offer.asksMaximise = asks(functions, maximiseFunction) || asks(decorations, maximiseButton);
+    } else {
+        offer.asksMinimise = offer.asksMaximise = true; // no hints: the manager's defaults
+    }
+    XSizeHints size{};
+    long supplied = 0;
+    if (XGetWMNormalHints(d, id, &size, &supplied))
+        offer.fixedSize = (size.flags & PMinSize) && (size.flags & PMaxSize) && size.min_width == size.max_width
+                          && size.min_height == size.max_height;
+    const QByteArray actions = windowProperty(id, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM);
+    const auto *atoms = reinterpret_cast<const Atom *>(actions.constData());
+    for (qsizetype k = 0; k < actions.size() / qsizetype(sizeof(Atom)); ++k) {
+        char *name = XGetAtomName(d, atoms[k]);
+        if (!name)
+            continue;
+        offer.allowed << QString::fromLatin1(name).remove(QStringLiteral("_NET_WM_ACTION_"));
+        XFree(name);
+    }
+    return offer;
 }
 
 } // namespace pellor::test::realx

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -40,8 +41,21 @@ struct ShownWindow
     QString title;
     bool splash = false;  // a splash screen by its window type
     bool focused = false; // holds the keyboard
+    long pid = 0;         // the program's process id, as it gives it
 };
 // The windows shown now, the top one first.
 QList<ShownWindow> shownWindows();
+
+// What a shown window asks of the window manager and what the manager
+// then offers for it.
+struct WindowOffer
+{
+    bool asksMinimise = false; // its Motif hints ask for a minimise button or function
+    bool asksMaximise = false; // the same for maximise
+    bool fixedSize = false;    // its size hints give the same least and greatest size
+    QStringList allowed;       // the manager's allowed actions, "MAXIMIZE_HORZ", "CLOSE", ...
+};
+WindowOffer windowOffer(unsigned long id);
+WindowOffer windowOffer(QWidget *window);
 
 } // namespace pellor::test::realx
