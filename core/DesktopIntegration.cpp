@@ -118,11 +118,11 @@ QByteArray mimePackage()
     return xml;
 }
 
-void startTool(const char *name, const QString &folder)
+void startTool(const char *name, const QStringList &arguments)
 {
     const QString tool = QStandardPaths::findExecutable(QLatin1String(name));
     if (!tool.isEmpty())
-        QProcess::startDetached(tool, {folder});
+        QProcess::startDetached(tool, arguments);
 }
 
 } // namespace
@@ -169,18 +169,29 @@ bool RegisterDesktopActions(const QStringList &extensions)
     // The icon is drawn, so it needs the GUI; without one the entries name
     // an icon installed by an earlier start.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        const QString theme = root + QStringLiteral("/icons/hicolor");
         bool iconsChanged = false;
         for (int size : kIconSizes) {
-            const QString path = root + QStringLiteral("/icons/hicolor/%1x%1/apps/").arg(size)
-                + QLatin1String(kIconName) + QStringLiteral(".png");
+            const QString path = theme + QStringLiteral("/%1x%1/apps/").arg(size) + QLatin1String(kIconName)
+                + QStringLiteral(".png");
             if (!writeIfChanged(path, iconPng(size), iconsChanged))
                 ok = false;
         }
+        // Without an index of the folder, every program that asks the icon
+        // theme for a picture this folder lacks (most of a tool bar's, where
+        // the desktop's theme has no such picture) looks for the file in
+        // each of the theme's several hundred size and kind folders, name by
+        // name: tens of thousands of file look-ups at each start. The index
+        // answers a miss at once; a folder changed later outdates it, and it
+        // is then ignored until made again.
+        if (iconsChanged || !QFileInfo::exists(theme + QStringLiteral("/icon-theme.cache")))
+            startTool("gtk-update-icon-cache",
+                      {QStringLiteral("--force"), QStringLiteral("--ignore-theme-index"), QStringLiteral("--quiet"), theme});
     }
 
     if (mimeChanged)
-        startTool("update-mime-database", root + QStringLiteral("/mime"));
+        startTool("update-mime-database", {root + QStringLiteral("/mime")});
     if (appsChanged)
-        startTool("update-desktop-database", root + QStringLiteral("/applications"));
+        startTool("update-desktop-database", {root + QStringLiteral("/applications")});
     return ok;
 }

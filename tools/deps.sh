@@ -5,7 +5,7 @@ pkgs=(g++ cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev qt6-webengine-dev libgl-dev libx11-dev
       libcurl4-openssl-dev libsodium-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      python3-pyftpdlib xvfb xauth desktop-file-utils passwd
+      python3-pyftpdlib xvfb xauth desktop-file-utils gtk-update-icon-cache passwd
       openbox libxtst-dev libxdamage-dev libxcb1-dev x11-utils
       clang libclang-rt-14-dev)
 missing=()

@@ -6,12 +6,15 @@
 #include "platform/paths/AppPaths.h"
 #include "platform/registry/RegistryStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +186,40 @@ TEST(DesktopExec, ArgumentsAreQuotedAndEscaped)
 // package, nothing that makes the program a default handler; the desktop's
 // validator accepts them even with a blank and a quote in the program folder.
 // Written again, nothing changes on disk.
+// The icon folder the program's icon goes into gets the index that icon
+// themes are read through, valid (no older than the folder and each folder
+// in it, or readers ignore it) and naming the icon.
+TEST(DesktopActions, IconFolderIsIndexed)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gtk-update-icon-cache")).isEmpty())
+        GTEST_SKIP() << "gtk-update-icon-cache is not installed (Debian package gtk-update-icon-cache)";
+    const auto *env = pellor::test::TestEnvironment::instance();
+    const QString theme = env->dataHome() + QStringLiteral("/icons/hicolor");
+    QFile::remove(theme + QStringLiteral("/icon-theme.cache"));
+    ASSERT_TRUE(RegisterDesktopActions({QStringLiteral("c")}));
+
+    // The index is made by a tool of its own, which runs on while the program starts.
+    QFile index(theme + QStringLiteral("/icon-theme.cache"));
+    QByteArray data;
+    for (int i = 0; i < 200 && data.isEmpty(); ++i) {
+        if (index.open(QIODevice::ReadOnly)) {
+            data = index.readAll();
+            index.close();
+        }
+        if (data.isEmpty())
+            QThread::msleep(50);
+    }
+    ASSERT_FALSE(data.isEmpty()) << "no icon index in " << theme.toStdString();
+    EXPECT_TRUE(data.contains("pellor"));
+    const QDateTime made = QFileInfo(index).lastModified();
+    QDirIterator folders(theme, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    EXPECT_GE(made, QFileInfo(theme).lastModified());
+    while (folders.hasNext()) {
+        const QString folder = folders.next();
+        EXPECT_GE(made, QFileInfo(folder).lastModified()) << folder.toStdString();
+    }
+}
+
 TEST(DesktopActions, EntriesAndMimePackageInTheUserDataFolder)
 {
     const auto *env = pellor::test::TestEnvironment::instance();
