@@ -32,9 +32,32 @@ struct Expr
     // The value where it already lies (a literal, a plain local variable),
     // read without side effects; nullptr when it has to be evaluated.
     virtual const Value *peek(Runtime &) { return nullptr; }
+    // The value's truth as a condition (If, Do While): False for Null,
+    // Type mismatch for what is not a truth value.
+    virtual bool test(Runtime &rt);
 };
 using ExprPtr = std::unique_ptr<Expr>;
 using ExprList = std::vector<ExprPtr>;
+
+// How an operand or argument is read: where it lies (a literal, a local
+// variable of the running procedure) or by evaluating it. Settled on first
+// use: the names of a procedure are bound to their slots only once the
+// whole procedure is read, and names in Execute text only when first used.
+struct OperandAccess
+{
+    enum class Way : uint8_t { Unsettled, Constant, Local, Evaluate };
+    Way way = Way::Unsettled;
+    bool bracketed = false;   // "(x)": a value, never the variable itself
+    int slot = -1;
+    const Value *constant = nullptr;
+
+    // Where the value of e lies, read without side effects; nullptr when it
+    // has to be evaluated.
+    const Value *direct(Runtime &rt, Expr *e);
+
+private:
+    void settle(Expr *e);
+};
 
 struct Literal : Expr
 {
@@ -71,12 +94,22 @@ struct NameExpr : Expr
     int fallbackSlot = -1;  // implicit local of the procedure
     unsigned generation = 0;
     void *target = nullptr;
+    // How each argument is read, and the argument list of a built-in
+    // function's call, kept between calls.
+    std::vector<OperandAccess> argAccess;
+    std::vector<Arg> builtinArgList;
+    bool builtinArgsBusy = false;
 
     Value eval(Runtime &rt) override;
     Value *ref(Runtime &rt, ArrayPtr *pin) override;
     void assign(Runtime &rt, const Value &v, bool isSet) override;
     void call(Runtime &rt) override;
     const Value *peek(Runtime &rt) override;
+
+private:
+    Value callBuiltin(Runtime &rt);
+    Value evalOther(Runtime &rt);
+    Value *refOther(Runtime &rt, ArrayPtr *pin);
 };
 
 struct MemberExpr : Expr
@@ -106,13 +139,16 @@ struct UnaryExpr : Expr
     Value eval(Runtime &rt) override;
 };
 
+// Made by makeBinary, as a node specialised to its operator.
 struct BinaryExpr : Expr
 {
     BinOp op;
     ExprPtr left, right;
     bool leftLiteral = false, rightLiteral = false;
-    Value eval(Runtime &rt) override;
 };
+std::unique_ptr<BinaryExpr> makeBinary(BinOp op);
+// The truth of a value as a condition.
+bool truthOf(const Value &v);
 
 struct NewExpr : Expr
 {
@@ -145,6 +181,10 @@ struct AssignStmt : Stmt
     int8_t appendMode = -1;  // "x = x & ...": worked out on the first run
     NameExpr *plainTarget = nullptr;  // a variable without arguments, also set on the first run
     Flow exec(Runtime &rt) override;
+
+private:
+    Flow assign(Runtime &rt);
+    Flow execFirstOrAppend(Runtime &rt);
 };
 
 struct CallStmt : Stmt

@@ -9,13 +9,6 @@ namespace pellor::platform::vbs {
 
 namespace {
 
-bool truth(const Value &v)
-{
-    if (v.isNull())
-        return false;
-    return v.toBool();
-}
-
 // Runs f, the evaluation of a block statement's own expression. Under On
 // Error Resume Next an error there is recorded and execution goes on with the
 // next statement, which is the first one inside the block; true tells the
@@ -163,9 +156,11 @@ static Value *variableOf(Runtime &rt, NameExpr &n, bool create, bool *isConst = 
 // a variable or a literal, they are handed over where they lie instead of as
 // copies. Not when only some do: evaluating one argument could change a
 // variable that another names.
+constexpr std::size_t kMaxDirectArgs = 4;
+
 static void builtinArgs(Runtime &rt, ExprList &args, std::vector<Arg> &out)
 {
-    constexpr std::size_t kMax = 4;
+    constexpr std::size_t kMax = kMaxDirectArgs;
     const Value *direct[kMax];
     if (args.size() <= kMax) {
         std::size_t i = 0;
@@ -177,10 +172,84 @@ static void builtinArgs(Runtime &rt, ExprList &args, std::vector<Arg> &out)
             return;
         }
     }
-    rt.evalArgs(args, nullptr, true, out);
+    for (ExprPtr &e : args)
+        out.emplace_back(e->eval(rt));
 }
 
+// The common cases first, and small: a local variable, a call of a
+// procedure or of a built-in function bound in this run.
 Value NameExpr::eval(Runtime &rt)
+{
+    if (res == Res::Local && args.empty()) {
+        const Value &v = *rt.frame->vars[slot];
+        if (!(hasParens && v.isObject()))
+            return v;
+    } else if (generation == rt.generation) {
+        if (res == Res::Proc)
+            return rt.callWritten(static_cast<Procedure *>(target), nullptr, args, argAccess);
+        if (res == Res::Builtin)
+            return callBuiltin(rt);
+    }
+    return evalOther(rt);
+}
+
+Value NameExpr::callBuiltin(Runtime &rt)
+{
+    auto *b = static_cast<Builtin *>(target);
+    if (b->isConstant) {
+        if (!args.empty())
+            raise(err::TypeMismatch);
+        return b->constant;
+    }
+    if (b->statementOnly)
+        raise(err::TypeMismatch);
+    if (int(args.size()) < b->minArgs || int(args.size()) > b->maxArgs)
+        raise(err::WrongArgs);
+    // The node's own list, unless a call inside its arguments or the
+    // function itself (through a default member) is using it already. It
+    // keeps its size between calls; the values it took are let go after
+    // each call.
+    if (!builtinArgsBusy) {
+        const std::size_t n = args.size();
+        if (builtinArgList.size() != n) {
+            builtinArgList.clear();
+            builtinArgList.resize(n);
+            argAccess.assign(n, OperandAccess());
+        }
+        struct Release
+        {
+            NameExpr &n;
+            ~Release()
+            {
+                for (Arg &a : n.builtinArgList) {
+                    a.ref = nullptr;
+                    a.value = Value();
+                }
+                n.builtinArgsBusy = false;
+            }
+        } release{*this};
+        builtinArgsBusy = true;
+        std::size_t i = 0;
+        if (n <= kMaxDirectArgs) {
+            const Value *direct[kMaxDirectArgs];
+            while (i < n && (direct[i] = argAccess[i].direct(rt, args[i].get())))
+                ++i;
+            if (i == n) {
+                for (i = 0; i < n; ++i)
+                    builtinArgList[i].ref = const_cast<Value *>(direct[i]);
+                return b->fn(rt, builtinArgList);
+            }
+        }
+        for (i = 0; i < n; ++i)
+            builtinArgList[i].value = args[i]->eval(rt);
+        return b->fn(rt, builtinArgList);
+    }
+    ArgScope a(rt);
+    builtinArgs(rt, args, a.v);
+    return b->fn(rt, a.v);
+}
+
+Value NameExpr::evalOther(Runtime &rt)
 {
     if (res == Res::Local) {
         Value &v = *rt.frame->vars[slot];
@@ -202,26 +271,10 @@ Value NameExpr::eval(Runtime &rt)
         return rt.indexValue(v, a.v);
     }
     case Res::Proc: {
-        auto *p = static_cast<Procedure *>(target);
-        ArgScope a(rt);
-        rt.evalArgs(args, p, false, a.v);
-        return rt.callProcedure(p, nullptr, a.v);
+        return rt.callWritten(static_cast<Procedure *>(target), nullptr, args, argAccess);
     }
-    case Res::Builtin: {
-        auto *b = static_cast<Builtin *>(target);
-        if (b->isConstant) {
-            if (!args.empty())
-                raise(err::TypeMismatch);
-            return b->constant;
-        }
-        if (b->statementOnly)
-            raise(err::TypeMismatch);
-        if (int(args.size()) < b->minArgs || int(args.size()) > b->maxArgs)
-            raise(err::WrongArgs);
-        ArgScope a(rt);
-        builtinArgs(rt, args, a.v);
-        return b->fn(rt, a.v);
-    }
+    case Res::Builtin:
+        return callBuiltin(rt);
     case Res::Member: {
         ArgScope a(rt);
         rt.evalArgs(args, nullptr, false, a.v);
@@ -295,6 +348,11 @@ Value *NameExpr::ref(Runtime &rt, ArrayPtr *pin)
 {
     if (res == Res::Local && args.empty() && !hasParens)   // the common ByRef argument
         return rt.frame->vars[slot];
+    return refOther(rt, pin);
+}
+
+Value *NameExpr::refOther(Runtime &rt, ArrayPtr *pin)
+{
     ensureResolved(rt, *this);
     bool isConst = false;
     Value *v = variableOf(rt, *this, true, &isConst);
@@ -435,68 +493,6 @@ Value UnaryExpr::eval(Runtime &rt)
     return isNot ? logicalNot(operand->eval(rt)) : negate(operand->eval(rt));
 }
 
-// The common Integer, Long and Double cases without the general rules; the
-// results are those binaryOp gives.
-static inline Value applyBinary(BinOp op, const Value &a, const Value &b, bool leftLiteral, bool rightLiteral)
-{
-    const Kind ka = a.kind(), kb = b.kind();
-    if ((ka == Kind::Integer || ka == Kind::Long) && (kb == Kind::Integer || kb == Kind::Long)) {
-        const int64_t x = ka == Kind::Integer ? a.integer() : a.longValue();
-        const int64_t y = kb == Kind::Integer ? b.integer() : b.longValue();
-        const Kind least = ka == Kind::Integer && kb == Kind::Integer ? Kind::Integer : Kind::Long;
-        auto integral = [least](int64_t r) { return Value::fromInteger(r, least); };
-        switch (op) {
-        case BinOp::Add: return integral(x + y);
-        case BinOp::Sub: return integral(x - y);
-        case BinOp::Mul: return integral(x * y);
-        case BinOp::Mod: if (y == 0) raise(err::DivByZero); return integral(x % y);
-        case BinOp::IntDiv: if (y == 0) raise(err::DivByZero); return integral(x / y);
-        case BinOp::Lt: return Value(x < y);
-        case BinOp::Le: return Value(x <= y);
-        case BinOp::Gt: return Value(x > y);
-        case BinOp::Ge: return Value(x >= y);
-        case BinOp::Eq: return Value(x == y);
-        case BinOp::Ne: return Value(x != y);
-        default: break;
-        }
-    } else if (ka == Kind::Double && kb == Kind::Double) {
-        const double x = a.doubleValue(), y = b.doubleValue();
-        switch (op) {
-        case BinOp::Add: case BinOp::Sub: case BinOp::Mul: {
-            const double r = op == BinOp::Add ? x + y : op == BinOp::Sub ? x - y : x * y;
-            if (std::isfinite(r))
-                return Value(r);
-            break;
-        }
-        case BinOp::Lt: return Value(x < y);
-        case BinOp::Le: return Value(x <= y);
-        case BinOp::Gt: return Value(x > y);
-        case BinOp::Ge: return Value(x >= y);
-        case BinOp::Eq: return Value(x == y);
-        case BinOp::Ne: return Value(x != y);
-        default: break;
-        }
-    }
-    return binaryOp(op, a, b, leftLiteral, rightLiteral);
-}
-
-
-Value BinaryExpr::eval(Runtime &rt)
-{
-    // Operands that lie in a variable or a literal are read in place. The
-    // left one only when the right one is read that way too: evaluating the
-    // right side could change the variable the left one names.
-    if (const Value *b = right->peek(rt)) {
-        if (const Value *a = left->peek(rt))
-            return applyBinary(op, *a, *b, leftLiteral, rightLiteral);
-        const Value a = left->eval(rt);
-        return applyBinary(op, a, *b, leftLiteral, rightLiteral);
-    }
-    const Value a = left->eval(rt);
-    const Value b = right->eval(rt);
-    return applyBinary(op, a, b, leftLiteral, rightLiteral);
-}
-
 Value NewExpr::eval(Runtime &rt)
 {
     ClassDef *c = rt.classes.value(className);
@@ -515,6 +511,29 @@ Value MeExpr::eval(Runtime &rt)
 // ---- statements -----------------------------------------------------------------------
 
 Flow AssignStmt::exec(Runtime &rt)
+{
+    if (appendMode == 0)
+        return assign(rt);
+    return execFirstOrAppend(rt);
+}
+
+Flow AssignStmt::assign(Runtime &rt)
+{
+    Value v = value->eval(rt);
+    // A plain value into a local variable: moved in, without the general rules
+    // (which only matter for objects and locked arrays).
+    if (plainTarget && plainTarget->res == NameExpr::Res::Local && !v.isObject()) {
+        Value *slot = rt.frame->vars[plainTarget->slot];
+        if (!slot->isArray() || slot->array()->locks == 0) {
+            *slot = std::move(v);
+            return Flow::Normal;
+        }
+    }
+    target->assign(rt, v, isSet);
+    return Flow::Normal;
+}
+
+Flow AssignStmt::execFirstOrAppend(Runtime &rt)
 {
     // "s = s & x" grows s in place instead of copying it each time.
     if (appendMode < 0) {
@@ -555,18 +574,7 @@ Flow AssignStmt::exec(Runtime &rt)
             }
         }
     }
-    Value v = value->eval(rt);
-    // A plain value into a local variable: moved in, without the general rules
-    // (which only matter for objects and locked arrays).
-    if (plainTarget && plainTarget->res == NameExpr::Res::Local && !v.isObject()) {
-        Value *slot = rt.frame->vars[plainTarget->slot];
-        if (!slot->isArray() || slot->array()->locks == 0) {
-            *slot = std::move(v);
-            return Flow::Normal;
-        }
-    }
-    target->assign(rt, v, isSet);
-    return Flow::Normal;
+    return assign(rt);
 }
 
 Flow CallStmt::exec(Runtime &rt)
@@ -666,7 +674,7 @@ Flow IfStmt::exec(Runtime &rt)
     for (auto &branch : branches) {
         Expr &cond = *branch.first;
         bool holds = false;
-        if (resumedAfter(rt, [&] { holds = truth(cond.eval(rt)); }) || holds)
+        if (resumedAfter(rt, [&] { holds = cond.test(rt); }) || holds)
             return rt.execBlock(branch.second);
     }
     return rt.execBlock(elseBlock);
@@ -799,7 +807,7 @@ Flow DoStmt::exec(Runtime &rt)
         if (preKind) {
             // A failing condition goes on into the body (and so round again).
             bool c = false;
-            if (!resumedAfter(rt, [&] { c = truth(preCond->eval(rt)); }) && (preKind == 1 ? !c : c))
+            if (!resumedAfter(rt, [&] { c = preCond->test(rt); }) && (preKind == 1 ? !c : c))
                 break;
         }
         const Flow f = rt.execBlock(body);
@@ -810,7 +818,7 @@ Flow DoStmt::exec(Runtime &rt)
         if (postKind) {
             // The statement after "Loop While" is the one after the loop.
             bool c = false;
-            if (resumedAfter(rt, [&] { c = truth(postCond->eval(rt)); }) || (postKind == 1 ? !c : c))
+            if (resumedAfter(rt, [&] { c = postCond->test(rt); }) || (postKind == 1 ? !c : c))
                 break;
         }
         rt.tick();

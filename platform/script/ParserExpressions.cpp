@@ -83,6 +83,16 @@ ExprPtr Parser::parseExpr(int minPrec)
     return parseBinaryRest(std::move(lhs), minPrec);
 }
 
+// An operand that is an operation in brackets: the tree already holds the
+// grouping, and an operand is read by value, so the brackets go.
+static ExprPtr withoutGrouping(ExprPtr e)
+{
+    auto *p = dynamic_cast<ParenExpr *>(e.get());
+    if (p && dynamic_cast<BinaryExpr *>(p->inner.get()))
+        return std::move(p->inner);
+    return e;
+}
+
 ExprPtr Parser::parseBinaryRest(ExprPtr lhs, int minPrec)
 {
     for (;;) {
@@ -93,13 +103,12 @@ ExprPtr Parser::parseBinaryRest(ExprPtr lhs, int minPrec)
         const int line = cur().line;
         advance();
         ExprPtr rhs = parseExpr(prec + 1);
-        auto b = std::make_unique<BinaryExpr>();
+        std::unique_ptr<BinaryExpr> b = makeBinary(op);
         b->line = line;
-        b->op = op;
         b->leftLiteral = lhs->isLiteral();
         b->rightLiteral = rhs->isLiteral();
-        b->left = std::move(lhs);
-        b->right = std::move(rhs);
+        b->left = withoutGrouping(std::move(lhs));
+        b->right = withoutGrouping(std::move(rhs));
         grow(b.get(), {b->left.get(), b->right.get()});
         lhs = std::move(b);
     }

@@ -321,17 +321,11 @@ void Runtime::evalArgs(ExprList &args, const Procedure *target, bool allByValue,
     }
 }
 
-Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg> &args)
+// Runs proc in a new frame. bind(store, ptrs) fills in the parameters: a
+// value in store, or a caller's variable in ptrs for ByRef.
+template <typename Bind>
+Value Runtime::invoke(Procedure *proc, ClassInstance *me, Bind &&bind)
 {
-    if (args.size() != proc->params.size())
-        raise(err::WrongArgs);
-    NestedRun nested(*this);
-    tick();
-    Frame f;
-    f.proc = proc;
-    f.me = me;
-    if (me)
-        f.meHold = me->shared_from_this();
     const int n = proc->slotCount;
     // The slots of a small procedure live on the stack, and only as many as
     // it has are made: calls are frequent and most procedures are small.
@@ -342,7 +336,7 @@ Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg
     std::unique_ptr<Value *[]> heapPtrs;
     Value *store = reinterpret_cast<Value *>(inlineBytes);
     Value **ptrs = inlinePtrs;
-    if (n > kInline) {
+    if (n > kInline) [[unlikely]] {
         heapBytes.reset(new unsigned char[std::size_t(n) * sizeof(Value)]);   // aligned for any Value
         heapPtrs.reset(new Value *[std::size_t(n)]);
         store = reinterpret_cast<Value *>(heapBytes.get());
@@ -362,15 +356,16 @@ Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg
                 store[i].~Value();
         }
     } madeSlots{store, n};
+    bind(store, ptrs);
+    NestedRun nested(*this);
+    tick();
     for (const auto &[slot, value] : proc->constants)
         store[slot] = value;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const int s = proc->firstParamSlot + int(i);
-        if (proc->params[i].byRef && args[i].ref)
-            ptrs[s] = args[i].ref;
-        else
-            store[s] = args[i].get();
-    }
+    Frame f;
+    f.proc = proc;
+    f.me = me;
+    if (me)
+        f.meHold = me->shared_from_this();
     f.vars = ptrs;
     Frame *saved = frame;
     const int savedLine = line;
@@ -393,9 +388,91 @@ Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg
     return Value();
 }
 
+Value Runtime::callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg> &args)
+{
+    if (args.size() != proc->params.size())
+        raise(err::WrongArgs);
+    return invoke(proc, me, [&](Value *store, Value **ptrs) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const int s = proc->firstParamSlot + int(i);
+            if (proc->params[i].byRef && args[i].ref)
+                ptrs[s] = args[i].ref;
+            else
+                store[s] = args[i].get();
+        }
+    });
+}
+
+Value Runtime::callWritten(Procedure *proc, ClassInstance *me, ExprList &args, std::vector<OperandAccess> &access)
+{
+    if (args.size() != proc->params.size()) {
+        // Wrong in number: the arguments are evaluated first, as for any call.
+        ArgScope a(*this);
+        evalArgs(args, proc, false, a.v);
+        return callProcedure(proc, me, a.v);
+    }
+    // Array elements passed ByRef keep their arrays from ReDim while the call runs.
+    struct Pins
+    {
+        std::vector<ArrayPtr> arrays;
+        ~Pins()
+        {
+            for (const ArrayPtr &a : arrays)
+                --a->locks;
+        }
+    } pins;
+    if (access.size() != args.size())
+        access.assign(args.size(), OperandAccess());
+    return invoke(proc, me, [&](Value *store, Value **ptrs) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const int s = proc->firstParamSlot + int(i);
+            Expr &e = *args[i];
+            // A variable or a literal: the caller's variable itself for ByRef, a copy for ByVal.
+            if (const Value *v = access[i].direct(*this, &e)) {
+                if (proc->params[i].byRef && access[i].way == OperandAccess::Way::Local && !access[i].bracketed)
+                    ptrs[s] = const_cast<Value *>(v);
+                else
+                    store[s] = *v;
+                continue;
+            }
+            if (proc->params[i].byRef) {
+                ArrayPtr pin;
+                if (Value *r = e.ref(*this, &pin)) {
+                    if (pin) {
+                        ++pin->locks;
+                        pins.arrays.push_back(std::move(pin));
+                    }
+                    ptrs[s] = r;
+                    continue;
+                }
+            }
+            store[s] = e.eval(*this);
+        }
+    });
+}
+
 Flow Runtime::execBlock(Block &block)
 {
-    for (auto &s : block) {
+    const std::size_t n = block.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (frame->resumeNext) [[unlikely]]
+            return execResuming(block, i);
+        Stmt &s = *block[i];
+        line = s.line;
+        tick();
+        const Flow f = s.exec(*this);
+        if (f != Flow::Normal)
+            return f;
+    }
+    return Flow::Normal;
+}
+
+// The block from statement `from` on, under On Error Resume Next (which a
+// statement of the block may also turn off again).
+Flow Runtime::execResuming(Block &block, std::size_t from)
+{
+    for (std::size_t i = from; i < block.size(); ++i) {
+        auto &s = block[i];
         line = s->line;
         tick();
         if (!frame->resumeNext) {

@@ -136,6 +136,10 @@ public:
     }
 
     Value callProcedure(Procedure *proc, ClassInstance *me, std::vector<Arg> &args);
+    // A call written in the script: the arguments go straight into the new
+    // frame, ByRef ones as references where they can be.
+    // access: how each argument is read, kept by the call's node.
+    Value callWritten(Procedure *proc, ClassInstance *me, ExprList &args, std::vector<OperandAccess> &access);
     // Appends the arguments to out: references where the target takes them.
     void evalArgs(ExprList &args, const Procedure *target, bool allByValue, std::vector<Arg> &out);
     // Argument lists are reused: calls are frequent and short.
@@ -154,6 +158,7 @@ public:
             m_argPool.push_back(std::move(v));
     }
     Flow execBlock(Block &block);
+    Flow execResuming(Block &block, std::size_t from);
     void setError(const ScriptError &e);
     GlobalVar *declareGlobal(const QString &lower);
     ObjectPtr newInstance(ClassDef *cls);
@@ -182,12 +187,26 @@ private:
     struct NestedRun;
 
     ObjectPtr m_scope; // Me outside a class
+    template <typename Bind>
+    Value invoke(Procedure *proc, ClassInstance *me, Bind &&bind);
     void registerChunk(Chunk &chunk);
     void declareAhead(Block &block);
     void enter();
     void leave();
     friend class RuntimeEntry;
 };
+
+inline const Value *OperandAccess::direct(Runtime &rt, Expr *e)
+{
+    switch (way) {
+    case Way::Constant: return constant;
+    case Way::Local: return rt.frame->vars[slot];
+    case Way::Evaluate: return nullptr;
+    case Way::Unsettled: break;
+    }
+    settle(e);
+    return way == Way::Unsettled ? e->peek(rt) : direct(rt, e);
+}
 
 // An argument list taken from the runtime's pool and given back at scope end.
 struct ArgScope

@@ -266,8 +266,9 @@ private:
         }
     }
     // Takes o's contents; o is left Empty (a moved-from text or pointer holds
-    // nothing, so it needs no destruction).
-    void moveFrom(Value &o) noexcept
+    // nothing, so it needs no destruction). Every returned value passes
+    // through here: kept inline.
+    [[gnu::always_inline]] void moveFrom(Value &o) noexcept
     {
         m_kind = o.m_kind;
         switch (m_kind) {
