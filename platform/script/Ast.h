@@ -13,6 +13,7 @@
 namespace pellor::platform::vbs {
 
 class Runtime;
+struct Builtin;
 struct Procedure;
 struct ClassDef;
 
@@ -98,6 +99,7 @@ struct NameExpr : Expr
     // function's call, kept between calls.
     std::vector<OperandAccess> argAccess;
     std::vector<Arg> builtinArgList;
+    const Builtin *checkedBuiltin = nullptr;   // the function this call was last checked against
     bool builtinArgsBusy = false;
 
     Value eval(Runtime &rt) override;
@@ -108,6 +110,7 @@ struct NameExpr : Expr
 
 private:
     Value callBuiltin(Runtime &rt);
+    Value callBuiltinEvaluated(Runtime &rt, const Builtin *b);
     Value evalOther(Runtime &rt);
     Value *refOther(Runtime &rt, ArrayPtr *pin);
 };

@@ -196,57 +196,72 @@ Value NameExpr::eval(Runtime &rt)
 Value NameExpr::callBuiltin(Runtime &rt)
 {
     auto *b = static_cast<Builtin *>(target);
-    if (b->isConstant) {
-        if (!args.empty())
+    // The checks of the function against this call hold until the name is
+    // bound to another function.
+    if (b != checkedBuiltin) [[unlikely]] {
+        if (b->isConstant) {
+            if (!args.empty())
+                raise(err::TypeMismatch);
+            return b->constant;
+        }
+        if (b->statementOnly)
             raise(err::TypeMismatch);
-        return b->constant;
+        if (int(args.size()) < b->minArgs || int(args.size()) > b->maxArgs)
+            raise(err::WrongArgs);
+        checkedBuiltin = b;
     }
-    if (b->statementOnly)
-        raise(err::TypeMismatch);
-    if (int(args.size()) < b->minArgs || int(args.size()) > b->maxArgs)
-        raise(err::WrongArgs);
     // The node's own list, unless a call inside its arguments or the
     // function itself (through a default member) is using it already. It
-    // keeps its size between calls; the values it took are let go after
-    // each call.
-    if (!builtinArgsBusy) {
-        const std::size_t n = args.size();
-        if (builtinArgList.size() != n) {
-            builtinArgList.clear();
-            builtinArgList.resize(n);
-            argAccess.assign(n, OperandAccess());
-        }
-        struct Release
-        {
-            NameExpr &n;
-            ~Release()
-            {
-                for (Arg &a : n.builtinArgList) {
-                    a.ref = nullptr;
-                    a.value = Value();
-                }
-                n.builtinArgsBusy = false;
-            }
-        } release{*this};
-        builtinArgsBusy = true;
-        std::size_t i = 0;
-        if (n <= kMaxDirectArgs) {
-            const Value *direct[kMaxDirectArgs];
-            while (i < n && (direct[i] = argAccess[i].direct(rt, args[i].get())))
-                ++i;
-            if (i == n) {
-                for (i = 0; i < n; ++i)
-                    builtinArgList[i].ref = const_cast<Value *>(direct[i]);
-                return b->fn(rt, builtinArgList);
-            }
-        }
-        for (i = 0; i < n; ++i)
-            builtinArgList[i].value = args[i]->eval(rt);
-        return b->fn(rt, builtinArgList);
+    // keeps its size between calls; values evaluated into it are let go
+    // after each call.
+    if (builtinArgsBusy) [[unlikely]] {
+        ArgScope a(rt);
+        builtinArgs(rt, args, a.v);
+        return b->fn(rt, a.v);
     }
-    ArgScope a(rt);
-    builtinArgs(rt, args, a.v);
-    return b->fn(rt, a.v);
+    const std::size_t n = args.size();
+    if (builtinArgList.size() != n) [[unlikely]] {
+        builtinArgList.clear();
+        builtinArgList.resize(n);
+        argAccess.assign(n, OperandAccess());
+    }
+    struct Busy
+    {
+        bool &busy;
+        explicit Busy(bool &f) : busy(f) { busy = true; }
+        ~Busy() { busy = false; }
+    } busy(builtinArgsBusy);
+    std::size_t i = 0;
+    while (i < n) {
+        const Value *v = argAccess[i].direct(rt, args[i].get());
+        if (!v)
+            break;
+        builtinArgList[i++].ref = const_cast<Value *>(v);
+    }
+    if (i == n)
+        return b->fn(rt, builtinArgList);
+    return callBuiltinEvaluated(rt, b);
+}
+
+// Not every argument lies in a variable or a literal: all are evaluated, in
+// order (evaluating one could change a variable that another names).
+Value NameExpr::callBuiltinEvaluated(Runtime &rt, const Builtin *b)
+{
+    struct Drop
+    {
+        std::vector<Arg> &list;
+        ~Drop()
+        {
+            for (Arg &a : list)
+                a.value = Value();
+        }
+    } drop{builtinArgList};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        Arg &a = builtinArgList[i];
+        a.ref = nullptr;
+        a.value = args[i]->eval(rt);
+    }
+    return b->fn(rt, builtinArgList);
 }
 
 Value NameExpr::evalOther(Runtime &rt)
@@ -556,7 +571,8 @@ Flow AssignStmt::execFirstOrAppend(Runtime &rt)
                 if (slot->isString() && !slot->oddBytes() && !r.oddBytes() && !r.isObject() && !r.isArray()) {
                     if (!r.isNull())
                     {
-                        const QString tail = r.kind() == Kind::String ? r.string() : r.toString();
+                        const QString converted = r.kind() == Kind::String ? QString() : r.toString();
+                        const QString &tail = r.kind() == Kind::String ? r.string() : converted;
                         // The cap holds for every append; the memory budget is
                         // charged when the text moves to a bigger block.
                         const qsizetype length = slot->string().size() + tail.size();

@@ -210,7 +210,13 @@ public:
     double dateValue() const { return m_n.d; }
     const QString &string() const { return m_kind == Kind::String ? m_s : emptyString(); }
     // Appends in place (the text is not shared, so building a text grows it).
-    void appendString(const QString &s) { m_s.append(s); }
+    void appendString(const QString &s)
+    {
+        if (s.size() == 1)
+            m_s.append(s.front());   // the common one-character step, without the general copy
+        else
+            m_s.append(s);
+    }
     const ObjectPtr &object() const { return m_kind == Kind::Object ? m_o : nullObject(); }
     const ArrayPtr &array() const { return m_kind == Kind::Array ? m_a : nullArray(); }
     // The array for changing in place: a shared copy is split off first,
