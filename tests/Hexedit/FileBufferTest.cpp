@@ -1,8 +1,12 @@
-// The file's bytes: mapping, edits kept apart, the whole-file save, the search.
+// The file's bytes: reading them safely, edits kept apart, the whole-file save, the search.
 #include "Code/Hexedit/FileBuffer.h"
 #include "tests/Hexedit/BinFixture.h"
 
+#include "tests/support/FailingDisk.h"
 #include "tests/support/SmallDisk.h"
+
+#include <cerrno>
+#include <cstring>
 
 using veltobin::FileBuffer;
 using namespace veltobin::test;
@@ -135,6 +139,44 @@ TEST(FileBuffer, HolesOfASparseFileOnAFullDiskReadAsTheZerosTheyHold)
     EXPECT_EQ(buffer.at(size / 2), 'x');
     qint64 from = 1;
     EXPECT_EQ(buffer.find("tail", from, qint64(1) << 40, nullptr, &failure), size - 3);
+}
+
+TEST(FileBuffer, APageAFailingDiskCannotReadIsUnreadableAndTheRestReadsOn)
+{
+    constexpr qint64 size = 256 * 1024, bad = 128 * 1024; // one page at 128 KiB fails
+    pellor::test::FailingDisk disk(QStringLiteral("failing"), size, bad, 4096);
+    PELLOR_REQUIRE_FAILING_DISK(disk);
+    FileBuffer buffer;
+    ASSERT_EQ(buffer.load(disk.file()), "");
+    buffer.set(bad + 100, 'E'); // a byte on the bad page, as the user typed it
+
+    QBitArray lost;
+    QString failure;
+    const QByteArray around = buffer.bytes(bad - 9, 4096 + 20, &lost, &failure);
+    ASSERT_EQ(around.size(), 4096 + 20);
+    EXPECT_EQ(failure, QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_EQ(lost.count(true), 4096 - 1);
+    EXPECT_FALSE(lost.testBit(9));
+    EXPECT_TRUE(lost.testBit(10));
+    EXPECT_TRUE(lost.testBit(4105));
+    EXPECT_FALSE(lost.testBit(4106)); // the page after the bad one reads again
+    EXPECT_EQ(around.at(9), pellor::test::FailingDisk::byteAt(bad - 1));
+    EXPECT_EQ(around.at(4106), pellor::test::FailingDisk::byteAt(bad + 4096));
+    EXPECT_EQ(around.at(109), 'E');
+    bool readable = true;
+    buffer.at(bad + 1, &readable);
+    EXPECT_FALSE(readable);
+
+    qint64 from = 1;
+    EXPECT_EQ(buffer.find(QByteArray("\xFE\xFF\x00", 3), from, qint64(1) << 40, nullptr, &failure), 255);
+    from = bad - 1000;
+    EXPECT_EQ(buffer.find("XX", from, qint64(1) << 40, nullptr, &failure), FileBuffer::kUnreadable);
+    EXPECT_EQ(from, bad + 1);
+
+    const QString copy = folder("failing-copy") + "/copy.bin";
+    EXPECT_EQ(buffer.save(copy), QString::fromLocal8Bit(std::strerror(EIO)));
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(buffer.editCount(), 1);
 }
 
 TEST(FileBuffer, AFullDiskKeepsTheOldFile)

@@ -2,6 +2,7 @@
 #include "tests/Hexedit/BinFixture.h"
 
 #include "tests/commands/PdfText.h"
+#include "tests/support/FailingDisk.h"
 #include "tests/support/NamedPipe.h"
 #include "tests/support/SmallDisk.h"
 
@@ -10,6 +11,9 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QStatusBar>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace veltobin;
 using namespace veltobin::test;
@@ -576,6 +580,72 @@ TEST_F(BinTest, BytesCutOffByAnotherProgramShowAsUnreadableAndStopTheSearch)
     EXPECT_TRUE(win->Modified);
     EXPECT_EQ(win->fileData().at(1), 0xAB);
     EXPECT_FALSE(QFile::exists(dir + "/copy.bin"));
+}
+
+TEST_F(BinTest, APageAFailingDiskCannotReadShowsAsUnreadableAndNothingIsLost)
+{
+    constexpr qint64 size = 256 * 1024, bad = 128 * 1024; // one page at 128 KiB fails
+    pellor::test::FailingDisk disk(QStringLiteral("failing"), size, bad, 4096);
+    PELLOR_REQUIRE_FAILING_DISK(disk);
+    start(disk.file());
+    ASSERT_EQ(win->panelText(1), disk.file());
+    type("AB");
+    key(Qt::Key_Right);
+    ASSERT_TRUE(win->Modified);
+    const QString ioError = QString::fromLocal8Bit(std::strerror(EIO));
+
+    // The page before the bad one shows as the disk has it.
+    win->txbGoTo->setText(QString::number(bad));
+    QTest::mouseClick(win->cmdGoTo, Qt::LeftButton);
+    ASSERT_EQ(win->page().pageStart, bad - 511);
+    EXPECT_EQ(win->txbEdit->text(), "01"); // the box keeps its cell: byte 2 of the page
+    EXPECT_TRUE(prompts->askedOf("messageBox").isEmpty());
+    const int cw = win->HexCellWidth;
+    const QImage readable = cell(win->picHexDisp, cw, 5, 5);
+
+    key(Qt::Key_PageDown);
+    ASSERT_EQ(win->page().pageStart, bad + 1);
+    EXPECT_EQ(lastMessage(), "Part of the file cannot be read: " + ioError
+                                 + "\n\nThose bytes show as ?? and the file cannot be saved. Your changes are kept.");
+    EXPECT_EQ(prompts->askedOf("messageBox").last().title, frmBin::kTitle);
+    EXPECT_TRUE(inked(cell(win->picHexDisp, cw, 5, 5)));
+    EXPECT_NE(cell(win->picHexDisp, cw, 5, 5), readable);
+    EXPECT_EQ(cell(win->picHexDisp, cw, 5, 5), cell(win->picHexDisp, cw, 31, 15));
+    EXPECT_EQ(win->txbEdit->text(), "");
+
+    // Past the bad page the disk reads again, with nothing more said.
+    const int told = prompts->askedOf("messageBox").size();
+    key(Qt::Key_PageDown, Qt::NoModifier, 8);
+    EXPECT_EQ(win->page().pageStart, bad + 4096 + 1);
+    EXPECT_EQ(win->txbEdit->text(), "01");
+    EXPECT_EQ(prompts->askedOf("messageBox").size(), told);
+
+    // The search goes as far as the disk reads, edits included, and says
+    // where it stopped.
+    win->txbGoTo->setText(QString::number(bad - 1));
+    QTest::mouseClick(win->cmdGoTo, Qt::LeftButton);
+    QTest::mouseClick(win->picHexDisp, Qt::LeftButton, {}, QPoint(cw * 14 + 2, win->HexRowHeight * 31 + 2));
+    ASSERT_EQ(win->page().current(), bad - 1);
+    type("EE");
+    key(Qt::Key_Right);
+    type("EE");
+    key(Qt::Key_Left);
+    QTest::mouseClick(win->OptSearch[0], Qt::LeftButton);
+    win->txbSearch->setText("EEEE");
+    QTest::mouseClick(win->cmdSearchFromStart, Qt::LeftButton);
+    EXPECT_EQ(win->LastFoundPos, bad - 1);
+    QTest::mouseClick(win->cmdSearchOrFindNext, Qt::LeftButton);
+    EXPECT_EQ(lastMessage(), "The search stopped at byte " + QString::number(bad + 1) + ", which cannot be read: " + ioError);
+    EXPECT_EQ(win->LastFoundPos, bad - 1);
+
+    // The save fails, keeping the old file and the changes.
+    prompts->answerSaveName(dir + "/copy.bin");
+    trigger("&File", "&Save File");
+    EXPECT_EQ(lastMessage(), "Unable to save the file. " + ioError);
+    EXPECT_TRUE(win->Modified);
+    EXPECT_TRUE(win->SavePending);
+    EXPECT_FALSE(QFile::exists(dir + "/copy.bin"));
+    EXPECT_EQ(win->fileData().at(1), 0xAB);
 }
 
 TEST_F(BinTest, HolesOfASparseFileOnAFullDiskShowAndSearchAsZeros)
