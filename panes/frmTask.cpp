@@ -5,6 +5,7 @@
 #include "core/modMain.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/prompt/Prompt.h"
+#include "platform/text/Faces.h"
 #include "platform/text/modUtils.h"
 
 #include <QApplication>
@@ -85,13 +86,7 @@ QString BoxTextFromList(const QString &listText)
 
 namespace {
 
-QFont notesFont()
-{
-    QFont font(QStringLiteral("Comic Sans MS"));
-    font.setStyleHint(QFont::Cursive);
-    font.setPointSizeF(9.75);
-    return font;
-}
+QFont notesFont() { return pellor::InstalledFaceOrGeneral(QStringLiteral("Comic Sans MS"), 9.75); }
 
 QPlainTextEdit *makeNoteBox(QWidget *parent)
 {

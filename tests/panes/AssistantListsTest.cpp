@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -274,6 +276,29 @@ TEST_F(AssistantLists, NotesOfferTheirBuiltInCategoriesWhenTheFileIsMissing)
     EXPECT_EQ(prompts->askedOf("messageBox").value(0).text,
               "Kindly enter a valid subject, before trying to save this note");
     EXPECT_EQ(pane()->lstNotes()->topLevelItem(0)->text(0), "Idea");
+}
+
+// The details are written in a handwriting face where the desktop has it;
+// where it lacks it they are in the general face, never in a script face
+// the font matcher picks as a look-alike.
+TEST_F(AssistantLists, TaskAndNoteDetailsAreInAFaceThatCanBeRead)
+{
+    const QString general = QFontInfo(QApplication::font()).family();
+    const bool handwriting = QFontDatabase::families().contains(QStringLiteral("Comic Sans MS"));
+    const QString expected = handwriting ? QStringLiteral("Comic Sans MS") : general;
+    QFont task, note;
+    chooseWithDialog<frmTask>("task", 0, [&](frmTask *d) {
+        task = d->txtNote->font();
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    });
+    chooseWithDialog<frmNotes>("note", 0, [&](frmNotes *d) {
+        note = d->txtNote->font();
+        QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
+    });
+    for (const QFont &font : {task, note}) {
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), expected.toStdString());
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
+    }
 }
 
 TEST_F(AssistantLists, EveryHeaderClickReversesTheOrder)

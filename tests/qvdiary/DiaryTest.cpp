@@ -6,6 +6,9 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -87,6 +90,16 @@ TEST(DiaryFirstShow, TheCalendarComesOnScreenBesideTheNotes)
     EXPECT_GT(diary.txtMain->x(), diary.Cal->geometry().right());
     EXPECT_GT(diary.lblDiary->x(), diary.Cal->geometry().right());
     EXPECT_GT(diary.txtMain->width(), 0);
+}
+
+// The notes are in a handwriting face where the desktop has it, else in the
+// general face: never a script look-alike too thin to read.
+TEST_F(DiaryTest, TheNotesAreInAFaceThatCanBeRead)
+{
+    const bool handwriting = QFontDatabase::families().contains(QStringLiteral("Comic Sans MS"));
+    const QString expected = handwriting ? QStringLiteral("Comic Sans MS") : QFontInfo(QApplication::font()).family();
+    EXPECT_EQ(QFontInfo(diary->txtMain->font()).family().toStdString(), expected.toStdString());
+    EXPECT_EQ(diary->txtMain->font().pointSize(), 9);
 }
 
 TEST_F(DiaryTest, AManyLineNoteSurvivesEveryChangeOfDay)

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/savefile/SaveFile.h"
+#include "platform/text/Faces.h"
 
 #include <QCalendarWidget>
 #include <QDir>
@@ -187,9 +188,7 @@ void Diary::showEvent(QShowEvent *event)
         bold.setPointSizeF(8.25);
         bold.setBold(true);
         lblDiary->setFont(bold);
-        QFont notes(QStringLiteral("Comic Sans MS"));
-        notes.setPointSize(9);
-        txtMain->setFont(notes);
+        txtMain->setFont(pellor::InstalledFaceOrGeneral(QStringLiteral("Comic Sans MS"), 9));
         // The calendar takes the width its month needs; the notes move right.
         const int extra = qMax(0, Cal->minimumSizeHint().width() - Cal->width());
         Cal->resize(Cal->width() + extra, Cal->height());
