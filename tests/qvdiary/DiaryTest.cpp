@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QStandardPaths>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -100,6 +101,27 @@ TEST_F(DiaryTest, TheNotesAreInAFaceThatCanBeRead)
     const QString expected = handwriting ? QStringLiteral("Comic Sans MS") : QFontInfo(QApplication::font()).family();
     EXPECT_EQ(QFontInfo(diary->txtMain->font()).family().toStdString(), expected.toStdString());
     EXPECT_EQ(diary->txtMain->font().pointSize(), 9);
+}
+
+// The calendar shows six weeks whatever the month: in a low pane its last
+// week stays inside the calendar's view, and a high pane keeps the face.
+TEST_F(DiaryTest, TheCalendarsLastWeekIsShownWholeInALowPane)
+{
+    auto *days = diary->Cal->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    const int ownPoints = diary->font().pointSize();
+    for (int height : {400, 200, 150, 130, 400}) {
+        diary->resize(700, height);
+        QCoreApplication::processEvents();
+        const int last = days->model()->rowCount() - 1;
+        const int bottom = days->rowViewportPosition(last) + days->rowHeight(last);
+        EXPECT_LE(bottom, days->viewport()->height()) << height;
+        EXPECT_LE(days->viewport()->mapTo(diary->Cal, QPoint(0, bottom)).y(), diary->Cal->height()) << height;
+        EXPECT_LE(diary->Cal->geometry().bottom(), diary->rect().bottom()) << height;
+        if (height == 400) {
+            EXPECT_EQ(diary->Cal->font().pointSize(), ownPoints);
+        }
+    }
 }
 
 TEST_F(DiaryTest, AManyLineNoteSurvivesEveryChangeOfDay)

@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTableView>
+#include <QLayout>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -204,9 +206,33 @@ void Diary::resizeEvent(QResizeEvent *event)
     if (event)
         QWidget::resizeEvent(event);
     if (Cal)
-        Cal->resize(Cal->width(), height());
+        fitCalendar();
     txtMain->resize(qMax(0, width() - txtMain->x() - px(100)), qMax(0, height() - txtMain->y()));
     lblDiary->resize(qMax(0, width() - lblDiary->x()), lblDiary->height());
+}
+
+// The calendar always shows six weeks; a pane lower than the month needs
+// at the calendar's own face cuts its last week off. The face is made
+// smaller, down to a floor, until the last week is inside the calendar.
+void Diary::fitCalendar()
+{
+    constexpr double floorPoints = 6;
+    const int room = qMax(0, height() - Cal->y());
+    auto *days = Cal->findChild<QTableView *>();
+    QFont face = font();
+    for (double points = font().pointSizeF(); points >= floorPoints; points -= 0.5) {
+        face.setPointSizeF(points);
+        Cal->setFont(face);
+        Cal->resize(qMax(Cal->width(), Cal->minimumSizeHint().width()), room);
+        if (!days || !isVisible())
+            break; // measured again once shown
+        Cal->layout()->activate();
+        // The calendar lays its days out below its own bottom when they do not fit.
+        const int last = days->model()->rowCount() - 1;
+        const int bottom = days->rowViewportPosition(last) + days->rowHeight(last);
+        if (bottom <= days->viewport()->height() && days->viewport()->mapTo(Cal, QPoint(0, bottom)).y() <= Cal->height())
+            break;
+    }
 }
 
 bool Diary::eventFilter(QObject *watched, QEvent *event)

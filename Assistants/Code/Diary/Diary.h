@@ -48,6 +48,7 @@ private:
     void Loading();
     void myReadFile(const QString &Filename);
     void showDate();
+    void fitCalendar();
 
     bool m_unsaved = false; // the last save failed
     bool m_told = false;    // and the user has been told
