@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTreeView>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -115,6 +116,23 @@ void fitFileDialogColumns(QFileDialog &dialog)
     });
 }
 
+// A window manager shortens a title its title bar cannot hold, and a short
+// message makes a narrow box ("P… r"): the box is made wide enough for its
+// title in a bold face beside the bar's picture and buttons.
+void keepTitleWhole(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return; // a box of another make: it keeps its own width
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int picturesAndButtons = 5 * (metrics.height() + 8) + 16;
+    const int width = std::min(metrics.horizontalAdvance(box.windowTitle()) + picturesAndButtons, 640);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 void prepareFileDialog(QFileDialog &dialog, const FileDialogRequest &request)
 {
     fitFileDialogColumns(dialog);
@@ -189,6 +207,7 @@ int QtPrompts::messageBox(const QString &text, int style, const QString &title)
         defaultIndex = 1;
     if (defaultIndex < buttons.size())
         box.setDefaultButton(qobject_cast<QPushButton *>(buttons.at(defaultIndex)));
+    keepTitleWhole(box);
     box.exec();
     const int index = buttons.indexOf(box.clickedButton());
     if (index >= 0)

@@ -167,6 +167,28 @@ TEST(Prompt, RealMessageBoxShowsTheStyleAndAnswersWithItsCode)
     EXPECT_EQ(MsgBox("Failed", vbAbortRetryIgnore | vbCritical), vbRetry);
 }
 
+// A short message with a longer title: the box is wide enough for a title
+// bar to show the title whole beside its picture and its buttons.
+TEST(Prompt, AShortMessageShowsItsTitleWhole)
+{
+    PromptService::install(nullptr);
+    for (const QString &title : {QStringLiteral("Pellor"), QStringLiteral("Pellor Script Runner")}) {
+        int width = 0;
+        QFont bold;
+        whenModalShown([&](QWidget *w) {
+            (void)QTest::qWaitForWindowExposed(w);
+            width = w->width();
+            bold = w->font();
+            w->close();
+        });
+        MsgBox(QStringLiteral("hi"), vbOKOnly, title);
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        // The bar holds a picture and three buttons about as wide as the bar is high.
+        EXPECT_GE(width, metrics.horizontalAdvance(title) + 4 * metrics.height()) << title.toStdString();
+    }
+}
+
 TEST(Prompt, OpenDialogColumnsShowWholeNamesSizesTypesAndDates)
 {
     QTemporaryDir folder;
