@@ -471,7 +471,12 @@ void frmMain::Form_Activate()
         if (QLayout *frameLayout = layout())
             frameLayout->activate();
     }
-    update();
+    // The cool bar is drawn again; the rest of the frame has not changed,
+    // and drawing all of it again right after the window first appears
+    // doubled the work of showing it.
+    for (QToolBar *band : bands())
+        if (band)
+            band->update();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

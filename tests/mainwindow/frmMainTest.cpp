@@ -24,8 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
+#include <QToolBar>
 #include <QToolButton>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -257,6 +259,29 @@ TEST_F(FrameTest, PanelVisibilityAndPlacementComeBackAfterARestart)
     EXPECT_TRUE(again->ttMain->Panels(QStringLiteral("workpanel"))->Visible());
     EXPECT_FALSE(again->isMaximized());
     EXPECT_EQ(again->geometry().size(), placed);
+}
+
+// Each activation draws the cool bar again, and nothing else of the frame:
+// the first one comes as the window appears, just after its first paint.
+TEST_F(FrameTest, ActivationRedrawsTheBarsAndNotTheWholeFrame)
+{
+    auto frame = load();
+    showAndSettle(*frame);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::qWait(50);
+    PaintCounter bars, rest;
+    frame->tBar->installEventFilter(&bars);
+    for (QWidget *part : {static_cast<QWidget *>(frame->mdiArea->viewport()), static_cast<QWidget *>(frame->stBar),
+                          frame->centralWidget()})
+        part->installEventFilter(&rest);
+    for (int activation = 0; activation < 3; ++activation) {
+        QEvent change(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(frame.get(), &change);
+        QTest::qWait(30);
+    }
+    EXPECT_GT(bars.count, 0);
+    EXPECT_EQ(rest.count, 0);
 }
 
 TEST_F(FrameTest, NoStoredSettingsOpensMaximisedWithStatusBar)
