@@ -14,6 +14,7 @@ namespace pellor::platform::vbs {
 
 class Runtime;
 struct Builtin;
+struct GlobalVar;
 struct Procedure;
 struct ClassDef;
 
@@ -46,18 +47,22 @@ using ExprList = std::vector<ExprPtr>;
 // whole procedure is read, and names in Execute text only when first used.
 struct OperandAccess
 {
-    enum class Way : uint8_t { Unsettled, Constant, Local, Evaluate };
+    enum class Way : uint8_t { Unsettled, Constant, Local, Global, Evaluate };
     Way way = Way::Unsettled;
     bool bracketed = false;   // "(x)": a value, never the variable itself
     int slot = -1;
     const Value *constant = nullptr;
+    GlobalVar *global = nullptr;
+    unsigned generation = 0;  // of the global's binding: a new one may bind the name anew
 
     // Where the value of e lies, read without side effects; nullptr when it
     // has to be evaluated.
     const Value *direct(Runtime &rt, Expr *e);
+    // Whether what direct gave is a variable a ByRef parameter may stand for.
+    bool isVariable() const;
 
 private:
-    void settle(Expr *e);
+    [[gnu::noinline]] const Value *settleAndRead(Runtime &rt, Expr *e);
 };
 
 struct Literal : Expr
@@ -183,11 +188,18 @@ struct AssignStmt : Stmt
     bool isSet = false;
     int8_t appendMode = -1;  // "x = x & ...": worked out on the first run
     NameExpr *plainTarget = nullptr;  // a variable without arguments, also set on the first run
+    // For "x = x & ...": the variables the right side reads, when it can run
+    // script code only through objects they hold (appendPure), worked out on
+    // the first run and again when code added since may bind names anew.
+    std::vector<NameExpr *> appendReads;
+    int8_t appendPure = -1;
+    unsigned appendGeneration = 0;
     Flow exec(Runtime &rt) override;
 
 private:
     Flow assign(Runtime &rt);
     Flow execFirstOrAppend(Runtime &rt);
+    bool appendMayChangeTarget(Runtime &rt);
 };
 
 struct CallStmt : Stmt

@@ -183,8 +183,9 @@ std::unique_ptr<BinaryExpr> make()
 
 } // namespace
 
-void OperandAccess::settle(Expr *e)
+const Value *OperandAccess::settleAndRead(Runtime &rt, Expr *e)
 {
+    Expr *const original = e;
     while (auto *p = dynamic_cast<ParenExpr *>(e)) {
         e = p->inner.get();
         bracketed = true;
@@ -192,22 +193,33 @@ void OperandAccess::settle(Expr *e)
     if (auto *l = dynamic_cast<Literal *>(e)) {
         constant = &l->value;
         way = Way::Constant;
-        return;
+        return constant;
     }
     auto *n = dynamic_cast<NameExpr *>(e);
     if (!n) {
         way = Way::Evaluate;
-        return;
+        return nullptr;
     }
     if (n->res == NameExpr::Res::Unresolved)
-        return;
-    // A local never resolves to anything else once bound.
-    if (n->res == NameExpr::Res::Local && n->args.empty() && !n->hasParens) {
-        slot = n->slot;
-        way = Way::Local;
-        return;
+        return original->peek(rt);
+    if (n->args.empty() && !n->hasParens) {
+        // A local never resolves to anything else once bound.
+        if (n->res == NameExpr::Res::Local) {
+            slot = n->slot;
+            way = Way::Local;
+            return rt.frame->vars[slot];
+        }
+        if (n->res == NameExpr::Res::Global) {
+            if (n->generation != rt.generation)
+                return nullptr;   // evaluated, which binds it again
+            global = static_cast<GlobalVar *>(n->target);
+            generation = rt.generation;
+            way = Way::Global;
+            return &global->value;
+        }
     }
     way = Way::Evaluate;
+    return nullptr;
 }
 
 bool truthOf(const Value &v)

@@ -3,6 +3,7 @@
 #include "platform/script/RegExp.h"
 #include "platform/script/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pellor::platform::vbs {
@@ -189,6 +190,11 @@ Value NameExpr::eval(Runtime &rt)
             return rt.callWritten(static_cast<Procedure *>(target), nullptr, args, argAccess);
         if (res == Res::Builtin)
             return callBuiltin(rt);
+        if (res == Res::Global && args.empty()) {
+            const Value &v = static_cast<GlobalVar *>(target)->value;
+            if (!(hasParens && v.isObject()))
+                return v;
+        }
     }
     return evalOther(rt);
 }
@@ -532,20 +538,117 @@ Flow AssignStmt::exec(Runtime &rt)
     return execFirstOrAppend(rt);
 }
 
+// The variable a plain target names, when it is one: a local, or a global
+// that is no constant and still bound as it was; nullptr otherwise.
+static Value *plainVariable(Runtime &rt, NameExpr *t)
+{
+    if (t->res == NameExpr::Res::Local)
+        return rt.frame->vars[t->slot];
+    if (t->res == NameExpr::Res::Global && t->generation == rt.generation) {
+        auto *g = static_cast<GlobalVar *>(t->target);
+        if (!g->isConst)
+            return &g->value;
+    }
+    return nullptr;
+}
+
 Flow AssignStmt::assign(Runtime &rt)
 {
     Value v = value->eval(rt);
-    // A plain value into a local variable: moved in, without the general rules
+    // A plain value into a variable: moved in, without the general rules
     // (which only matter for objects and locked arrays).
-    if (plainTarget && plainTarget->res == NameExpr::Res::Local && !v.isObject()) {
-        Value *slot = rt.frame->vars[plainTarget->slot];
-        if (!slot->isArray() || slot->array()->locks == 0) {
+    if (plainTarget && !v.isObject()) {
+        if (Value *slot = plainVariable(rt, plainTarget); slot && (!slot->isArray() || slot->array()->locks == 0)) {
             *slot = std::move(v);
             return Flow::Normal;
         }
     }
     target->assign(rt, v, isSet);
     return Flow::Normal;
+}
+
+namespace {
+
+// Built-in functions that may run script code of their own or hand out an
+// object whose members may.
+bool mayRunCode(const Builtin *b)
+{
+    static const Builtin *const risky[] = {
+        findBuiltin(QStringLiteral("eval")), findBuiltin(QStringLiteral("execute")),
+        findBuiltin(QStringLiteral("executeglobal")), findBuiltin(QStringLiteral("getref")),
+        findBuiltin(QStringLiteral("createobject")), findBuiltin(QStringLiteral("getobject")),
+        findBuiltin(QStringLiteral("msgbox")), findBuiltin(QStringLiteral("inputbox")),
+    };
+    return std::find(std::begin(risky), std::end(risky), b) != std::end(risky);
+}
+
+// Whether evaluating e can run script code only through objects in the
+// variables it reads (collected in vars): it holds literals, operators,
+// plain local or global variables and built-in calls, and nothing else.
+// Unknown while a name in it has not been bound yet.
+enum class Reads : int8_t { No, Yes, Unknown };
+
+Reads readsOnly(Expr *e, std::vector<NameExpr *> &vars)
+{
+    if (dynamic_cast<Literal *>(e))
+        return Reads::Yes;
+    if (auto *p = dynamic_cast<ParenExpr *>(e))
+        return readsOnly(p->inner.get(), vars);
+    if (auto *u = dynamic_cast<UnaryExpr *>(e))
+        return readsOnly(u->operand.get(), vars);
+    if (auto *b = dynamic_cast<BinaryExpr *>(e)) {
+        const Reads l = readsOnly(b->left.get(), vars), r = readsOnly(b->right.get(), vars);
+        if (l == Reads::No || r == Reads::No)
+            return Reads::No;
+        return l == Reads::Unknown || r == Reads::Unknown ? Reads::Unknown : Reads::Yes;
+    }
+    auto *n = dynamic_cast<NameExpr *>(e);
+    if (!n)
+        return Reads::No;
+    if (n->res == NameExpr::Res::Unresolved)
+        return Reads::Unknown;
+    if ((n->res == NameExpr::Res::Local || n->res == NameExpr::Res::Global) && n->args.empty() && !n->hasParens) {
+        vars.push_back(n);
+        return Reads::Yes;
+    }
+    if (n->res != NameExpr::Res::Builtin || mayRunCode(static_cast<const Builtin *>(n->target)))
+        return Reads::No;
+    Reads all = Reads::Yes;
+    for (ExprPtr &a : n->args) {
+        const Reads r = readsOnly(a.get(), vars);
+        if (r == Reads::No)
+            return Reads::No;
+        if (r == Reads::Unknown)
+            all = Reads::Unknown;
+    }
+    return all;
+}
+
+} // namespace
+
+// Whether the right side of "s = s & x" may change s before s would be read
+// in place after it: when it may run script code (a call, a member, an
+// object's default member).
+bool AssignStmt::appendMayChangeTarget(Runtime &rt)
+{
+    if (appendPure < 0 || appendGeneration != rt.generation) {
+        appendReads.clear();
+        auto *b = static_cast<BinaryExpr *>(value.get());
+        const Reads r = readsOnly(b->right.get(), appendReads);
+        if (r == Reads::Unknown)
+            return true;   // worked out again once the names are bound
+        appendPure = r == Reads::Yes;
+        appendGeneration = rt.generation;
+    }
+    if (!appendPure)
+        return true;
+    for (NameExpr *n : appendReads) {
+        const Value *v = n->res == NameExpr::Res::Local ? rt.frame->vars[n->slot]
+                                                        : &static_cast<GlobalVar *>(n->target)->value;
+        if (v->isObject())
+            return true;
+    }
+    return false;
 }
 
 Flow AssignStmt::execFirstOrAppend(Runtime &rt)
@@ -563,12 +666,38 @@ Flow AssignStmt::execFirstOrAppend(Runtime &rt)
         auto *t = static_cast<NameExpr *>(target.get());
         auto *b = static_cast<BinaryExpr *>(value.get());
         auto *l = static_cast<NameExpr *>(b->left.get());
-        if (t->res == NameExpr::Res::Local && l->res == NameExpr::Res::Local && l->slot == t->slot) {
-            Value *slot = rt.frame->vars[t->slot];
+        Value *slot = plainVariable(rt, t);
+        if (slot && slot == plainVariable(rt, l)) {
             if (slot->isString()) {
+                // The text is read before the right side runs. When that side
+                // may change it, a share of the text is kept: a change to the
+                // variable then leaves the share as it was read.
+                QString before;
+                bool guarded = false;
+                if (appendPure == 1 && appendGeneration == rt.generation) [[likely]] {
+                    for (NameExpr *n : appendReads) {
+                        const Value *v = n->res == NameExpr::Res::Local ? rt.frame->vars[n->slot]
+                                                                        : &static_cast<GlobalVar *>(n->target)->value;
+                        guarded |= v->isObject();
+                    }
+                } else {
+                    guarded = appendMayChangeTarget(rt);
+                }
+                if (guarded)
+                    before = slot->string();
                 Value r = b->right->eval(rt);
-                slot = rt.frame->vars[t->slot];
-                if (slot->isString() && !slot->oddBytes() && !r.oddBytes() && !r.isObject() && !r.isArray()) {
+                // The right side may have run code that binds the name anew.
+                slot = plainVariable(rt, t);
+                if (guarded) {
+                    if (!slot || !slot->isString() || slot->string().constData() != before.constData()
+                        || slot->string().size() != before.size()) {
+                        Value joined = binaryOp(BinOp::Concat, Value(std::move(before)), r);
+                        target->assign(rt, joined, false);
+                        return Flow::Normal;
+                    }
+                    before = QString();   // let go of the share, so the text grows in place
+                }
+                if (slot && slot->isString() && !slot->oddBytes() && !r.oddBytes() && !r.isObject() && !r.isArray()) {
                     if (!r.isNull())
                     {
                         const QString converted = r.kind() == Kind::String ? QString() : r.toString();
@@ -584,8 +713,8 @@ Flow AssignStmt::execFirstOrAppend(Runtime &rt)
                     }
                     return Flow::Normal;
                 }
-                Value joined = binaryOp(BinOp::Concat, *slot, r);
-                rt.assignTo(*slot, joined, false);
+                Value joined = binaryOp(BinOp::Concat, slot ? *slot : target->eval(rt), r);
+                target->assign(rt, joined, false);
                 return Flow::Normal;
             }
         }
@@ -693,7 +822,7 @@ Flow IfStmt::exec(Runtime &rt)
         if (resumedAfter(rt, [&] { holds = cond.test(rt); }) || holds)
             return rt.execBlock(branch.second);
     }
-    return rt.execBlock(elseBlock);
+    return elseBlock.empty() ? Flow::Normal : rt.execBlock(elseBlock);
 }
 
 Flow SelectStmt::exec(Runtime &rt)

@@ -429,7 +429,7 @@ Value Runtime::callWritten(Procedure *proc, ClassInstance *me, ExprList &args, s
             Expr &e = *args[i];
             // A variable or a literal: the caller's variable itself for ByRef, a copy for ByVal.
             if (const Value *v = access[i].direct(*this, &e)) {
-                if (proc->params[i].byRef && access[i].way == OperandAccess::Way::Local && !access[i].bracketed)
+                if (proc->params[i].byRef && access[i].isVariable())
                     ptrs[s] = const_cast<Value *>(v);
                 else
                     store[s] = *v;

@@ -201,11 +201,21 @@ inline const Value *OperandAccess::direct(Runtime &rt, Expr *e)
     switch (way) {
     case Way::Constant: return constant;
     case Way::Local: return rt.frame->vars[slot];
+    case Way::Global:
+        if (generation == rt.generation)
+            return &global->value;
+        // Code added since may bind the name anew: evaluated this time, settled again after.
+        way = Way::Unsettled;
+        return nullptr;
     case Way::Evaluate: return nullptr;
     case Way::Unsettled: break;
     }
-    settle(e);
-    return way == Way::Unsettled ? e->peek(rt) : direct(rt, e);
+    return settleAndRead(rt, e);
+}
+
+inline bool OperandAccess::isVariable() const
+{
+    return !bracketed && (way == Way::Local || (way == Way::Global && !global->isConst));
 }
 
 // An argument list taken from the runtime's pool and given back at scope end.
