@@ -19,6 +19,7 @@
 
 using pellor::platform::AppPaths;
 using pellor::platform::TextEncoding;
+using pellor::platform::TextPieces;
 
 namespace pellor::documents {
 
@@ -204,6 +205,15 @@ bool WriteOwnFile(const QString &path, const QByteArray &bytes, QString *error)
     const bool mine = AppPaths::isPrivatePath(path);
     return WriteWholeFile(path, bytes, error,
                           mine ? pellor::platform::FileAccess::OwnerOnly : pellor::platform::FileAccess::AsBefore);
+}
+
+bool WriteOwnFile(const QString &path, const TextPieces &text, TextEncoding &encoding, QString *error)
+{
+    AppPaths::makeFolder(QFileInfo(path).absolutePath());
+    const bool mine = AppPaths::isPrivatePath(path);
+    return pellor::platform::WriteTextPieces(path, text, encoding, error,
+                                             mine ? pellor::platform::FileAccess::OwnerOnly
+                                                  : pellor::platform::FileAccess::AsBefore);
 }
 
 DiskStamp DiskStamp::of(const QString &path)
@@ -425,10 +435,10 @@ AutosaveWriter::AutosaveWriter(Finished finished) : m_finished(std::move(finishe
 
 AutosaveWriter::~AutosaveWriter() { waitForDone(); }
 
-void AutosaveWriter::submit(const Target &target, QByteArray utf8, TextEncoding encoding)
+void AutosaveWriter::submit(const Target &target, TextPieces text, TextEncoding encoding)
 {
     QMutexLocker lock(&m_mutex);
-    m_waiting = Job{target, std::move(utf8), encoding};
+    m_waiting = Job{target, std::move(text), encoding};
     if (m_running)
         return; // the running worker picks the newest job up when it is done
     m_running = true;
@@ -437,11 +447,12 @@ void AutosaveWriter::submit(const Target &target, QByteArray utf8, TextEncoding 
 
 namespace {
 
-bool writeCopy(const QString &path, const AutosaveWriter::Target &target, const QByteArray &bytes, QString *error)
+bool writeCopy(const QString &path, const AutosaveWriter::Target &target, const TextPieces &text, TextEncoding encoding,
+               QString *error)
 {
     // Recorded before the file exists, so a crash mid-write still finds it ours.
     OwnFiles::record(path, target.untitled ? QString() : target.filename);
-    return WriteOwnFile(path, bytes, error);
+    return WriteOwnFile(path, text, encoding, error);
 }
 
 } // namespace
@@ -461,16 +472,14 @@ void AutosaveWriter::runJobs()
             m_waiting.reset();
         }
         const Target &target = job.target;
-        const QByteArray bytes = EncodeForWrite(job.utf8, job.encoding);
-        job.utf8.clear();
         QString path = AutosavePath(target.filename, target.caption, target.untitled);
         QString error;
-        bool ok = writeCopy(path, target, bytes, &error);
+        bool ok = writeCopy(path, target, job.text, job.encoding, &error);
         if (!ok && !target.untitled) {
             // The file's own disk has no room (or fails): the program's own
             // folder keeps the text, and the next start offers it back.
             const QString fallback = FallbackAutosavePath(target.filename);
-            if (fallback != path && writeCopy(fallback, target, bytes, nullptr)) {
+            if (fallback != path && writeCopy(fallback, target, job.text, job.encoding, nullptr)) {
                 ok = true;
                 path = fallback;
             }
@@ -482,6 +491,7 @@ void AutosaveWriter::runJobs()
                 if (older != path)
                     OwnFiles::removeOwn(older);
         }
+        job.text = {}; // the editor's thread may fill the buffer again
         if (m_finished)
             m_finished(ok, error, ok ? path : QString());
         QMutexLocker lock(&m_mutex);
@@ -504,6 +514,12 @@ void AutosaveWriter::waitForDone()
     QMutexLocker lock(&m_mutex);
     while (m_running)
         m_idle.wait(&m_mutex);
+}
+
+bool AutosaveWriter::busy() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_running;
 }
 
 bool AutosaveWriter::lastWriteOk() const

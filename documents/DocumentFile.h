@@ -13,6 +13,7 @@
 // reason and leave an existing file as it was.
 
 #include "platform/editor/TextEncoding.h"
+#include "platform/editor/TextPieces.h"
 #include "platform/savefile/SaveFile.h"
 
 #include <QByteArray>
@@ -65,6 +66,9 @@ using pellor::platform::WriteWholeFile;
 // list of own files), making its folder first; inside the program's temp
 // folder both are the user's alone.
 bool WriteOwnFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+// The same for a document's text in `encoding` (WriteTextPieces).
+bool WriteOwnFile(const QString &path, const pellor::platform::TextPieces &text,
+                  pellor::platform::TextEncoding &encoding, QString *error = nullptr);
 
 // --- the file as last seen ---
 // What a file looked like when the document last read or wrote it, so a save
@@ -147,8 +151,9 @@ public:
 // --- autosave writer ---
 // Writes a document's autosave copy on a worker thread, one write at a time;
 // a write asked for while one runs replaces any still waiting, so the newest
-// text always lands last. The editor's thread only hands over a copy of the
-// bytes: where the copy goes, the list of the program's own files and the
+// text always lands last. The editor's thread only hands over the text
+// (copied a slice at a time, CodeEditor::copyTextInSlices): where the copy
+// goes, the list of the program's own files, any change of encoding and the
 // write itself all happen on the worker. A file document's copy that cannot
 // be written beside the file (a full disk) goes to the program's own
 // autosave folder instead; once a copy lands, the document's older copies
@@ -173,12 +178,18 @@ public:
     AutosaveWriter(const AutosaveWriter &) = delete;
     AutosaveWriter &operator=(const AutosaveWriter &) = delete;
 
-    void submit(const Target &target, QByteArray utf8, pellor::platform::TextEncoding encoding);
+    void submit(const Target &target, pellor::platform::TextPieces text, pellor::platform::TextEncoding encoding);
+    void submit(const Target &target, const QByteArray &utf8, pellor::platform::TextEncoding encoding)
+    {
+        submit(target, pellor::platform::TextPieces::whole(utf8), encoding);
+    }
     // Drops a waiting write and waits for the running one (before the copy is
     // deleted, so a late write cannot bring it back).
     void cancelAndWait();
     // Waits until nothing is waiting or running.
     void waitForDone();
+    // Whether a write is waiting or running.
+    bool busy() const;
     // Result of the last finished write.
     bool lastWriteOk() const;
     // Where the last write that landed put the copy ("" before any).
@@ -188,7 +199,7 @@ private:
     struct Job
     {
         Target target;
-        QByteArray utf8;
+        pellor::platform::TextPieces text;
         pellor::platform::TextEncoding encoding;
     };
     void runJobs();

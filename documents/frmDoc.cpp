@@ -108,6 +108,9 @@ frmDoc::frmDoc(QWidget *parent)
     })
 {
     setObjectName(QStringLiteral("frmDoc"));
+    m_autosaveRetry.setSingleShot(true);
+    m_autosaveRetry.setInterval(250);
+    connect(&m_autosaveRetry, &QTimer::timeout, this, &frmDoc::AutoSave);
     rt = new CodeEditor(this);
     rt->setObjectName(QStringLiteral("rt"));
     // Whatever gives this window the focus gives it to the text: keys must
@@ -303,6 +306,8 @@ void frmDoc::closeEvent(QCloseEvent *event)
     // From here the window goes; the deactivation its going raises must not
     // write a new copy of a text the user chose not to keep.
     m_unloaded = true;
+    m_autosaveRetry.stop();
+    rt->cancelTextCopy();
     QTabBar *tabs = windowTabs();
     const int tabIndex = tabIndexOf(tabKey());
     if (tabs && tabIndex >= 0) {
@@ -597,25 +602,58 @@ QString frmDoc::GetAutosaveFile() const
     return docs::AutosavePath(Filename, Caption(), IsNewDocument(this));
 }
 
+frmDoc::AutosaveMark frmDoc::autosaveMark() const
+{
+    const bool untitled = IsNewDocument(this);
+    const docs::AutosaveWriter::Target target{untitled ? QString() : Filename, Caption(), untitled};
+    return {target, m_edits, rt->loadCount(), rt->encoding()};
+}
+
 void frmDoc::AutoSave()
 {
     if (m_unloaded || (!Changed && !DChanged))
         return;
     if (ViewMode == 1)
         UpdateText();
-    const bool untitled = IsNewDocument(this);
-    const docs::AutosaveWriter::Target target{untitled ? QString() : Filename, Caption(), untitled};
-    const AutosaveMark mark{target, m_edits, rt->loadCount(), rt->encoding()};
+    // A copy under way takes in what was typed since it began.
+    if (rt->isCopyingText())
+        return;
     // The copy holds this text already, or will once the write under way
     // ends; a write that failed is tried again.
-    if (mark == m_lastAutosave && m_autosave.lastWriteOk())
+    if (autosaveMark() == m_lastAutosave && m_autosave.lastWriteOk())
         return;
-    // Only the copy of the text is made here, while the user may be typing:
-    // where it goes and the write are the worker's. The session is taken on
-    // this thread, before a worker asks for it.
+    if (m_autosave.busy()) {
+        if (!m_autosaveRetry.isActive())
+            m_autosaveRetry.start();
+        return;
+    }
+    // The session is taken on this thread, before a worker asks for it.
     docs::AutosaveSession::id();
-    m_autosave.submit(target, textSnapshot(), rt->encoding());
+    // The text is copied a slice at a time between keys; where the copy
+    // goes and the write are the worker's.
+    rt->copyTextInSlices(std::exchange(m_snapshot, {}),
+                         [this](pellor::platform::TextPieces text) { submitAutosave(std::move(text)); });
+}
+
+void frmDoc::submitAutosave(pellor::platform::TextPieces text)
+{
+    m_snapshot = text.buffer; // filled again by the next copy, once the writer lets go
+    if (m_unloaded)
+        return;
+    const AutosaveMark mark = autosaveMark();
+    m_autosave.submit(mark.target, std::move(text), mark.encoding);
     m_lastAutosave = mark;
+}
+
+void frmDoc::waitForAutosave()
+{
+    m_autosave.waitForDone();
+    if (m_autosaveRetry.isActive()) {
+        m_autosaveRetry.stop();
+        AutoSave();
+    }
+    rt->finishTextCopy();
+    m_autosave.waitForDone();
 }
 
 void frmDoc::autosaveFinished(bool ok, const QString &error)
@@ -644,13 +682,6 @@ void frmDoc::markUnsavedText()
     SetCaption(true);
 }
 
-QByteArray frmDoc::textSnapshot()
-{
-    // The buffer is reused once the writer has let go of it, so a large
-    // document does not fault in fresh pages at every tick.
-    return rt->copyBytes(m_snapshot);
-}
-
 QString frmDoc::CheckAutoSave()
 {
     // The copy may sit elsewhere than this run would write it (the folder
@@ -675,7 +706,7 @@ QString frmDoc::CheckAutoSave()
                 docs::OwnFiles::record(*copy, Filename);
             } else {
                 AutoSave();
-                m_autosave.waitForDone();
+                waitForAutosave();
                 // Unless the copy is where this run writes too (the program's
                 // own folder, while the file's disk is still full).
                 if (m_autosave.lastWriteOk() && m_autosave.lastWritten() != *copy)
@@ -691,6 +722,9 @@ QString frmDoc::CheckAutoSave()
 
 QString frmDoc::DelAutosaveFile()
 {
+    // A copy still being made would bring the file back.
+    m_autosaveRetry.stop();
+    rt->cancelTextCopy();
     m_autosave.cancelAndWait();
     m_lastAutosave.reset();
     // Wherever a copy of this document went: beside the file, the program's

@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -142,8 +143,9 @@ public:
     // (a recovered copy was loaded): it stays changed until it is saved.
     void markUnsavedText();
     bool changedOnDisk() const;
-    // Waits for an autosave copy still being written (tests, benchmarks).
-    void waitForAutosave() { m_autosave.waitForDone(); }
+    // Waits until the autosave asked for has landed: the copy of the text
+    // is finished at once, and the write waited for (tests, benchmarks).
+    void waitForAutosave();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -165,7 +167,7 @@ private:
     void rt_MouseDown(int button, int shift, int x, int y);
     void CheckLanguageMenu();
     void tbMain_ButtonClick(int index);
-    QByteArray textSnapshot();
+    void submitAutosave(pellor::platform::TextPieces text);
     void autosaveFinished(bool ok, const QString &error);
     QString tabKey() const { return QStringLiteral("key") + m_tag; }
 
@@ -180,7 +182,11 @@ private:
     // Undo back to the editor's save point gives the saved text back (false
     // after a recovered copy was loaded in place of the file's text).
     bool m_savePointIsFile = true;
+    // The buffer of the last autosave copy, filled again by the next.
     QByteArray m_snapshot;
+    // Asks again for an autosave that came while a copy was being written:
+    // one at a time, so a large document is never held three times over.
+    QTimer m_autosaveRetry;
     pellor::documents::DiskStamp m_diskStamp;
     // What the last autosave asked for held, so a text nobody has touched
     // since is not written again at every tick. A file loaded into the editor
@@ -195,6 +201,7 @@ private:
         bool operator==(const AutosaveMark &) const = default;
     };
     quint64 m_edits = 0;
+    AutosaveMark autosaveMark() const;
     std::optional<AutosaveMark> m_lastAutosave;
     pellor::documents::AutosaveWriter m_autosave;
 };

@@ -177,6 +177,12 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
         QMetaObject::invokeMethod(this, &CodeEditor::flushChange, Qt::QueuedConnection);
     });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::onUpdateUi);
+    // Positions come as the low 32 bits of Scintilla's: exact for any
+    // document under 4 GB, which is more than a document may hold.
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int modification, const char *, int length) {
+        if (m_sliceCopy && (modification & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+            sliceCopyEdited(qsizetype(quint32(position)), modification, qsizetype(quint32(length)));
+    });
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &CodeEditor::onCharAdded);
     connect(&LanguageRegistry::instance(), &LanguageRegistry::languageChanged, this, [this](const QString &lower) {
         if (!m_language.isEmpty() && m_language.toLower() == lower)
@@ -195,6 +201,7 @@ CodeEditor::CodeEditor(QWidget *parent) : QsciScintilla(parent)
 
 CodeEditor::~CodeEditor()
 {
+    cancelTextCopy();
     if (m_firstDocument)
         SendScintilla(SCI_RELEASEDOCUMENT, 0L, m_firstDocument);
 }
@@ -265,21 +272,26 @@ bool hasNonBlankText(const CodeEditor *rt, long from, long to)
 
 } // namespace
 
-QByteArray CodeEditor::copyBytes(QByteArray &buffer) const
+TextPieces CodeEditor::textInPlace() const
 {
     const long length = SendScintilla(SCI_GETLENGTH);
+    if (length == 0)
+        return {};
     const long gap = qBound(0L, long(SendScintilla(SCI_GETGAPPOSITION)), length);
-    const auto *before = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0UL, gap));
-    const auto *after = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, gap, length - gap));
-    if ((gap > 0 && !before) || (length - gap > 0 && !after))
-        return utf8Bytes();
-    buffer.resize(length);
-    char *out = buffer.data(); // detaches only while another holder still has the last copy
-    if (gap > 0)
-        std::memcpy(out, before, size_t(gap));
-    if (length - gap > 0)
-        std::memcpy(out + gap, after, size_t(length - gap));
-    return buffer;
+    const auto *before = gap > 0 ? reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, 0UL, gap)) : nullptr;
+    const auto *after = gap < length ? reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, gap, length - gap))
+                                     : nullptr;
+    if ((gap > 0 && !before) || (gap < length && !after))
+        return TextPieces::whole(utf8Bytes());
+    if (!before)
+        return {QByteArray::fromRawData(after, length), 0, length};
+    if (!after)
+        return {QByteArray::fromRawData(before, length), length, 0};
+    if (after < before + gap)
+        return TextPieces::whole(utf8Bytes());
+    // One buffer from the start of the text to the end of the part after
+    // the gap: the gap lies between the two pieces.
+    return {QByteArray::fromRawData(before, qsizetype(after - before) + (length - gap)), gap, length - gap};
 }
 
 bool CodeEditor::selectionHasNonBlank() const

@@ -35,14 +35,17 @@
 
 #include "platform/editor/LanguageRegistry.h"
 #include "platform/editor/TextEncoding.h"
+#include "platform/editor/TextPieces.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -158,11 +161,30 @@ public:
     int LineCount() const;
     // The document's bytes as held (UTF-8).
     QByteArray utf8Bytes() const;
-    // The same bytes copied into `buffer` in their two parts around the
-    // editor's gap, which stays where it is (a move costs up to the whole
-    // text while the user types); returns the buffer. The buffer is reused,
-    // so a caller that keeps it between copies faults in no fresh pages.
-    QByteArray copyBytes(QByteArray &buffer) const;
+    // The same bytes where the editor holds them, in their two parts around
+    // its gap, which stays where it is (a move costs up to the whole text
+    // while the user types). Valid until the next edit.
+    TextPieces textInPlace() const;
+    // A copy of the text that never holds typing: the bytes are copied from
+    // the event loop a slice of a few milliseconds at a time, growing from
+    // the start and from the end towards the caret, where typing goes;
+    // what is typed or deleted meanwhile is copied too. `done` gets the text
+    // as it is when the last slice is copied, on this thread (at once, from
+    // within the call, when the first slice takes all of it). `storage` is a
+    // buffer to fill again: a copy into pages that are already there costs
+    // a fraction of one into fresh ones (a buffer still shared elsewhere is
+    // left alone). A copy under way is dropped for the new one. Each slice
+    // copies at least one step of 256 KB and goes on until `sliceNanoseconds`
+    // have passed.
+    void copyTextInSlices(QByteArray storage, std::function<void(TextPieces)> done,
+                          qint64 sliceNanoseconds = CopySliceNanoseconds);
+    bool isCopyingText() const { return m_sliceCopy != nullptr; }
+    // Copies the rest at once, `done` included (a caller that cannot wait).
+    void finishTextCopy();
+    // Drops the copy under way: its `done` is never called.
+    void cancelTextCopy();
+    // Time one slice of such a copy may take.
+    static constexpr qint64 CopySliceNanoseconds = 4000000;
     // Whether the selection, or the whole text, holds a character that
     // QString::trimmed() would keep. Read in place, without a copy: the
     // caret handler asks at every keystroke.
@@ -344,6 +366,10 @@ private:
     void applyKeyBindings();
     void onCharAdded(int ch);
     void onUpdateUi(int updated);
+    struct SliceCopy;
+    // Copies until the text is whole or `budgetNanoseconds` (-1: none) are spent.
+    void copySlice(qint64 budgetNanoseconds);
+    void sliceCopyEdited(qsizetype position, int modification, qsizetype length);
     void updateLineNumberTexts();
     bool customLineNumbers() const { return m_lineNumberStart != 1 || m_lineNumberStyle != 1 || !m_lineCuts.empty(); }
     void normalizeWordBefore(long position);
@@ -397,6 +423,8 @@ private:
     long m_highlightLine = -1;
     bool highlightMarkerAt(long line) const;
     QPointer<FindReplaceDialog> m_findDialog;
+    std::unique_ptr<SliceCopy> m_sliceCopy;
+    QTimer *m_copyTimer = nullptr;
 };
 
 // The longest line of the bytes (lines end at CR, LF or CR LF).

@@ -141,6 +141,8 @@ QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk, std::vector<
 void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
 {
     ++m_loads;
+    if (m_sliceCopy) // none of the copy so far is the new text
+        m_sliceCopy->head = m_sliceCopy->tail = 0;
     ++m_suppressChange;
     long options = noStyles ? long(SC_DOCUMENTOPTION_STYLES_NONE) : long(SC_DOCUMENTOPTION_DEFAULT);
     if (utf8.size() > 0x7FFFFFFF / 2)
@@ -200,8 +202,10 @@ void CodeEditor::applyDocumentSettings(EolMode eol)
 
 bool CodeEditor::SaveFile(const QString &path, bool markSaved, QString *error)
 {
-    const QByteArray bytes = EncodeForWrite(m_longLineView ? m_longLineOriginal : utf8Bytes(), m_encoding);
-    if (!WriteWholeFile(path, bytes, error))
+    // Written from where the editor holds the text: a copy of a large
+    // document would double what it takes.
+    const TextPieces text = m_longLineView ? TextPieces::whole(m_longLineOriginal) : textInPlace();
+    if (!WriteTextPieces(path, text, m_encoding, error))
         return false;
     if (markSaved)
         SendScintilla(SCI_SETSAVEPOINT);

@@ -1,6 +1,8 @@
 #pragma once
 // Pieces shared by the editor's source files; not part of its interface.
 
+#include "platform/editor/CodeEditor.h"
+
 #include <cstddef>
 #include <functional>
 
@@ -28,6 +30,16 @@ public:
 
 private:
     std::function<void()> m_flush;
+};
+
+// A copy of the text under way (CodeEditorTextCopy.cpp).
+struct CodeEditor::SliceCopy
+{
+    QByteArray buffer; // the head at its start, the tail at its end
+    qsizetype head = 0;
+    qsizetype tail = 0;
+    std::function<void(TextPieces)> done;
+    qint64 sliceNanoseconds = 0;
 };
 
 namespace editor_detail {

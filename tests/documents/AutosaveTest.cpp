@@ -85,6 +85,29 @@ TEST_F(DocumentTest, DeactivationWritesEvenWithTheTimerOff)
     EXPECT_EQ(readBytes(pellor::test::hiddenBeside(path, ".auto")), "changed a");
 }
 
+// The text of a large document is copied between keys: the autosave hands
+// back at once, and what is typed while the copy is made is in the copy.
+TEST_F(DocumentTest, AutosaveOfALargeDocumentLetsTheKeysThrough)
+{
+    frame->timAutosave.stop();
+    QByteArray text;
+    while (text.size() < 64 * 1024 * 1024)
+        text += "    if (value > limit) { total += value * 2; } // a line of code\n";
+    const QString path = file("large.txt", "");
+    ASSERT_TRUE(writeBytes(path, text));
+    frmDoc *doc = open(path);
+    doc->rt->setFocus();
+    pellor::test::press(Qt::Key_End, Qt::ControlModifier);
+    pellor::test::press("a");
+    doc->AutoSave();
+    EXPECT_TRUE(doc->rt->isCopyingText());
+    pellor::test::press("fter");
+    doc->waitForAutosave();
+    const QByteArray copy = readBytes(pellor::test::hiddenBeside(path, ".auto"));
+    EXPECT_EQ(copy.size(), text.size() + 5);
+    EXPECT_TRUE(copy == text + "after");
+}
+
 TEST_F(DocumentTest, AnUntouchedTextIsNotWrittenAgainUntilTheNextEdit)
 {
     frame->timAutosave.stop();

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace pellor::platform;
 
 namespace {
@@ -180,6 +182,17 @@ TEST_P(ByteExact, OpenAndSaveWithoutEditsChangesNoByte)
     ASSERT_TRUE(editor.OpenFile(in, &error)) << error.toStdString();
     EXPECT_EQ(editor.encoding(), c.encoding);
     EXPECT_FALSE(editor.isModified());
+    ASSERT_TRUE(editor.SaveFile(out, true, &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(out), c.bytes);
+
+    // A save writes from where the editor holds the text, on both sides of
+    // its gap: an edit undone leaves the gap after the first character.
+    if (editor.isReadOnly())
+        return;
+    const long first = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONAFTER, 0L);
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, first, "x");
+    editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, first, 1L);
+    ASSERT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETGAPPOSITION), first);
     ASSERT_TRUE(editor.SaveFile(out, true, &error)) << error.toStdString();
     EXPECT_EQ(readBytes(out), c.bytes);
 }
@@ -724,6 +737,96 @@ TEST(CodeEditorLargeFiles, NoPerEditCountFromTheDocumentStart)
     EXPECT_EQ(iface->textInterface(), nullptr); // a plain widget object, not QScintilla's text object
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETIDLESTYLING),
               long(QsciScintillaBase::SC_IDLESTYLING_TOVISIBLE));
+}
+
+} // namespace
+
+namespace {
+
+// A copy of the text made a slice at a time from the event loop: what is
+// typed, deleted, undone or loaded while it is made is in it, wherever the
+// edit falls (in what is copied already, in what is not, across both).
+TEST(CodeEditorTextCopy, EditsMadeWhileTheCopyIsMadeAreInIt)
+{
+    struct Edit
+    {
+        const char *name;
+        double at; // where, as a share of the text
+        int deleted;
+        const char *inserted;
+    };
+    const Edit edits[] = {
+        {"insert at the start", 0.0, 0, "start "},
+        {"insert in the middle", 0.5, 0, "middle "},
+        {"insert at the end", 1.0, 0, " end"},
+        {"delete across the middle", 0.45, 300000, ""},
+        {"replace near the end", 0.9, 70000, "replaced"},
+        {"delete to the end", 0.7, -1, ""},
+    };
+    QByteArray line("    total += value * 2; // a line of the text\n");
+    QByteArray original;
+    while (original.size() < 3 * 1024 * 1024)
+        original += line;
+
+    for (const Edit &edit : edits) {
+        for (const double caret : {0.0, 0.3, 1.0}) {
+            SCOPED_TRACE(std::string(edit.name) + ", caret at " + std::to_string(caret));
+            CodeEditor editor;
+            editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, original.constData());
+            editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(caret * original.size()));
+            std::optional<QByteArray> copied;
+            int slices = 0;
+            editor.copyTextInSlices(QByteArray(), [&copied](TextPieces text) { copied = text.joined(); }, 0);
+            ASSERT_TRUE(editor.isCopyingText());
+            // One slice, then the edit, in the middle of the copy.
+            for (; slices < 5 && !copied; ++slices)
+                QCoreApplication::processEvents();
+            const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+            const long at = long(edit.at * length);
+            const long deleted = edit.deleted < 0 ? length - at : std::min<long>(edit.deleted, length - at);
+            editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, at, deleted);
+            editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, at, edit.inserted);
+            EXPECT_FALSE(copied) << "the copy took the whole text at once";
+            while (!copied && slices < 1000) {
+                QCoreApplication::processEvents();
+                ++slices;
+            }
+            ASSERT_TRUE(copied);
+            EXPECT_GT(slices, 5);
+            EXPECT_TRUE(*copied == editor.utf8Bytes());
+            EXPECT_FALSE(editor.isCopyingText());
+        }
+    }
+
+    // Undone while it is made; then a file loaded in place of the text.
+    CodeEditor editor;
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, original.constData());
+    editor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 10L, "typed");
+    std::optional<QByteArray> copied;
+    editor.copyTextInSlices(QByteArray(), [&copied](TextPieces text) { copied = text.joined(); }, 0);
+    QCoreApplication::processEvents();
+    editor.ExecuteCmd(CmdUndo);
+    editor.finishTextCopy();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(*copied == original);
+
+    const QString path = writeBytes(QStringLiteral("loaded.txt"), QByteArray("another text\n"));
+    copied.reset();
+    editor.copyTextInSlices(QByteArray(), [&copied](TextPieces text) { copied = text.joined(); }, 0);
+    ASSERT_TRUE(editor.isCopyingText());
+    ASSERT_TRUE(editor.OpenFile(path));
+    QTest::qWaitFor([&copied] { return copied.has_value(); }, 5000);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(*copied, "another text\n");
+
+    // Dropped: nothing is told.
+    copied.reset();
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, original.constData());
+    editor.copyTextInSlices(QByteArray(), [&copied](TextPieces text) { copied = text.joined(); }, 0);
+    editor.cancelTextCopy();
+    QTest::qWait(50);
+    EXPECT_FALSE(copied);
 }
 
 } // namespace
