@@ -39,6 +39,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QFile>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -132,6 +133,11 @@ class CodeEditor : public QsciScintilla
 
 public:
     static constexpr qint64 NoStyleBytes = 256LL * 1024 * 1024;
+    // The largest file a document window opens (bench_largefile: up to this
+    // size a file takes at most about twice its size in memory and no key
+    // stalls for a tenth of a second). Edit positions come to the program
+    // as 32-bit numbers, so a text must stay well under 4 GB in any case.
+    static constexpr qint64 LargestFileBytes = 2048LL * 1024 * 1024;
     // A file with a longer line opens read-only. Scintilla lays out the whole
     // line again after every key that changes it, at about half a
     // millisecond per kilobyte (bench_editor: about 1 s per key in a 2 MB
@@ -143,6 +149,8 @@ public:
     // Files from this size on are loaded with typing room (see loadBytes).
     static constexpr qint64 TypingRoomFromBytes = 1024 * 1024;
     static constexpr qint64 TypingRoomBytes = 64 * 1024;
+    // A file larger than this is read a block of this size at a time.
+    static constexpr qint64 StreamedLoadBlockBytes = 4 * 1024 * 1024;
 
     explicit CodeEditor(QWidget *parent = nullptr);
     ~CodeEditor() override;
@@ -374,6 +382,14 @@ private:
     bool customLineNumbers() const { return m_lineNumberStart != 1 || m_lineNumberStyle != 1 || !m_lineCuts.empty(); }
     void normalizeWordBefore(long position);
     void loadBytes(const QByteArray &utf8, bool noStyles);
+    // A large UTF-8 file goes into the editor a block at a time, never held
+    // whole beside the editor's own copy.
+    enum class BlockLoad { Loaded, NotPlainUtf8, Failed };
+    BlockLoad loadUtf8InBlocks(QFile &file, QString *error);
+    void *createLoader(qint64 size, bool noStyles); // Scintilla's ILoader, or null
+    // Puts a document made by a loader in place (the load's last steps).
+    void installDocument(void *document);
+    void finishLoad();
     void setLongLineView(const QByteArray &original, std::vector<LineCut> cuts = {});
     bool goToLineDialog();
     void showFindDialog(bool replace);

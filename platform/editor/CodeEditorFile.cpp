@@ -20,6 +20,21 @@ bool CodeEditor::OpenFile(const QString &path, QString *error)
     QFile file(path);
     if (!OpenRegularFileForReading(file, error))
         return false;
+    if (file.size() > StreamedLoadBlockBytes) {
+        switch (loadUtf8InBlocks(file, error)) {
+        case BlockLoad::Loaded:
+            return true;
+        case BlockLoad::Failed:
+            return false;
+        case BlockLoad::NotPlainUtf8:
+            if (!file.seek(0)) {
+                if (error)
+                    *error = file.errorString();
+                return false;
+            }
+            break;
+        }
+    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         if (error)
@@ -138,14 +153,29 @@ QByteArray BreakLongLines(const QByteArray &bytes, qsizetype chunk, std::vector<
     return out;
 }
 
-void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
+namespace {
+
+// Whether a UTF-8 sequence that starts `back` bytes before the end of
+// `data` goes on past it: how many of the last bytes begin a sequence that
+// the next block finishes (0 when the block ends with a whole character).
+int unfinishedTail(const char *data, qsizetype size)
 {
-    ++m_loads;
-    if (m_sliceCopy) // none of the copy so far is the new text
-        m_sliceCopy->head = m_sliceCopy->tail = 0;
-    ++m_suppressChange;
+    for (int back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(data[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+void *CodeEditor::createLoader(qint64 size, bool noStyles)
+{
     long options = noStyles ? long(SC_DOCUMENTOPTION_STYLES_NONE) : long(SC_DOCUMENTOPTION_DEFAULT);
-    if (utf8.size() > 0x7FFFFFFF / 2)
+    if (size > 0x7FFFFFFF / 2)
         options |= SC_DOCUMENTOPTION_TEXT_LARGE;
     // Room beyond the text: Scintilla grows its text and style buffers when
     // an insert fills the room left, by copying both into buffers a third
@@ -154,8 +184,148 @@ void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
     // with the document for good. Typing room in proportion to the file,
     // capped, keeps keys quick at little memory; small files get one byte,
     // as their growth costs next to nothing.
-    const long room = utf8.size() >= TypingRoomFromBytes ? long(std::min<qsizetype>(utf8.size() / 64, TypingRoomBytes)) : 1L;
-    auto *loader = reinterpret_cast<ILoader *>(SendScintilla(SCI_CREATELOADER, long(utf8.size()) + room, options));
+    const long room = size >= TypingRoomFromBytes ? long(std::min<qint64>(size / 64, TypingRoomBytes)) : 1L;
+    return reinterpret_cast<void *>(SendScintilla(SCI_CREATELOADER, long(size) + room, options));
+}
+
+CodeEditor::BlockLoad CodeEditor::loadUtf8InBlocks(QFile &file, QString *error)
+{
+    // Only plain UTF-8 text with lines short enough to edit: a mark, the
+    // NUL bytes of UTF-16 at the start, a byte that is no UTF-8 or a line
+    // too long are left to the whole-file load, which handles them all.
+    const QByteArray start = file.peek(4096);
+    if (start.startsWith("\xEF\xBB\xBF") || start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")
+        || start.contains('\0'))
+        return BlockLoad::NotPlainUtf8;
+    const qint64 size = file.size();
+    const bool noStyles = size > NoStyleBytes;
+    auto *loader = reinterpret_cast<ILoader *>(createLoader(size, noStyles));
+    if (!loader)
+        return BlockLoad::NotPlainUtf8;
+
+    QByteArray block(StreamedLoadBlockBytes, Qt::Uninitialized);
+    QByteArray unfinished; // a character cut by the end of the last block
+    qint64 run = 0;        // bytes of the line that goes on into the next block
+    enum { NoEnd, CarriageReturn, Found } endState = NoEnd;
+    EolMode eol = eolMode();
+    const auto fail = [&](BlockLoad result) {
+        loader->Release();
+        return result;
+    };
+    for (;;) {
+        const qint64 got = file.read(block.data(), block.size());
+        if (got < 0) {
+            if (error)
+                *error = file.errorString();
+            return fail(BlockLoad::Failed);
+        }
+        if (got == 0)
+            break;
+        const char *data = block.constData();
+        // UTF-8, whole characters at a time across the blocks.
+        qsizetype from = 0;
+        if (!unfinished.isEmpty()) {
+            const auto lead = static_cast<unsigned char>(unfinished[0]);
+            const qsizetype wanted = (lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2) - unfinished.size();
+            from = std::min<qsizetype>(wanted, got);
+            unfinished.append(data, from);
+            if (from == wanted && !IsValidUtf8(unfinished))
+                return fail(BlockLoad::NotPlainUtf8);
+            if (from == wanted)
+                unfinished.clear();
+        }
+        const qsizetype tail = unfinished.isEmpty() ? unfinishedTail(data + from, got - from) : 0;
+        if (!IsValidUtf8(data + from, got - from - tail))
+            return fail(BlockLoad::NotPlainUtf8);
+        if (tail > 0)
+            unfinished = QByteArray(data + got - tail, tail);
+
+        // The first line end sets the end of new lines, as for a whole file.
+        if (endState != Found) {
+            const char *end = data + got;
+            const char *p = data;
+            if (endState == CarriageReturn) {
+                eol = *p == '\n' ? EolWindows : EolMac;
+                endState = Found;
+            } else {
+                const auto isEnd = [](char c) { return c == '\n' || c == '\r'; };
+                const char *first = std::find_if(p, end, isEnd);
+                if (first != end) {
+                    if (*first == '\n') {
+                        eol = EolUnix;
+                        endState = Found;
+                    } else if (first + 1 < end) {
+                        eol = first[1] == '\n' ? EolWindows : EolMac;
+                        endState = Found;
+                    } else {
+                        endState = CarriageReturn;
+                    }
+                }
+            }
+        }
+
+        // No line longer than an editable one.
+        const char *p = data;
+        const char *end = data + got;
+        while (p < end) {
+            const auto *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
+            const char *to = lf ? lf : end;
+            if (run + (to - p) > EditableLineBytes) {
+                // Maybe cut by carriage returns into shorter lines.
+                for (const char *s = p; s < to;) {
+                    const auto *cr = static_cast<const char *>(std::memchr(s, '\r', size_t(to - s)));
+                    run += (cr ? cr : to) - s;
+                    if (run > EditableLineBytes)
+                        return fail(BlockLoad::NotPlainUtf8);
+                    if (cr)
+                        run = 0;
+                    s = cr ? cr + 1 : to;
+                }
+            } else {
+                run += to - p;
+            }
+            if (lf)
+                run = 0;
+            p = lf ? lf + 1 : end;
+        }
+
+        if (loader->AddData(data, got) != SC_STATUS_OK) {
+            if (error)
+                *error = QStringLiteral("Not enough memory to hold the file");
+            return fail(BlockLoad::Failed);
+        }
+    }
+    if (!unfinished.isEmpty())
+        return fail(BlockLoad::NotPlainUtf8);
+    if (endState == CarriageReturn)
+        eol = EolMac;
+    void *document = loader->ConvertToDocument();
+    if (!document)
+        return BlockLoad::NotPlainUtf8;
+
+    m_encoding = TextEncoding::Utf8;
+    setEolMode(eol);
+    m_plainOnly = noStyles;
+    if (m_plainOnly)
+        setWrapMode(WrapNone);
+    setLongLineView(QByteArray());
+    ++m_loads;
+    if (m_sliceCopy) // none of the copy so far is the new text
+        m_sliceCopy->head = m_sliceCopy->tail = 0;
+    ++m_suppressChange;
+    installDocument(document);
+    setLongLineView(QByteArray());
+    applyLexerLanguage();
+    return BlockLoad::Loaded;
+}
+
+void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
+{
+    ++m_loads;
+    if (m_sliceCopy) // none of the copy so far is the new text
+        m_sliceCopy->head = m_sliceCopy->tail = 0;
+    ++m_suppressChange;
+    auto *loader = reinterpret_cast<ILoader *>(createLoader(utf8.size(), noStyles));
     void *document = nullptr;
     if (loader) {
         if (loader->AddData(utf8.constData(), utf8.size()) == SC_STATUS_OK)
@@ -164,26 +334,37 @@ void CodeEditor::loadBytes(const QByteArray &utf8, bool noStyles)
             loader->Release();
     }
     if (document) {
-        // The loader builds the document without undo history or per-insert
-        // notifications; the editor then holds the only reference.
-        // QScintilla's own document handle keeps pointing at the first
-        // document; that one is kept alive until the editor goes.
-        // Line-end mode lives in the document: the file's, set above on the
-        // document being replaced, is carried over.
-        const EolMode eol = eolMode();
-        if (!m_firstDocument) {
-            m_firstDocument = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
-            SendScintilla(SCI_ADDREFDOCUMENT, 0L, m_firstDocument);
-        }
-        SendScintilla(SCI_SETDOCPOINTER, 0L, document);
-        SendScintilla(SCI_RELEASEDOCUMENT, 0L, document);
-        // The loader leaves undo collection off, and with it the save point.
-        SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-        applyDocumentSettings(eol);
-    } else {
-        SendScintilla(SCI_CLEARALL);
-        SendScintilla(SCI_APPENDTEXT, long(utf8.size()), utf8.constData());
+        installDocument(document);
+        return;
     }
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, long(utf8.size()), utf8.constData());
+    finishLoad();
+}
+
+void CodeEditor::installDocument(void *document)
+{
+    // The loader builds the document without undo history or per-insert
+    // notifications; the editor then holds the only reference.
+    // QScintilla's own document handle keeps pointing at the first
+    // document; that one is kept alive until the editor goes.
+    // Line-end mode lives in the document: the file's, set above on the
+    // document being replaced, is carried over.
+    const EolMode eol = eolMode();
+    if (!m_firstDocument) {
+        m_firstDocument = reinterpret_cast<void *>(SendScintilla(SCI_GETDOCPOINTER));
+        SendScintilla(SCI_ADDREFDOCUMENT, 0L, m_firstDocument);
+    }
+    SendScintilla(SCI_SETDOCPOINTER, 0L, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0L, document);
+    // The loader leaves undo collection off, and with it the save point.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    applyDocumentSettings(eol);
+    finishLoad();
+}
+
+void CodeEditor::finishLoad()
+{
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_GOTOPOS, 0L);

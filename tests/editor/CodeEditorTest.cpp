@@ -830,3 +830,59 @@ TEST(CodeEditorTextCopy, EditsMadeWhileTheCopyIsMadeAreInIt)
 }
 
 } // namespace
+
+namespace {
+
+// A file larger than one block is read a block at a time: characters cut by
+// a block's end, the first line end, a byte that is no UTF-8 and a line too
+// long to edit come out as they do from a whole-file read.
+TEST(CodeEditorFiles, LargeFilesLoadInBlocksAsWholeFilesDo)
+{
+    const qsizetype block = CodeEditor::StreamedLoadBlockBytes;
+    QByteArray text("caf\xc3\xa9 = \xe2\x82\xac + \xf0\x9f\x98\x80; // the first line\r\n");
+    while (text.size() < 2 * block + block / 2)
+        text += "    value = limit + 1; // a line of plain text\r\n";
+    // Each block boundary falls inside a character of one to four bytes.
+    text.replace(block - 1, 4, "\xf0\x9f\x98\x80");
+    text.replace(2 * block - 2, 3, "\xe2\x82\xac");
+
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        TextEncoding encoding;
+        bool readOnly;
+        QsciScintilla::EolMode eol;
+    };
+    QByteArray broken = text, longLine = text, lfOnly = text;
+    broken[2 * block + 10] = char(0xC3); // a lead byte without its continuation
+    broken[2 * block + 11] = 'x';
+    longLine.replace(block + 100, 0, QByteArray(CodeEditor::EditableLineBytes + 1, 'y'));
+    lfOnly.replace("\r\n", "\n");
+    QByteArray crOnly = lfOnly;
+    crOnly.replace('\n', '\r');
+    const Case cases[] = {
+        {"utf8 across blocks", text, TextEncoding::Utf8, false, QsciScintilla::EolWindows},
+        {"lf", lfOnly, TextEncoding::Utf8, false, QsciScintilla::EolUnix},
+        {"cr", crOnly, TextEncoding::Utf8, false, QsciScintilla::EolMac},
+        {"no utf8 late in the file", broken, TextEncoding::Windows1252, false, QsciScintilla::EolWindows},
+        {"a line too long to edit", longLine, TextEncoding::Utf8, true, QsciScintilla::EolWindows},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeBytes(QStringLiteral("large.txt"), c.bytes);
+        CodeEditor editor;
+        QString error;
+        ASSERT_TRUE(editor.OpenFile(path, &error)) << error.toStdString();
+        EXPECT_EQ(editor.encoding(), c.encoding);
+        EXPECT_EQ(editor.isReadOnly(), c.readOnly);
+        EXPECT_EQ(editor.eolMode(), c.eol);
+        EXPECT_FALSE(editor.isModified());
+        if (c.encoding == TextEncoding::Utf8 && !c.readOnly)
+            EXPECT_TRUE(editor.utf8Bytes() == c.bytes);
+        ASSERT_TRUE(editor.SaveFile(path + QStringLiteral(".out"), true, &error)) << error.toStdString();
+        EXPECT_TRUE(readBytes(path + QStringLiteral(".out")) == c.bytes);
+    }
+}
+
+} // namespace
