@@ -71,6 +71,15 @@ using namespace DocumentSlots;
 
 namespace {
 
+// The binary editor with the file as its one argument, never part of a
+// command line.
+void startBinaryEditor(const QString &fileName)
+{
+    const QString editor = AppPaths::programFolder() + QStringLiteral("/veltobin");
+    if (!QProcess::startDetached(editor, {fileName}))
+        MsgBox(QStringLiteral("Unable to load the binary editor"), pellor::platform::vbCritical, QStringLiteral("Pellor"));
+}
+
 const QString kMaxWindows = QStringLiteral(
     "You already have the maximum number of windows opened in Pellor. Kindly close some Windows, and try again.");
 
@@ -225,10 +234,22 @@ bool OpenDocumentFile(QString &fileName, bool pictureOnly, bool isFtp, QString &
                                   pellor::platform::vbYesNo | pellor::platform::vbQuestion, QStringLiteral("Pellor"));
         if (answer == pellor::platform::vbNo)
             return true;
-        // The file name is one argument, never part of a command line.
-        const QString editor = AppPaths::programFolder() + QStringLiteral("/veltobin");
-        if (!QProcess::startDetached(editor, {fileName}))
-            MsgBox(QStringLiteral("Unable to load the binary editor"), pellor::platform::vbCritical, QStringLiteral("Pellor"));
+        startBinaryEditor(fileName);
+        return true;
+    }
+
+    // A text file larger than the editor holds well is not read: loading it
+    // would take minutes and more memory than twice its size, and keys would
+    // stall. The binary editor opens files of any size.
+    if (info.size() > pellor::platform::CodeEditor::LargestFileBytes) {
+        const auto megabytes = [](qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); };
+        const int answer = MsgBox(QStringLiteral("The file ") + fileName + QStringLiteral(" is ") + megabytes(info.size())
+                                      + QStringLiteral(" MB, larger than the largest text file Pellor opens (")
+                                      + megabytes(pellor::platform::CodeEditor::LargestFileBytes)
+                                      + QStringLiteral(" MB). Would you like to open it in the binary editor?"),
+                                  pellor::platform::vbYesNo | pellor::platform::vbQuestion, QStringLiteral("File Too Large"));
+        if (answer == pellor::platform::vbYes)
+            startBinaryEditor(fileName);
         return true;
     }
 

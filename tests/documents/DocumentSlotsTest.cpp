@@ -188,6 +188,36 @@ TEST_F(DocumentTest, BinaryFilesAskFirstAndGoToTheBinaryEditor)
     pellor::platform::AppPaths::setProgramFolder(QString());
 }
 
+// A text file larger than a document window holds well is never read: the
+// user is offered the binary editor, which opens files of any size.
+TEST_F(DocumentTest, ATextFileTooLargeToEditIsOfferedToTheBinaryEditor)
+{
+    const QString huge = dir + "/huge log.txt";
+    {
+        QFile sparse(huge); // no room taken on the disk
+        ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(sparse.resize(pellor::platform::CodeEditor::LargestFileBytes + 1));
+    }
+    prompts->answer(pellor::platform::vbNo);
+    EXPECT_TRUE(OpenDocumentFile(huge));
+    const auto asked = prompts->askedOf("messageBox");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].title, "File Too Large");
+    EXPECT_EQ(asked[0].text, "The file " + huge + " is 2049 MB, larger than the largest text file Pellor opens "
+                             "(2048 MB). Would you like to open it in the binary editor?");
+    EXPECT_TRUE(AllDocuments().isEmpty());
+
+    const QString marker = dir + "/args";
+    pellor::platform::AppPaths::setProgramFolder(dir);
+    writeBytes(dir + "/veltobin", "#!/bin/sh\nprintf '%s' \"$1\" > '" + marker.toUtf8() + "'\n");
+    QFile::setPermissions(dir + "/veltobin", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    prompts->answer(pellor::platform::vbYes);
+    EXPECT_TRUE(OpenDocumentFile(huge));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readBytes(marker) == huge.toUtf8(); }));
+    EXPECT_TRUE(AllDocuments().isEmpty());
+    pellor::platform::AppPaths::setProgramFolder(QString());
+}
+
 TEST_F(DocumentTest, ClosingAskesOnlyForChangedDocuments)
 {
     frmDoc *plain = open(file("plain.txt", "x"));
