@@ -6,10 +6,16 @@
 // and the time until the program stops working is taken), then keys alternate between a letter and Backspace there, each timed from
 // the X server having it to the first paint that follows.
 //
+// Then Pellor types on at the end of the 50 MB file for over ten seconds, so
+// that its autosave timer writes the copy of the text at least once while
+// keys come: the keys sent from two seconds before each copy landed until
+// it landed are the keys during an autosave.
+//
 //   bench_screen_typing [ROUNDS] [KEYS]
 #include "bench/screen/ScreenWatch.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +24,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -153,6 +160,81 @@ bool runOnce(ScreenWatch &watch, const QByteArray &display, const Program &progr
     return ok;
 }
 
+// Keys typed at the end of the text for `seconds`, across the program's own
+// autosave (its timer writes every ten seconds while the text is changed).
+struct AutosaveSeries
+{
+    Figures during;    // keys sent while a copy was being made and written
+    Figures all;       // every key
+    Figures worst;     // each round's worst key during an autosave
+    int autosaves = 0; // copies that landed while the keys came
+};
+
+bool runAutosave(ScreenWatch &watch, const QByteArray &display, const Program &program, const Text &text, int seconds,
+                 AutosaveSeries &series)
+{
+    QTemporaryDir home;
+    QProcess process;
+    process.setProcessEnvironment(screenEnvironment(home.path(), display));
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const Clock::time_point start = Clock::now();
+    process.start(program.path, {text.path});
+    if (!process.waitForStarted(10000))
+        return false;
+    const qint64 pid = process.processId();
+    const QFileInfo info(text.path);
+    const QString copy = info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".auto");
+    bool ok = false;
+    if (watch.waitForWindow(pid, start + std::chrono::seconds(60))
+        && watch.waitForTitle(pid, info.fileName(), start + std::chrono::seconds(60))) {
+        watch.waitSettled(std::chrono::milliseconds(1200), start + std::chrono::seconds(60));
+        const Clock::time_point end = watch.key(XK_End, true);
+        watch.waitSettled(std::chrono::milliseconds(1200), end + std::chrono::seconds(60));
+        waitIdle(pid, end + std::chrono::seconds(120));
+
+        struct Key
+        {
+            QDateTime sent;
+            double ms;
+        };
+        std::vector<Key> keys;
+        std::vector<QDateTime> landed; // each copy's time on disk
+        const Clock::time_point typing = Clock::now();
+        ok = true;
+        for (int i = 0; Clock::now() - typing < std::chrono::seconds(seconds); ++i) {
+            const QDateTime wall = QDateTime::currentDateTimeUtc();
+            const Clock::time_point sent = watch.key(i % 2 ? XK_BackSpace : XK_x);
+            const std::optional<Clock::time_point> paint = watch.waitPaint(sent + std::chrono::seconds(5));
+            if (!paint) {
+                ok = false;
+                break;
+            }
+            keys.push_back({wall, msBetween(sent, *paint)});
+            watch.waitSettled(std::chrono::milliseconds(120), sent + std::chrono::seconds(5));
+            const QDateTime written = QFileInfo(copy).lastModified().toUTC();
+            if (written.isValid() && (landed.empty() || landed.back() != written))
+                landed.push_back(written);
+        }
+        double worst = -1;
+        for (const Key &key : keys) {
+            series.all.values.push_back(key.ms);
+            for (const QDateTime &written : landed)
+                if (key.sent >= written.addMSecs(-2000) && key.sent <= written) {
+                    series.during.values.push_back(key.ms);
+                    worst = std::max(worst, key.ms);
+                    break;
+                }
+        }
+        if (worst >= 0)
+            series.worst.values.push_back(worst);
+        series.autosaves += int(landed.size());
+    }
+    endProgram(process);
+    watch.waitGone(pid, Clock::now() + std::chrono::seconds(5));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -210,5 +292,18 @@ int main(int argc, char **argv)
     const Series &bare = series.back()[1];
     for (size_t p = 0; p + 1 < programs.size(); ++p)
         std::printf("ratio %s/bare 50 MB key: %.2f\n", programs[p].name, series[p][1].keys.median() / bare.keys.median());
+
+    // Typing across the autosave of the 50 MB text, in Pellor.
+    AutosaveSeries autosave;
+    for (int round = 0; round < rounds; ++round) {
+        if (!runAutosave(watch, server.display(), programs[0], texts[1], 12, autosave))
+            std::fprintf(stderr, "pellor autosave round: a key reached no paint\n");
+        removeAllBut(files.path(), {"small.c", "big.c"});
+    }
+    printFigure("typing pellor 50 MB key during autosave", autosave.during, "ms");
+    printFigure("typing pellor 50 MB worst key during autosave", autosave.worst, "ms");
+    printFigure("typing pellor 50 MB key across autosave", autosave.all, "ms");
+    std::printf("autosaves during typing: %d\n", autosave.autosaves);
+    ok = ok && autosave.autosaves > 0;
     return ok ? 0 : 1;
 }
