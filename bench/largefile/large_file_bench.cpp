@@ -135,6 +135,7 @@ int runPellor(const QString &path)
     resetPeak();
 
     prompts.answer(pellor::platform::vbNo); // a refused file's offer of the binary editor
+    const qint64 sizeBefore = QFileInfo(path).size();
     QElapsedTimer clock;
     clock.start();
     OpenDocumentFile(path);
@@ -164,7 +165,8 @@ int runPellor(const QString &path)
     QTest::keyClick(doc->rt, Qt::Key_S, Qt::ControlModifier);
     settle();
     const double saveMs = ms(clock);
-    const bool saved = !doc->Changed;
+    // Saved, with every key typed at the end of the text.
+    const bool saved = !doc->Changed && QFileInfo(path).size() == sizeBefore + 2 * kKeys;
     const qint64 peakKb = statusKb("VmHWM:") - base;
     std::printf("RESULT %.1f %lld %.1f %.1f %.1f %.1f %.1f %.1f %lld %d\n", openMs, openPeakKb, worstKey, medianKey,
                 autosaveHeldMs, autosaveMs, worstKeyDuringAutosave, saveMs, peakKb, saved ? 1 : 0);
@@ -236,7 +238,7 @@ int main(int argc, char **argv)
                 save.push_back(mine[7].toDouble());
                 peak.push_back(mine[8].toDouble() / 1024);
                 if (mine[9] != "1")
-                    std::printf("# %s: Ctrl+S did not save\n", name.toLatin1().constData());
+                    std::printf("# %s: Ctrl+S did not save the typed text\n", name.toLatin1().constData());
             }
         }
         const auto worst = [](const std::vector<double> &v) { return v.empty() ? -1 : *std::max_element(v.begin(), v.end()); };
