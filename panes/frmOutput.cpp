@@ -34,20 +34,21 @@ OutputLayout layoutOutputPane(const OutputLayoutInput &in)
     const int L = in.L, T = in.T, W = in.W, H = in.H;
     OutputLayout o;
 
-    o.toolbars = {L, T, in.toolbarWidth, SH - H};
-    if (in.listToolbarShown)
-        o.tabStrip = {L + in.toolbarWidth, T, SW - in.toolbarWidth - 10 - W, SH - H};
-    else
-        o.tabStrip = {L, T, SW - 10 - W, SH - H};
+    // The tab strip stays in one place whichever tab is chosen: a list's
+    // toolbar pushes the views to the right, never the tabs under them.
+    o.tabStrip = {L, T, SW - 10 - W, SH - H};
+    const int viewsLeft = in.listToolbarShown ? L + in.toolbarWidth : L;
 
     // The height is taken from the box's top before it moves: the first layout
     // after load measures from the design top, later ones from T + 50.
-    o.output = {o.tabStrip.left + 60, T + 50, SW - o.tabStrip.left - 200, SH - in.outputTop - 800};
+    o.output = {viewsLeft + 60, T + 50, SW - viewsLeft - 200, SH - in.outputTop - 800};
     o.command = {o.output.left, o.output.top + o.output.height + 50, o.output.width - in.runWidth - 100,
                  in.commandHeight};
     o.run = {o.command.left + o.command.width + 50, o.command.top, in.runWidth, in.runHeight};
     // A list also covers the command line's band.
     o.lists = {o.output.left, o.output.top, o.output.width, o.output.height + 380};
+    // The toolbars stand beside the lists, above the tabs.
+    o.toolbars = {L, T, in.toolbarWidth, o.lists.top + o.lists.height - T};
     return o;
 }
 

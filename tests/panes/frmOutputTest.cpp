@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWindow>
@@ -63,13 +64,15 @@ TEST(frmOutputLayout, WorkedExampleOnTheOutputTab)
     EXPECT_EQ(o.command.height, 315);
     EXPECT_EQ(o.run, (TwipsRect{5405, 3250, 405, 300}));
     EXPECT_EQ(o.lists, (TwipsRect{90, 350, 5770, 3230}));
-    EXPECT_EQ(o.toolbars, (TwipsRect{30, 300, 330, 3670}));
+    EXPECT_EQ(o.toolbars, (TwipsRect{30, 300, 330, 3280})); // beside the lists, above the tabs
 }
 
 TEST(frmOutputLayout, WorkedExampleWithAListToolbarShown)
 {
     const OutputLayout o = layoutOutputPane(workedExample(true));
-    EXPECT_EQ(o.tabStrip, (TwipsRect{360, 300, 5600, 3670}));
+    // The views move right of the toolbar; the tabs stay where they were.
+    EXPECT_EQ(o.tabStrip, (TwipsRect{30, 300, 5930, 3670}));
+    EXPECT_EQ(o.toolbars, (TwipsRect{30, 300, 330, 3280}));
     EXPECT_EQ(o.output, (TwipsRect{420, 350, 5440, 2850}));
     EXPECT_EQ(o.lists, (TwipsRect{420, 350, 5440, 3230}));
     EXPECT_EQ(o.command.left, 420);
@@ -88,6 +91,37 @@ TEST(frmOutputLayout, FirstLayoutMeasuresFromTheDesignTopThenSettles)
     EXPECT_EQ(second.output.height, 2850);
     in.outputTop = second.output.top;
     EXPECT_EQ(layoutOutputPane(in).output, second.output);
+}
+
+// Choosing a tab never moves the tabs: the strip and every tab keep their
+// places, and a list's toolbar stays above them.
+TEST(frmOutput, TheTabsStayInPlaceWhicheverTabIsChosen)
+{
+    frmOutput pane;
+    pane.resize(900, 240);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QWidget assistantControl;
+    pane.addAssistant(QStringLiteral("Tic"), &assistantControl);
+    QRect strip;
+    QList<QRect> tabs;
+    for (int tab : {1, 2, 3, 4, 5, 1}) {
+        pane.selectTab(tab);
+        QCoreApplication::processEvents();
+        QList<QRect> now;
+        for (int i = 0; i < pane.tbMain->count(); ++i)
+            now << pane.tbMain->tabRect(i).translated(pane.tbMain->pos());
+        if (strip.isNull()) {
+            strip = pane.tbMain->geometry();
+            tabs = now;
+        }
+        EXPECT_EQ(pane.tbMain->geometry(), strip) << "tab " << tab;
+        EXPECT_EQ(now, tabs) << "tab " << tab;
+        for (QToolBar *bar : {pane.tbTasks(), pane.tbNotes(), pane.tbRec()})
+            if (bar->isVisible()) {
+                EXPECT_FALSE(bar->geometry().intersects(strip)) << "tab " << tab;
+            }
+    }
 }
 
 TEST(frmOutput, ControlsAndTabs)
