@@ -5,6 +5,7 @@
 #include "documents/DocumentSlots.h"
 #include "documents/frmDoc.h"
 #include "documents/DocumentHost.h"
+#include "core/FittedColumns.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -43,8 +44,9 @@ frmAskSave::frmAskSave(QWidget *parent) : QDialog(parent)
     lstView->setObjectName(QStringLiteral("lstView"));
     lstView->setGeometry(twips(45, 495, 5955, 3690));
     lstView->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Path")});
+    // The file column takes the width its names need; the path the rest.
     lstView->setColumnWidth(0, 2000 / kTwipsPerPixel);
-    lstView->setColumnWidth(1, 3500 / kTwipsPerPixel);
+    pellor::KeepColumnsFitted(lstView);
     lstView->setRootIsDecorated(false);
     lstView->setSelectionMode(QAbstractItemView::MultiSelection);
     cmdSwitch = new QPushButton(QStringLiteral("&Yes"), this);

@@ -1,6 +1,7 @@
 #include "panes/frmOutput.h"
 
 #include "core/DeferredIcon.h"
+#include "core/FittedColumns.h"
 #include "core/modReg.h"
 #include "panes/PicturesOnFirstShow.h"
 #include "platform/text/modUtils.h"
@@ -76,6 +77,7 @@ QTreeWidget *makeList(QWidget *parent, const char *name, const QStringList &colu
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setToolTip(tip);
+    pellor::KeepColumnsFitted(list);
     return list;
 }
 

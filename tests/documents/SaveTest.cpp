@@ -1,6 +1,7 @@
 // Save, save-as and the save prompt, driving real documents in the frame.
 
 #include "documents/frmAskSave.h"
+#include "tests/support/CutTexts.h"
 #include "core/ProgramFilters.h"
 #include "tests/documents/DocumentFixture.h"
 
@@ -219,6 +220,21 @@ TEST_F(DocumentTest, SavePromptListsChangedDocumentsAndSavesTheSelected)
     EXPECT_FALSE(titled->Changed);
     EXPECT_TRUE(untitled->Changed); // deselected: still changed, not saved
     EXPECT_TRUE(prompts->askedOf("saveFileName").isEmpty());
+}
+
+// The prompt shows each file's name whole beside its folder.
+TEST_F(DocumentTest, SavePromptShowsTheFileNamesWhole)
+{
+    typeInto(open(file("quarterly report for the board.txt", "x")), "1");
+    typeInto(CreateNewDocument("Txt"), "2");
+    QStringList cut{QStringLiteral("not shown")};
+    whenAskSaveShows([&cut](frmAskSave *prompt) {
+        QCoreApplication::processEvents();
+        cut = pellor::test::cutTexts(prompt->lstView);
+        prompt->cmdCancel->click();
+    });
+    AskSave();
+    EXPECT_EQ(cut.join(" | ").toStdString(), "");
 }
 
 TEST_F(DocumentTest, SavePromptAnswersCancelWhenASelectedSaveFails)

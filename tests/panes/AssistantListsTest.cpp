@@ -6,6 +6,7 @@
 #include "panes/frmTask.h"
 #include "platform/paths/AppPaths.h"
 #include "platform/panels/PanelContainer.h"
+#include "tests/support/CutTexts.h"
 #include "tests/support/FrameFixture.h"
 #include "tests/support/ModalWait.h"
 #include "tests/support/UserActions.h"
@@ -299,6 +300,27 @@ TEST_F(AssistantLists, TaskAndNoteDetailsAreInAFaceThatCanBeRead)
         EXPECT_EQ(QFontInfo(font).family().toStdString(), expected.toStdString());
         EXPECT_DOUBLE_EQ(font.pointSizeF(), 9.75);
     }
+}
+
+// A list's columns show their texts whole while the list has room: the
+// last column takes what is left, never a text the others need.
+TEST_F(AssistantLists, TheListsShowTheirTextsWholeWhileThereIsRoom)
+{
+    showPaneOn(frmOutput::TabTasks);
+    addTask(QStringLiteral("Write the release notes"), QStringLiteral("In Progress"), 30);
+    addTask(QStringLiteral("Check links"), QStringLiteral("Not Started"));
+    showPaneOn(frmOutput::TabTasks);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return tasks()->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cutTexts(tasks()).join(" | ").toStdString(), "") << tasks()->viewport()->width();
+
+    const QString deep = dir + "/web site";
+    writeBytes(deep + "/index.htm", "<p>");
+    pane()->AddRecentFile(deep + "/index.htm");
+    showPaneOn(frmOutput::TabRecent);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return pane()->lstRec()->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cutTexts(pane()->lstRec()).join(" | ").toStdString(), "") << pane()->lstRec()->viewport()->width();
 }
 
 TEST_F(AssistantLists, EveryHeaderClickReversesTheOrder)
