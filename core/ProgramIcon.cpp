@@ -63,4 +63,21 @@ QIcon ProgramIcon()
     return icon;
 }
 
+QIcon ProgramWindowIcon()
+{
+    // A window hands the window manager every size its icon has, drawn and
+    // copied to the display server as the window is made: the two large
+    // sizes were nine tenths of it, and a title bar or window list draws
+    // 64 pixels at most (larger pictures come from the installed icon).
+    static const QIcon icon = deferredIcon(
+        [] {
+            QIcon made;
+            for (int size : {16, 24, 32, 48, 64})
+                made.addPixmap(drawIcon(size));
+            return made;
+        },
+        64);
+    return icon;
+}
+
 } // namespace pellor

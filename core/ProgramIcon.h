@@ -8,4 +8,8 @@ namespace pellor {
 
 QIcon ProgramIcon();
 
+// The same picture at the sizes windows show it (16 to 64 pixels): the icon
+// of the program's windows.
+QIcon ProgramWindowIcon();
+
 } // namespace pellor

@@ -72,8 +72,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(pellor::ProgramTitle);
     // The frame and every document window carry the program's own icon
     // (a window without one of its own shows the application's).
-    QApplication::setWindowIcon(pellor::ProgramIcon());
-    setWindowIcon(pellor::ProgramIcon());
+    QApplication::setWindowIcon(pellor::ProgramWindowIcon());
+    setWindowIcon(pellor::ProgramWindowIcon());
     setAcceptDrops(true);
     timAutosave.setInterval(10000);
     buildControls();

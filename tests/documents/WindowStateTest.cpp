@@ -73,6 +73,12 @@ TEST_F(DocumentTest, TheFrameAndDocumentWindowsShowTheProgramsOwnIcon)
     EXPECT_EQ(frame->windowIcon().pixmap(32).toImage(), own);
     ASSERT_NE(doc->subWindow(), nullptr);
     EXPECT_EQ(doc->subWindow()->windowIcon().pixmap(32).toImage(), own);
+    // The sizes a window manager draws, and none larger: every size goes to
+    // the display server as the window is made.
+    const QList<QSize> sizes = frame->windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(48, 48)));
+    for (const QSize &size : sizes)
+        EXPECT_LE(size.width(), 64) << size.width();
 }
 
 TEST_F(DocumentTest, TheExitPromptShowsItsWholeQuestion)
