@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace pellor::explorer {
@@ -53,8 +55,12 @@ public:
             return row.text;
         if (role == Qt::DecorationRole)
             return m_images.icon(row.image);
+        if (role == Qt::SizeHintRole && rowSize.isValid())
+            return rowSize;
         return {};
     }
+    // The one size of every row (see fitRowSize); invalid while it is measured.
+    QSize rowSize;
     void clearRows()
     {
         beginResetModel();
@@ -148,6 +154,37 @@ FolderFileList::FolderFileList(QWidget *parent) : QWidget(parent)
 
 FolderFileList::~FolderFileList() = default;
 
+// The rows share one size, so that a long folder is laid out quickly; the
+// view takes that size from one sample row, and a short name there cut every
+// longer one ("com..."). The widest name's row gives the size instead. Only
+// the longest names are measured: measuring every name of a large folder
+// would hold the window up for longer than listing it.
+void FolderFileList::fitRowSize()
+{
+    constexpr size_t measured = 64;
+    const std::vector<Row> &rows = m_model->rows;
+    m_model->rowSize = QSize();
+    if (rows.empty())
+        return;
+    std::vector<int> longest(rows.size());
+    std::iota(longest.begin(), longest.end(), 0);
+    auto longer = [&rows](int a, int b) { return rows[size_t(a)].text.size() > rows[size_t(b)].text.size(); };
+    if (longest.size() > measured) {
+        std::nth_element(longest.begin(), longest.begin() + measured, longest.end(), longer);
+        longest.resize(measured);
+    }
+    const QFontMetrics metrics(m_view->font());
+    int widest = longest.front(), widestWidth = -1;
+    for (int row : longest) {
+        const int width = metrics.horizontalAdvance(rows[size_t(row)].text);
+        if (width > widestWidth) {
+            widest = row;
+            widestWidth = width;
+        }
+    }
+    m_model->rowSize = m_view->sizeHintForIndex(m_model->index(widest, 0));
+}
+
 int FolderFileList::GetIcon(const QString &Filename) { return StoreIcon(m_images, Filename, GetIconKey(Filename)); }
 
 void FolderFileList::FillPath(const QString &Path, const QString &Pattern, bool IfFolder)
@@ -177,6 +214,7 @@ void FolderFileList::FillPath(QString &Path, QString &Pattern, bool IfFolder)
         for (const Volume &volume : ListVolumes())
             rows.push_back({volume.key, volume.label, volume.image, true});
         m_model->append(rows);
+        fitRowSize();
         emit idle();
         return;
     }
@@ -193,6 +231,7 @@ void FolderFileList::FillPath(QString &Path, QString &Pattern, bool IfFolder)
         for (auto it = fill->iconSamples.cbegin(); it != fill->iconSamples.cend(); ++it)
             StoreIcon(m_images, it.value(), it.key());
         m_model->append(fill->rows); // a folder that cannot be read leaves the list empty
+        fitRowSize();
         emit idle();
     });
     watcher->setFuture(QtConcurrent::run(readFolder, Path, m_pattern, m_ifFolder));

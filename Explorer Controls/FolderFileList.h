@@ -74,6 +74,7 @@ protected:
 private:
     void doubleClick();
     void click();
+    void fitRowSize();
 
     QListView *m_view = nullptr;
     ListModel *m_model = nullptr;

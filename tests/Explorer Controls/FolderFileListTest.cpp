@@ -160,3 +160,30 @@ TEST_F(ListTest, MenuRefreshRebuildsWithoutFolderRowsAndViewsSwitch)
     menu->findChild<QAction *>("mnuList")->trigger();
     EXPECT_EQ(list.LV()->flow(), QListView::TopToBottom);
 }
+
+// Every name is shown whole, in the list and in the small icons view,
+// however short the last name is (the rows share one size).
+TEST_F(ListTest, EveryNameIsShownWholeWhateverTheLastRow)
+{
+    for (const char *name : {"compile.bat", "main.c", "README.markdown", "z"})
+        make(name);
+    makeDir("src");
+    for (bool folders : {false, true}) {
+        list.FillPath(dir, "", folders);
+        ASSERT_TRUE(settled());
+        for (QAction *view : {list.findChild<QAction *>("mnuList"), list.findChild<QAction *>("mnuSmall")}) {
+            view->trigger();
+            QCoreApplication::processEvents();
+            QStringList cut;
+            QAbstractItemModel *model = list.LV()->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, 0);
+                const QString text = index.data().toString();
+                const int needed = list.LV()->fontMetrics().horizontalAdvance(text) + list.LV()->iconSize().width();
+                if (list.LV()->visualRect(index).width() < needed)
+                    cut << text;
+            }
+            EXPECT_EQ(cut.join(", ").toStdString(), "") << view->objectName().toStdString() << " folders " << folders;
+        }
+    }
+}
