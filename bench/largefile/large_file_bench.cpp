@@ -224,6 +224,9 @@ int main(int argc, char **argv)
                 write.push_back(plain[1].toDouble());
                 plainPeak.push_back(plain[2].toDouble() / 1024);
             }
+            // The last round's Ctrl+S wrote its typed keys at the end: gone
+            // again, every round opens the same file.
+            QFile::resize(path, mb << 20);
             const QList<QByteArray> mine = runSide(QStringLiteral("pellor"), path);
             if (mine.size() == 2 && mine[0] == "refused") {
                 refused = true;
