@@ -187,10 +187,10 @@ QDateTime ParseListTimeStamp(const QString &stamp)
     return when;
 }
 
-bool SaveListViewToFile(const QString &path, const QTreeWidget *list, QString *error)
+QByteArray ListViewFileBytes(const QTreeWidget *list)
 {
     if (!list)
-        return false;
+        return QByteArray();
     const int columns = list->columnCount();
     QList<ListViewRow> rows;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -204,7 +204,14 @@ bool SaveListViewToFile(const QString &path, const QTreeWidget *list, QString *e
         row.checked = ListRowChecked(item);
         rows << row;
     }
-    return platform::WriteWholeFile(path, FormatListViewFile(rows, columns), error);
+    return FormatListViewFile(rows, columns);
+}
+
+bool SaveListViewToFile(const QString &path, const QTreeWidget *list, QString *error)
+{
+    if (!list)
+        return false;
+    return platform::WriteWholeFile(path, ListViewFileBytes(list), error);
 }
 
 void FillListView(QTreeWidget *list, const QList<ListViewRow> &rows, bool useIcons, const ListIconLookup &icons)

@@ -84,6 +84,8 @@ QString ListTimeStamp(const QDateTime &when = QDateTime::currentDateTime());
 // The time a stamp names; invalid when the text is no stamp.
 QDateTime ParseListTimeStamp(const QString &stamp);
 
+// The file's bytes for every row of the list, in list order.
+QByteArray ListViewFileBytes(const QTreeWidget *list);
 // Writes every row of the list, in list order. False (old file kept) when
 // the file cannot be written.
 bool SaveListViewToFile(const QString &path, const QTreeWidget *list, QString *error = nullptr);

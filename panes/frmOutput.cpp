@@ -239,7 +239,12 @@ frmOutput::frmOutput(QWidget *parent, AssistantHostOffer offerHost) : QWidget(pa
     Form_Load();
 }
 
-frmOutput::~frmOutput() = default;
+frmOutput::~frmOutput()
+{
+    // Changes not handed to the writer yet still reach the disk; the
+    // writer's own end waits for them.
+    writeChangedLists();
+}
 
 void frmOutput::buildControls()
 {

@@ -10,8 +10,10 @@
 // below asks for them, a script names them). Until then the lists' files, as
 // read at start, stand for them.
 
+#include "core/ListViewFile.h"
 #include "panes/TwipsRect.h"
 #include "platform/Twips.h"
+#include "platform/savefile/BackgroundWrite.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -252,6 +254,10 @@ private:
         QTreeWidget *list = nullptr;
         QToolBar *bar = nullptr;
         QByteArray unbuilt;
+        // Once the list has changed while not made (recent files opened):
+        // its rows, which then stand for `unbuilt`, so a change does not
+        // read and write the whole file's text again.
+        std::optional<QList<pellor::ListViewRow>> unbuiltRows;
     };
 
     void buildControls();
@@ -266,8 +272,15 @@ private:
     void addUnbuiltRecentFile(const QString &name, const QString &folder);
     void setRecentPicture(QTreeWidgetItem *row);
     void giveRecentPictures();
-    bool saveList(ListKind kind);
-    bool saveList(QTreeWidget *list);
+    // Keeps the list on disk: its bytes go to the writer once the changes in
+    // hand are made; a failure is told when the writer reports it
+    // (reportListWrites).
+    void saveList(ListKind kind);
+    void saveList(QTreeWidget *list);
+    void writeChangedLists();
+    void submitList(ListKind kind);
+    // On this thread: tells the user once of a list that could not be written.
+    void reportListWrites();
     void showListMenu(QTreeWidget *list, const QPoint &pos);
     void openSelectedRecent();
     QIcon recentIcon(const QVariant &key) const;
@@ -285,7 +298,13 @@ private:
     QHash<QString, QIcon> m_recentIcons; // file pictures by icon key
     QStringList m_unsavedLists;          // lists whose last write failed (told once)
     std::array<ListPart, 3> m_lists;     // by ListKind
+    std::array<bool, 3> m_listsToSave{}; // changed lists not yet handed to the writer
     bool m_listDetails = true;           // the task and note lists show their columns and headers
     // What the last layout gave each part: a part made later takes its place from it.
     std::optional<pellor::panes::OutputLayout> m_layout;
+    // Last, so it is the first to go: its end waits for the writes under way.
+    // The lists are kept on disk at each change, and their writes (each
+    // flushed to the disk) never hold the frame, where files are opened.
+    pellor::platform::BackgroundWriter m_listWriter{
+        [this] { QMetaObject::invokeMethod(this, &frmOutput::reportListWrites, Qt::QueuedConnection); }};
 };

@@ -22,8 +22,12 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <utility>
 
 using namespace pellor::panes;
 namespace prompt = pellor::platform;
@@ -131,7 +135,8 @@ void frmOutput::fillList(ListKind kind)
 {
     ListPart &part = m_lists[kind];
     QTreeWidget *list = part.list;
-    const auto rows = pellor::ParseListViewFile(part.unbuilt, kListFiles[kind].columns);
+    const auto rows = part.unbuiltRows ? *std::exchange(part.unbuiltRows, std::nullopt)
+                                       : pellor::ParseListViewFile(part.unbuilt, kListFiles[kind].columns);
     part.unbuilt.clear();
     switch (kind) {
     case ListTasks: {
@@ -165,42 +170,74 @@ void frmOutput::fillList(ListKind kind)
     }
 }
 
-bool frmOutput::saveList(QTreeWidget *list)
+void frmOutput::saveList(QTreeWidget *list)
 {
     for (ListKind kind : {ListTasks, ListNotes, ListRecent})
         if (m_lists[kind].list == list)
             return saveList(kind);
-    return false;
 }
 
-bool frmOutput::saveList(ListKind kind)
+void frmOutput::saveList(ListKind kind)
+{
+    // Written once the changes in hand are all made: files opened together
+    // (a selection of many, a project) write the recent list once.
+    const bool waiting = std::find(m_listsToSave.cbegin(), m_listsToSave.cend(), true) != m_listsToSave.cend();
+    m_listsToSave[kind] = true;
+    if (!waiting)
+        QTimer::singleShot(0, this, &frmOutput::writeChangedLists);
+}
+
+void frmOutput::writeChangedLists()
+{
+    for (ListKind kind : {ListTasks, ListNotes, ListRecent})
+        if (std::exchange(m_listsToSave[kind], false))
+            submitList(kind);
+}
+
+void frmOutput::submitList(ListKind kind)
 {
     const ListPart &part = m_lists[kind];
     const QString name = QString::fromLatin1(kListFiles[kind].name);
-    QString error;
     QDir().mkpath(pellor::platform::AppPaths::appDataFolder()); // a data folder removed while running comes back
-    // A list not made yet is written as its file was read, with the changes made since.
-    const bool written = part.list ? pellor::SaveListViewToFile(listFile(name), part.list, &error)
-                                   : pellor::platform::WriteWholeFile(listFile(name), part.unbuilt, &error);
-    if (written) {
-        m_unsavedLists.removeAll(name);
-        return true;
-    }
-    // Told once until a write succeeds again; the list stays as it is on screen.
-    if (!m_unsavedLists.contains(name)) {
+    // A list not made yet is written as its file was read, with the changes
+    // made since; the text of its rows is made on the writer's thread.
+    if (part.list)
+        m_listWriter.submit(listFile(name), pellor::ListViewFileBytes(part.list));
+    else if (part.unbuiltRows)
+        m_listWriter.submit(listFile(name), [rows = *part.unbuiltRows, columns = kListFiles[kind].columns] {
+            return pellor::FormatListViewFile(rows, columns);
+        });
+    else
+        m_listWriter.submit(listFile(name), part.unbuilt);
+}
+
+void frmOutput::reportListWrites()
+{
+    for (const pellor::platform::BackgroundWriter::Result &result : m_listWriter.takeResults()) {
+        const QString name = QFileInfo(result.path).fileName();
+        if (result.ok) {
+            m_unsavedLists.removeAll(name);
+            continue;
+        }
+        // Told once until a write succeeds again; the list stays as it is on screen.
+        if (m_unsavedLists.contains(name))
+            continue;
         m_unsavedLists << name;
         prompt::MsgBox(QStringLiteral("Unable to save the list to %1\r\n\r\n%2\r\n\r\nThe list is kept open and "
                                       "will be saved at its next change.")
-                           .arg(QDir::toNativeSeparators(listFile(name)), error),
+                           .arg(QDir::toNativeSeparators(result.path), result.error),
                        prompt::vbExclamation, QString());
     }
-    return false;
 }
 
 void frmOutput::saveLists()
 {
+    m_listsToSave.fill(false);
     for (ListKind kind : {ListTasks, ListNotes, ListRecent})
-        saveList(kind);
+        submitList(kind);
+    // Written before the program goes on (it may be ending).
+    m_listWriter.waitForDone();
+    reportListWrites();
 }
 
 QIcon frmOutput::recentIcon(const QVariant &key) const { return m_recentIcons.value(key.toString()); }
@@ -239,14 +276,16 @@ void frmOutput::addUnbuiltRecentFile(const QString &name, const QString &folder)
     // The same steps on the rows the list will be made from, down to the
     // picture key the row would be given.
     ListPart &part = m_lists[ListRecent];
-    const int columns = kListFiles[ListRecent].columns;
-    QList<pellor::ListViewRow> rows = pellor::ParseListViewFile(part.unbuilt, columns);
+    if (!part.unbuiltRows) {
+        part.unbuiltRows = pellor::ParseListViewFile(part.unbuilt, kListFiles[ListRecent].columns);
+        part.unbuilt.clear();
+    }
+    QList<pellor::ListViewRow> &rows = *part.unbuiltRows;
     rows.removeIf([&](const pellor::ListViewRow &row) {
         return row.text.compare(name, Qt::CaseInsensitive) == 0
                && row.subItems.value(0).compare(folder, Qt::CaseInsensitive) == 0;
     });
     rows.prepend({name, {folder, pellor::ListTimeStamp()}, pellor::explorer::GetIconKey(name), false});
-    part.unbuilt = pellor::FormatListViewFile(rows, columns);
     saveList(ListRecent);
 }
 

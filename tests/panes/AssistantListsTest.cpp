@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -26,6 +27,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 using namespace pellor::test;
 using namespace pellor::panes;
 using pellor::platform::AppPaths;
@@ -35,6 +38,13 @@ namespace {
 const QChar E(4);
 
 QString listFile(const char *name) { return AppPaths::appDataFolder() + QString::fromLatin1(name); }
+
+// The lists are kept on disk at each change, written off the frame's thread
+// right after it: true once the file holds what `holds` asks.
+bool listFileSoon(const char *name, const std::function<bool(const QByteArray &)> &holds)
+{
+    return QTest::qWaitFor([&] { return holds(readBytes(listFile(name))); }, 5000);
+}
 
 QStringList texts(const QTreeWidget *list, int column = 0)
 {
@@ -107,7 +117,7 @@ TEST_F(AssistantLists, ToolsMenuAddsATaskThePaneShowsAndKeeps)
     EXPECT_FALSE(pellor::ListRowChecked(row));
     EXPECT_TRUE(pellor::ParseListTimeStamp(row->text(TaskModified)).isValid());
     // Written at once, not only at exit.
-    EXPECT_TRUE(readBytes(listFile("tasks.dat")).startsWith("Write the report"));
+    EXPECT_TRUE(listFileSoon("tasks.dat", [](const QByteArray &b) { return b.startsWith("Write the report"); }));
 
     addTask("Ship it", kTaskDone);
     ASSERT_EQ(tasks()->topLevelItemCount(), 2);
@@ -123,7 +133,7 @@ TEST_F(AssistantLists, ToolsMenuAddsATaskThePaneShowsAndKeeps)
     ASSERT_TRUE(chooseMenuItem(*frame, "task", 2));
     EXPECT_EQ(texts(tasks()), QStringList{"Write the report"});
     EXPECT_EQ(prompts->asked.size(), asked);
-    EXPECT_FALSE(readBytes(listFile("tasks.dat")).contains("Ship it"));
+    EXPECT_TRUE(listFileSoon("tasks.dat", [](const QByteArray &b) { return !b.contains("Ship it"); }));
 }
 
 TEST_F(AssistantLists, ABlankTaskNameIsRefusedAndTheDialogStaysOpen)
@@ -216,7 +226,7 @@ TEST_F(AssistantLists, TickingATaskInTheListCompletesItWithoutTouchingItsTime)
     EXPECT_TRUE(row->data(0, pellor::ListGhostedRole).toBool());
     EXPECT_EQ(row->data(0, pellor::ListIconRole).toInt(), kPictureTaskDone);
     EXPECT_EQ(row->text(TaskModified), stamp);
-    EXPECT_TRUE(readBytes(listFile("tasks.dat")).contains("100% Completed"));
+    EXPECT_TRUE(listFileSoon("tasks.dat", [](const QByteArray &b) { return b.contains("100% Completed"); }));
 
     row->setCheckState(0, Qt::Unchecked);
     EXPECT_EQ(row->text(TaskStatus), kTaskOpen);
@@ -263,7 +273,7 @@ TEST_F(AssistantLists, NotesOfferTheirBuiltInCategoriesWhenTheFileIsMissing)
     EXPECT_EQ(pane()->selectedTab(), frmOutput::TabNotes);
     ASSERT_EQ(pane()->lstNotes()->topLevelItemCount(), 1);
     EXPECT_EQ(pane()->lstNotes()->topLevelItem(0)->text(NoteText), "first\r\nsecond");
-    EXPECT_TRUE(readBytes(listFile("notes.dat")).contains("first%/%/second"));
+    EXPECT_TRUE(listFileSoon("notes.dat", [](const QByteArray &b) { return b.contains("first%/%/second"); }));
 
     // A blank subject is refused.
     pane()->lstNotes()->setCurrentItem(pane()->lstNotes()->topLevelItem(0));
@@ -355,7 +365,7 @@ TEST_F(AssistantLists, RecentKeepsOnePathOnceAtTheTopAndDropsMissingFilesAtLoad)
     ASSERT_EQ(pane()->lstRec()->topLevelItemCount(), 2);
     EXPECT_EQ(pane()->lstRec()->topLevelItem(0)->text(0), "A.TXT");
     EXPECT_EQ(pane()->lstRec()->topLevelItem(1)->text(1), dir + "/sub");
-    EXPECT_TRUE(readBytes(listFile("recent.dat")).startsWith("A.TXT"));
+    EXPECT_TRUE(listFileSoon("recent.dat", [](const QByteArray &b) { return b.startsWith("A.TXT"); }));
 
     // Remove All asks first; No keeps the list.
     prompts->answer(pellor::platform::vbNo);
@@ -370,6 +380,33 @@ TEST_F(AssistantLists, RecentKeepsOnePathOnceAtTheTopAndDropsMissingFilesAtLoad)
     frmOutput fresh;
     EXPECT_EQ(texts(fresh.lstRec()), QStringList{"b.txt"});
     EXPECT_FALSE(fresh.lstRec()->topLevelItem(0)->icon(0).isNull());
+}
+
+TEST_F(AssistantLists, ARecentListThatCannotBeWrittenIsToldOnceAndKeptForTheNextChange)
+{
+    // A folder stands where the list's file goes: every write of it fails.
+    ASSERT_TRUE(QDir().mkpath(listFile("recent.dat")));
+    const auto messages = [this] { return prompts->askedOf("messageBox"); };
+    ASSERT_NE(openDoc("a.txt", "a"), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages().size() == 1; }, 5000));
+    EXPECT_TRUE(messages().at(0).text.startsWith("Unable to save the list to " + listFile("recent.dat")));
+
+    // The next failure is not told again.
+    ASSERT_NE(openDoc("b.txt", "b"), nullptr);
+    QTest::qWait(300);
+    EXPECT_EQ(messages().size(), 1);
+
+    // Once the file can be written, the next change writes every row kept.
+    ASSERT_TRUE(QDir(listFile("recent.dat")).removeRecursively());
+    ASSERT_NE(openDoc("c.txt", "c"), nullptr);
+    ASSERT_TRUE(listFileSoon("recent.dat", [](const QByteArray &b) { return b.startsWith("c.txt"); }));
+    const QList<pellor::ListViewRow> rows = pellor::ParseListViewFile(readBytes(listFile("recent.dat")), 3);
+    QStringList names;
+    for (const pellor::ListViewRow &row : rows)
+        names << row.text;
+    EXPECT_EQ(names, (QStringList{"c.txt", "b.txt", "a.txt"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages().size(), 1);
 }
 
 TEST_F(AssistantLists, OpenedAndSavedDocumentsAppearInRecent)
@@ -437,7 +474,7 @@ TEST_F(RecentFromEarlierSessions, TheRecentTabMadeAtItsFirstClickShowsEveryFileO
     ASSERT_NE(openDoc("second.txt", "2"), nullptr);
     EXPECT_EQ(pane()->findChild<QWidget *>(QStringLiteral("lstRec")), nullptr);
     // Kept on disk at once, as with a list made.
-    EXPECT_TRUE(readBytes(listFile("recent.dat")).startsWith("second.txt"));
+    EXPECT_TRUE(listFileSoon("recent.dat", [](const QByteArray &b) { return b.startsWith("second.txt"); }));
 
     if (!frame->ttMain->Panels(QStringLiteral("outpanel"))->Visible())
         frame->ExecM(QStringLiteral("assistant_pane"));
@@ -459,6 +496,7 @@ TEST_F(RecentFromEarlierSessions, TheRecentTabMadeAtItsFirstClickShowsEveryFileO
     // A file opened now goes to the top of the list shown, and to its file.
     ASSERT_NE(openDoc("third.txt", "3"), nullptr);
     EXPECT_EQ(texts(list), (QStringList{"third.txt", "second.txt", "first.txt", "old.txt"}));
+    ASSERT_TRUE(listFileSoon("recent.dat", [](const QByteArray &b) { return b.startsWith("third.txt"); }));
     const QList<QByteArray> lines = readBytes(listFile("recent.dat")).split('\n');
     ASSERT_GE(lines.size(), 4);
     for (int i = 0; i < 4; ++i)
