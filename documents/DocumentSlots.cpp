@@ -661,11 +661,19 @@ QAction *FrameToolbarButton(const QString &key)
 
 QIcon DocumentIcon(const frmDoc *doc)
 {
-
     // A desktop without that icon in its theme still gets a plain file picture.
+    // The style makes that picture from image files, so it is made once per
+    // style, not at every tab and status change.
+    static QPointer<QStyle> pictureStyle;
+    static QIcon plainFile;
+    QStyle *style = QApplication::style();
+    if (pictureStyle != style || plainFile.isNull()) {
+        pictureStyle = style;
+        plainFile = style->standardIcon(QStyle::SP_FileIcon);
+    }
     return QIcon::fromTheme(IsNewDocument(doc) ? QStringLiteral("text-x-generic")
                                                : fileIconThemeName(FileIcon(doc->Filename)),
-                            QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+                            plainFile);
 }
 
 } // namespace pellor::documents

@@ -213,13 +213,19 @@ QVariant frmMain::ResetRunMenu()
             break;
         }
     }
+    // The frame's index of menu items is dropped only when items go or come:
+    // this runs at every switch of documents, and the index is rebuilt by a
+    // walk of the whole menu bar.
+    bool removed = false;
     for (QAction *item : run->actions()) {
         if (item->objectName() == QLatin1String("LangCommand") && item->property("index").toInt() > 0) {
             run->removeAction(item);
             item->deleteLater();
+            removed = true;
         }
     }
-    forgetMenuItems();
+    if (removed)
+        forgetMenuItems();
     const auto noCommands = [first] {
         first->setText(kSetCompilerOptions);
         first->setData(kNoCommandsTag);
@@ -248,7 +254,8 @@ QVariant frmMain::ResetRunMenu()
         item->setText(pellor::TrimBlanks(commands[n].menuName));
         item->setData(pellor::TrimBlanks(commands[n].lines));
     }
-    forgetMenuItems();
+    if (commands.size() > 1)
+        forgetMenuItems();
     return {};
 }
 

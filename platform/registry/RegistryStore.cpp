@@ -36,7 +36,20 @@ QStringList splitPath(const QString &keyPath)
 
 QString foldedParts(const QStringList &parts) { return fold(parts.join(QLatin1Char('\\'))); }
 
-QString folded(const QString &keyPath) { return foldedParts(splitPath(keyPath)); }
+QString folded(const QString &keyPath)
+{
+    // Most paths have no empty part inside: only their outer separators go,
+    // without splitting them apart and joining them again at every read.
+    qsizetype from = 0, to = keyPath.size();
+    while (from < to && keyPath.at(from) == QLatin1Char('\\'))
+        ++from;
+    while (to > from && keyPath.at(to - 1) == QLatin1Char('\\'))
+        --to;
+    const QStringView inner = QStringView(keyPath).sliced(from, to - from);
+    if (inner.contains(QLatin1String("\\\\")))
+        return foldedParts(splitPath(keyPath));
+    return inner.toString().toCaseFolded();
+}
 
 bool startsWithKey(const QString &foldedPath, const QString &foldedParent)
 {
