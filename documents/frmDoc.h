@@ -157,6 +157,7 @@ private:
     void makeViewControls();
     // The design view (frmDoc_design.cpp).
     void selectView(int index); // selects a tab from code and switches to it
+    bool pageStillShowsCode() const;
     bool writeDesignCopy();
     bool loadDesignCopy();
     void makeDesignControl();
@@ -174,6 +175,18 @@ private:
     QString m_tag;
     pellor::platform::DesignEdit *m_design = nullptr;
     std::unique_ptr<pellor::documents::DesignRoundTrip> m_roundTrip; // the code the design view was loaded from
+    // The text the page in the design view was loaded from: while the code
+    // is that same text, a switch back to Design shows the page again
+    // instead of writing, loading and reading it back once more.
+    struct DesignPageMark
+    {
+        QString filename;
+        quint64 edits = 0;
+        quint64 loads = 0;
+        bool operator==(const DesignPageMark &) const = default;
+    };
+    std::optional<DesignPageMark> m_designPage;
+    DesignPageMark designPageMark() const;
     int m_viewShown = 0; // the view the last switch ended in
     bool DesignFailed = false;
     bool m_designCopyWritten = false;

@@ -144,6 +144,12 @@ void frmDoc::tabMain_Click()
             if (Filename.isEmpty()) {
                 refuse(kSaveFirst);
                 Form_Activate();
+            } else if (pageStillShowsCode()) {
+                // The page already there is this very code's: shown as it is.
+                DesignFailed = false;
+                m_viewShown = 1;
+                setFocusProxy(m_design->widget());
+                m_design->SetFocus();
             } else if (!writeDesignCopy()) {
                 refuse(kNoTemplate);
             } else if (!loadDesignCopy()) {
@@ -151,6 +157,7 @@ void frmDoc::tabMain_Click()
             } else {
                 DesignFailed = false;
                 m_viewShown = 1;
+                m_designPage = designPageMark();
                 // Whatever brings this window forward gives the keyboard to the page.
                 setFocusProxy(m_design->widget());
                 m_design->SetFocus();
@@ -164,6 +171,16 @@ void frmDoc::tabMain_Click()
     if (ViewMode == 0)
         if (docs::DocumentHost *main = frame())
             main->EnableAllHtmlButtons();
+}
+
+frmDoc::DesignPageMark frmDoc::designPageMark() const { return {Filename, m_edits, rt->loadCount()}; }
+
+bool frmDoc::pageStillShowsCode() const
+{
+    // Loaded and read back, from the code as it is now (an edit, a file
+    // read in, a copy of the page's own edits or a new name each change it).
+    return m_design && DHTMLEditInitialized && !DesignFailed && m_roundTrip && m_roundTrip->hasAsLoaded()
+        && m_designPage && *m_designPage == designPageMark();
 }
 
 bool frmDoc::writeDesignCopy()

@@ -6,6 +6,8 @@
 //    document in a real frame and back to the code, 20 times; after each
 //    round the code must be byte-identical to the file.
 //  - The same file is loaded 20 times into a plain QWebEngineView.
+//  - Then the switch to the design view after an edit of the code (the page
+//    must be made again), 7 times.
 // The rounds alternate, and the first of each side (the web engine's own
 // start) is not counted. Medians are reported.
 //
@@ -41,6 +43,7 @@
 namespace {
 
 constexpr int kRounds = 20;
+constexpr int kEditedRounds = 7;
 constexpr int kPageBytes = 200 * 1024;
 
 QByteArray handWrittenPage()
@@ -187,6 +190,21 @@ int runRounds(const QString &folder)
         loads.push_back(loadMs);
         identical += same ? 1 : 0;
     }
+    // The switch when the code changed since the page was loaded: the page
+    // is written, loaded and read back again.
+    std::vector<double> afterEdit;
+    for (int round = 0; round < kEditedRounds; ++round) {
+        doc->rt->SetText(doc->rt->Text()); // an edit that leaves the same text
+        QElapsedTimer clock;
+        clock.start();
+        switchTo(doc, 1);
+        if (!waitFor([&] { return doc->designViewReady(); })) {
+            std::fprintf(stderr, "the design view did not load after an edit\n");
+            return 1;
+        }
+        afterEdit.push_back(clock.nsecsElapsed() / 1e6);
+        switchTo(doc, 0);
+    }
     std::printf("page_size: %lld KB\n", static_cast<long long>(page.size() / 1024));
     std::printf("switch_to_design: %.1f ms\n", median(toDesign));
     std::printf("switch_to_code: %.1f ms\n", median(toCode));
@@ -194,6 +212,8 @@ int runRounds(const QString &folder)
     std::printf("rounds_byte_identical: %d of %d\n", identical, kRounds);
     std::printf("ratio switch_to_design_vs_plain_load: %.2f\n", median(toDesign) / median(loads));
     std::printf("ratio round_trip_vs_plain_load: %.2f\n", (median(toDesign) + median(toCode)) / median(loads));
+    std::printf("switch_to_design_after_code_edit: %.1f ms\n", median(afterEdit));
+    std::printf("ratio switch_after_code_edit_vs_plain_load: %.2f\n", median(afterEdit) / median(loads));
     plain.reset();
     ClosingAllWindows = true;
     frame.reset();

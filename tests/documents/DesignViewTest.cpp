@@ -6,7 +6,9 @@
 
 #include "platform/webview/DesignEdit.h"
 
+#include <QDateTime>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QTimer>
 
@@ -30,8 +32,8 @@ protected:
         clickTab(doc, 1);
         ASSERT_TRUE(QTest::qWaitFor([&] { return doc->designViewReady(); }, 30000)) << "the page never loaded";
     }
-    // Clicks into the page, selects its first line and makes it bold with the keys.
-    static void boldFirstLine(frmDoc *doc)
+    // Clicks into the page and selects its first line with the keys.
+    static void selectFirstLine(frmDoc *doc)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QWidget *focus = QApplication::focusWidget();
@@ -46,6 +48,13 @@ protected:
         pellor::test::press(Qt::Key_End, Qt::ShiftModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return page->QueryStatus(pellor::platform::decmd::Copy) == 3; }))
             << "nothing selected";
+    }
+    // The same, then makes the line bold with the keys.
+    static void boldFirstLine(frmDoc *doc)
+    {
+        selectFirstLine(doc);
+        if (::testing::Test::HasFatalFailure())
+            return;
         pellor::test::press(Qt::Key_B, Qt::ControlModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return doc->designControl()->IsDirty(); }, 10000))
             << doc->designControl()->DocumentHTML().toStdString();
@@ -127,6 +136,41 @@ TEST_F(DesignViewTest, ASavedDocumentLoadsItsCopyAndCopiesBackOnlyWhenChanged)
     prompts->answer(pellor::platform::vbNo);
     ASSERT_TRUE(doc->Unload());
     EXPECT_TRUE(tmpFiles().isEmpty()) << "the design copy goes with the window";
+}
+
+TEST_F(DesignViewTest, BackInDesignTheUnchangedPageIsShownAgainAndAnEditOfTheCodeShowsInIt)
+{
+    frmDoc *doc = openDoc(QStringLiteral("index.html"),
+                          "<html><body>\r\n<p>First line</p>\r\n<p>Second line</p>\r\n</body></html>\r\n");
+    ASSERT_NE(doc, nullptr);
+    showDesign(doc);
+    pellor::platform::DesignEdit *page = doc->designControl();
+    const QString copy = dir + QStringLiteral("/.index.html.tmp");
+    const QDateTime written = QFileInfo(copy).lastModified();
+    ASSERT_TRUE(written.isValid());
+
+    // A look at the code that changes nothing: the page already made is
+    // shown again, its copy not written nor loaded once more.
+    const QString code = doc->rt->Text();
+    QTest::qWait(20);
+    clickTab(doc, 0);
+    EXPECT_TRUE(doc->rt->isVisible());
+    EXPECT_EQ(doc->rt->Text(), code);
+    showDesign(doc);
+    EXPECT_EQ(doc->designControl(), page);
+    EXPECT_TRUE(doc->dhEdit->isVisible());
+    EXPECT_EQ(QFileInfo(copy).lastModified(), written) << "the page was made again";
+
+    // The code edited: the page is made from the new code.
+    clickTab(doc, 0);
+    doc->rt->SetFocus();
+    pellor::test::press(Qt::Key_End, Qt::ControlModifier);
+    pellor::test::press(QStringLiteral("<p>Third line</p>"));
+    ASSERT_TRUE(doc->rt->Text().contains(QLatin1String("Third line")));
+    showDesign(doc);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->DocumentHTML().contains(QLatin1String("Third line")); }, 10000))
+        << page->DocumentHTML().toStdString();
+    EXPECT_NE(QFileInfo(copy).lastModified(), written);
 }
 
 TEST_F(DesignViewTest, TheCodeComesBackByteForByteAndAnEditChangesOneLine)
