@@ -3,17 +3,32 @@
 // action first, then make the call.
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 namespace pellor::test {
 
+// Closes a modal window whatever its own buttons and keys would do, so the
+// call that shows it returns.
+inline void forceClosed(QWidget *window)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        dialog->QDialog::done(QDialog::Rejected);
+    else
+        window->hide();
+}
+
 // Runs `act` on the modal window of type T as soon as it is the active modal
 // one. Gives up after about five seconds, so a window that never shows fails
-// the test instead of hanging it.
+// the test instead of hanging it. An assertion that stops `act` early fails
+// the test and closes the window, instead of leaving the test waiting on it
+// for good.
 template <typename T = QWidget>
 void whenModalShows(std::function<void(T *)> act)
 {
@@ -21,10 +36,14 @@ void whenModalShows(std::function<void(T *)> act)
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [act, poll, tries] {
         auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (window && window->isVisible())
+        if (window && window->isVisible()) {
+            QPointer<QWidget> shown(window);
             act(window);
-        else if (++*tries < 500)
+            if (::testing::Test::HasFatalFailure() && shown && shown->isVisible())
+                forceClosed(shown);
+        } else if (++*tries < 500) {
             QTimer::singleShot(10, *poll);
+        }
     };
     QTimer::singleShot(0, *poll);
 }
