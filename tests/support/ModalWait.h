@@ -26,9 +26,10 @@ inline void forceClosed(QWidget *window)
 
 // Runs `act` on the modal window of type T as soon as it is the active modal
 // one. Gives up after about five seconds, so a window that never shows fails
-// the test instead of hanging it. An assertion that stops `act` early fails
-// the test and closes the window, instead of leaving the test waiting on it
-// for good.
+// the test instead of hanging it. When a check failed while `act` ran (an
+// assertion that stopped it early, or a button it clicked that was not
+// enabled) and the window is still open, the window is closed: the case
+// fails with its messages instead of waiting on the window for good.
 template <typename T = QWidget>
 void whenModalShows(std::function<void(T *)> act)
 {
@@ -39,7 +40,7 @@ void whenModalShows(std::function<void(T *)> act)
         if (window && window->isVisible()) {
             QPointer<QWidget> shown(window);
             act(window);
-            if (::testing::Test::HasFatalFailure() && shown && shown->isVisible())
+            if (::testing::Test::HasFailure() && shown && shown->isVisible())
                 forceClosed(shown);
         } else if (++*tries < 500) {
             QTimer::singleShot(10, *poll);
