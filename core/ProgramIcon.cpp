@@ -46,20 +46,27 @@ QPixmap drawIcon(int size)
     return pixmap;
 }
 
+
+// The drawn picture at each of `sizes`, drawn when first shown: a headless
+// run never draws it, a desktop asks for it only once the window is on screen.
+QIcon drawnIcon(std::initializer_list<int> sizes)
+{
+    const QList<int> list(sizes);
+    return deferredIcon(
+        [list] {
+            QIcon made;
+            for (int size : list)
+                made.addPixmap(drawIcon(size));
+            return made;
+        },
+        list.last());
+}
+
 } // namespace
 
 QIcon ProgramIcon()
 {
-    // Drawn when first shown: a headless run never draws it, a desktop asks
-    // for it only once the window is on screen.
-    static const QIcon icon = deferredIcon(
-        [] {
-            QIcon made;
-            for (int size : {16, 24, 32, 48, 64, 128, 256})
-                made.addPixmap(drawIcon(size));
-            return made;
-        },
-        256);
+    static const QIcon icon = drawnIcon({16, 24, 32, 48, 64, 128, 256});
     return icon;
 }
 
@@ -69,14 +76,7 @@ QIcon ProgramWindowIcon()
     // copied to the display server as the window is made: the two large
     // sizes were nine tenths of it, and a title bar or window list draws
     // 64 pixels at most (larger pictures come from the installed icon).
-    static const QIcon icon = deferredIcon(
-        [] {
-            QIcon made;
-            for (int size : {16, 24, 32, 48, 64})
-                made.addPixmap(drawIcon(size));
-            return made;
-        },
-        64);
+    static const QIcon icon = drawnIcon({16, 24, 32, 48, 64});
     return icon;
 }
 
