@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 using namespace bench;
 
@@ -113,50 +114,90 @@ Clock::time_point waitIdle(qint64 pid, Clock::time_point deadline)
     return still;
 }
 
+// The program started on the text with a home of its own (nothing of an
+// earlier run's to recover), ended when this goes out of scope.
+class Run
+{
+public:
+    Run(ScreenWatch &watch, const QByteArray &display, const Program &program, const Text &text)
+        : m_watch(watch)
+    {
+        m_process.setProcessEnvironment(screenEnvironment(m_home.path(), display));
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        const Clock::time_point start = Clock::now();
+        m_process.start(program.path, {text.path});
+        if (!m_process.waitForStarted(10000))
+            return;
+        m_pid = m_process.processId();
+        m_shown = watch.waitForWindow(m_pid, start + std::chrono::seconds(60))
+            && watch.waitForTitle(m_pid, QFileInfo(text.path).fileName(), start + std::chrono::seconds(60));
+        if (m_shown)
+            watch.waitSettled(std::chrono::milliseconds(1200), start + std::chrono::seconds(60));
+    }
+    ~Run()
+    {
+        if (!m_pid)
+            return;
+        endProgram(m_process);
+        m_watch.waitGone(m_pid, Clock::now() + std::chrono::seconds(5));
+    }
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+
+    // Its window shows the text's name and has settled.
+    bool shown() const { return m_shown; }
+    qint64 pid() const { return m_pid; }
+
+private:
+    ScreenWatch &m_watch;
+    QTemporaryDir m_home;
+    QProcess m_process;
+    qint64 m_pid = 0;
+    bool m_shown = false;
+};
+
+// Types the `i`th key (a letter, then Backspace, in turn) and times it from
+// the X server having it to the first paint that follows; nothing when no
+// paint came.
+std::optional<double> typeKey(ScreenWatch &watch, int i)
+{
+    const Clock::time_point sent = watch.key(i % 2 ? XK_BackSpace : XK_x);
+    const std::optional<Clock::time_point> paint = watch.waitPaint(sent + std::chrono::seconds(5));
+    if (!paint)
+        return std::nullopt;
+    watch.waitSettled(std::chrono::milliseconds(120), sent + std::chrono::seconds(5));
+    return msBetween(sent, *paint);
+}
+
 bool runOnce(ScreenWatch &watch, const QByteArray &display, const Program &program, const Text &text, int keys, Series &series)
 {
-    QTemporaryDir home; // nothing of the earlier run's to recover
-    QProcess process;
-    process.setProcessEnvironment(screenEnvironment(home.path(), display));
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    const Clock::time_point start = Clock::now();
-    process.start(program.path, {text.path});
-    if (!process.waitForStarted(10000))
+    Run run(watch, display, program, text);
+    if (!run.shown())
         return false;
-    const qint64 pid = process.processId();
-    bool ok = false;
-    if (watch.waitForWindow(pid, start + std::chrono::seconds(60))
-        && watch.waitForTitle(pid, QFileInfo(text.path).fileName(), start + std::chrono::seconds(60))) {
-        watch.waitSettled(std::chrono::milliseconds(1200), start + std::chrono::seconds(60));
 
-        // A program that colours all of the text before it paints is busy,
-        // not settled, until its first paint.
-        const Clock::time_point end = watch.key(XK_End, true);
-        const std::optional<Clock::time_point> first = watch.waitPaint(end + std::chrono::seconds(60));
-        const ScreenWatch::Settled settled = watch.waitSettled(std::chrono::milliseconds(1200), end + std::chrono::seconds(60));
-        series.endPaints.values.push_back((first ? 1 : 0) + settled.paints);
-        series.endSettled.values.push_back(settled.paints ? msBetween(end, settled.last) : first ? msBetween(end, *first) : -1);
-        // Colouring in the background may go on without a paint: the keys
-        // are timed once the program has stopped working.
-        series.endBusy.values.push_back(msBetween(end, waitIdle(pid, end + std::chrono::seconds(120))));
+    // A program that colours all of the text before it paints is busy,
+    // not settled, until its first paint.
+    const Clock::time_point end = watch.key(XK_End, true);
+    const std::optional<Clock::time_point> first = watch.waitPaint(end + std::chrono::seconds(60));
+    const ScreenWatch::Settled settled = watch.waitSettled(std::chrono::milliseconds(1200), end + std::chrono::seconds(60));
+    series.endPaints.values.push_back((first ? 1 : 0) + settled.paints);
+    series.endSettled.values.push_back(settled.paints ? msBetween(end, settled.last) : first ? msBetween(end, *first) : -1);
+    // Colouring in the background may go on without a paint: the keys
+    // are timed once the program has stopped working.
+    series.endBusy.values.push_back(msBetween(end, waitIdle(run.pid(), end + std::chrono::seconds(120))));
 
-        Figures round;
-        for (int i = 0; i < keys; ++i) {
-            const Clock::time_point sent = watch.key(i % 2 ? XK_BackSpace : XK_x);
-            const std::optional<Clock::time_point> paint = watch.waitPaint(sent + std::chrono::seconds(5));
-            if (!paint)
-                break;
-            round.values.push_back(msBetween(sent, *paint));
-            watch.waitSettled(std::chrono::milliseconds(120), sent + std::chrono::seconds(5));
-        }
-        ok = int(round.values.size()) == keys;
-        series.keys.values.insert(series.keys.values.end(), round.values.begin(), round.values.end());
-        if (ok)
-            series.roundKeys.values.push_back(round.median());
+    Figures round;
+    for (int i = 0; i < keys; ++i) {
+        const std::optional<double> ms = typeKey(watch, i);
+        if (!ms)
+            break;
+        round.values.push_back(*ms);
     }
-    endProgram(process);
-    watch.waitGone(pid, Clock::now() + std::chrono::seconds(5));
+    const bool ok = int(round.values.size()) == keys;
+    series.keys.values.insert(series.keys.values.end(), round.values.begin(), round.values.end());
+    if (ok)
+        series.roundKeys.values.push_back(round.median());
     return ok;
 }
 
@@ -173,65 +214,49 @@ struct AutosaveSeries
 bool runAutosave(ScreenWatch &watch, const QByteArray &display, const Program &program, const Text &text, int seconds,
                  AutosaveSeries &series)
 {
-    QTemporaryDir home;
-    QProcess process;
-    process.setProcessEnvironment(screenEnvironment(home.path(), display));
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    const Clock::time_point start = Clock::now();
-    process.start(program.path, {text.path});
-    if (!process.waitForStarted(10000))
+    Run run(watch, display, program, text);
+    if (!run.shown())
         return false;
-    const qint64 pid = process.processId();
     const QFileInfo info(text.path);
     const QString copy = info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".auto");
-    bool ok = false;
-    if (watch.waitForWindow(pid, start + std::chrono::seconds(60))
-        && watch.waitForTitle(pid, info.fileName(), start + std::chrono::seconds(60))) {
-        watch.waitSettled(std::chrono::milliseconds(1200), start + std::chrono::seconds(60));
-        const Clock::time_point end = watch.key(XK_End, true);
-        watch.waitSettled(std::chrono::milliseconds(1200), end + std::chrono::seconds(60));
-        waitIdle(pid, end + std::chrono::seconds(120));
+    const Clock::time_point end = watch.key(XK_End, true);
+    watch.waitSettled(std::chrono::milliseconds(1200), end + std::chrono::seconds(60));
+    waitIdle(run.pid(), end + std::chrono::seconds(120));
 
-        struct Key
-        {
-            QDateTime sent;
-            double ms;
-        };
-        std::vector<Key> keys;
-        std::vector<QDateTime> landed; // each copy's time on disk
-        const Clock::time_point typing = Clock::now();
-        ok = true;
-        for (int i = 0; Clock::now() - typing < std::chrono::seconds(seconds); ++i) {
-            const QDateTime wall = QDateTime::currentDateTimeUtc();
-            const Clock::time_point sent = watch.key(i % 2 ? XK_BackSpace : XK_x);
-            const std::optional<Clock::time_point> paint = watch.waitPaint(sent + std::chrono::seconds(5));
-            if (!paint) {
-                ok = false;
+    struct Key
+    {
+        QDateTime sent;
+        double ms;
+    };
+    std::vector<Key> keys;
+    std::vector<QDateTime> landed; // each copy's time on disk
+    const Clock::time_point typing = Clock::now();
+    bool ok = true;
+    for (int i = 0; Clock::now() - typing < std::chrono::seconds(seconds); ++i) {
+        const QDateTime wall = QDateTime::currentDateTimeUtc();
+        const std::optional<double> ms = typeKey(watch, i);
+        if (!ms) {
+            ok = false;
+            break;
+        }
+        keys.push_back({wall, *ms});
+        const QDateTime written = QFileInfo(copy).lastModified().toUTC();
+        if (written.isValid() && (landed.empty() || landed.back() != written))
+            landed.push_back(written);
+    }
+    double worst = -1;
+    for (const Key &key : keys) {
+        series.all.values.push_back(key.ms);
+        for (const QDateTime &written : landed)
+            if (key.sent >= written.addMSecs(-2000) && key.sent <= written) {
+                series.during.values.push_back(key.ms);
+                worst = std::max(worst, key.ms);
                 break;
             }
-            keys.push_back({wall, msBetween(sent, *paint)});
-            watch.waitSettled(std::chrono::milliseconds(120), sent + std::chrono::seconds(5));
-            const QDateTime written = QFileInfo(copy).lastModified().toUTC();
-            if (written.isValid() && (landed.empty() || landed.back() != written))
-                landed.push_back(written);
-        }
-        double worst = -1;
-        for (const Key &key : keys) {
-            series.all.values.push_back(key.ms);
-            for (const QDateTime &written : landed)
-                if (key.sent >= written.addMSecs(-2000) && key.sent <= written) {
-                    series.during.values.push_back(key.ms);
-                    worst = std::max(worst, key.ms);
-                    break;
-                }
-        }
-        if (worst >= 0)
-            series.worst.values.push_back(worst);
-        series.autosaves += int(landed.size());
     }
-    endProgram(process);
-    watch.waitGone(pid, Clock::now() + std::chrono::seconds(5));
+    if (worst >= 0)
+        series.worst.values.push_back(worst);
+    series.autosaves += int(landed.size());
     return ok;
 }
 

@@ -119,13 +119,9 @@ TEST(FileBuffer, HolesOfASparseFileOnAFullDiskReadAsTheZerosTheyHold)
     // it would end the program. Read through the descriptor it is zeros.
     pellor::test::SmallDisk disk(QStringLiteral("holes"), 1024);
     PELLOR_REQUIRE_SMALL_DISK(disk);
-    const QString sparse = disk.path() + "/sparse.bin";
     const qint64 size = qint64(64) << 20;
-    {
-        QFile f(sparse);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
-        ASSERT_TRUE(f.seek(size - 4) && f.write("tail") == 4);
-    }
+    const QString sparse = disk.sparseFile("sparse.bin", size, size - 4, "tail");
+    ASSERT_FALSE(sparse.isEmpty());
     FileBuffer buffer;
     ASSERT_EQ(buffer.load(sparse), "");
     disk.fill();

@@ -485,14 +485,9 @@ TEST_F(BinTest, ASparseFileOnAFullDiskSavesOrSaysWhyButNeverEndsTheProgram)
     // fault the kernel cannot serve: the save must report, not crash.
     pellor::test::SmallDisk disk(QStringLiteral("sparse"), 1024);
     PELLOR_REQUIRE_SMALL_DISK(disk);
-    const QString sparse = disk.path() + "/sparse.bin";
     const qint64 size = qint64(32) << 20;
-    {
-        QFile f(sparse);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.write("head") == 4);
-        ASSERT_TRUE(f.resize(size));
-    }
+    const QString sparse = disk.sparseFile("sparse.bin", size, 0, "head");
+    ASSERT_FALSE(sparse.isEmpty());
     start(sparse);
     type("AA");
     key(Qt::Key_Right);
@@ -652,13 +647,9 @@ TEST_F(BinTest, HolesOfASparseFileOnAFullDiskShowAndSearchAsZeros)
 {
     pellor::test::SmallDisk disk(QStringLiteral("holes"), 1024);
     PELLOR_REQUIRE_SMALL_DISK(disk);
-    const QString sparse = disk.path() + "/sparse.bin";
     const qint64 size = qint64(32) << 20;
-    {
-        QFile f(sparse);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.resize(size));
-        ASSERT_TRUE(f.seek(size - 4) && f.write(QByteArray::fromHex("CAFEBABE")) == 4);
-    }
+    const QString sparse = disk.sparseFile("sparse.bin", size, size - 4, QByteArray::fromHex("CAFEBABE"));
+    ASSERT_FALSE(sparse.isEmpty());
     start(sparse);
     disk.fill();
 

@@ -57,4 +57,13 @@ bool SmallDisk::setReadOnly(bool readOnly)
     return ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", flags, nullptr) == 0;
 }
 
+QString SmallDisk::sparseFile(const QString &name, qint64 size, qint64 offset, const QByteArray &data) const
+{
+    const QString path = m_path + QLatin1Char('/') + name;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || !f.resize(size) || !f.seek(offset) || f.write(data) != data.size())
+        return {};
+    return path;
+}
+
 } // namespace pellor::test

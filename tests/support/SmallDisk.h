@@ -3,6 +3,7 @@
 // run as root), to show what a write does on a really full disk. Where the
 // mount is refused the test skips with the reason.
 
+#include <QByteArray>
 #include <QString>
 
 namespace pellor::test {
@@ -26,6 +27,11 @@ public:
     void free();
     // Mounts it again read-only (or writable); false when refused.
     bool setReadOnly(bool readOnly);
+
+    // Writes a sparse file of `size` bytes at `name` on the disk, holding
+    // only `data` at `offset`: the rest is holes that take no room. Returns
+    // its path, or an empty string when it could not be made.
+    QString sparseFile(const QString &name, qint64 size, qint64 offset, const QByteArray &data) const;
 
 private:
     QString m_path;
